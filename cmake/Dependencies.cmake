@@ -1,0 +1,33 @@
+# Every library comes from Debian's packages (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(pugixml CONFIG REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(nlohmann_json 3 CONFIG REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(Threads REQUIRED)
+
+# Debian's Bullet CMake config points at a relative include path, so pkg-config it is.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+add_library(graylock::bullet ALIAS PkgConfig::BULLET)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+add_library(graylock::epoxy ALIAS PkgConfig::EPOXY)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+add_library(graylock::enet ALIAS PkgConfig::ENET)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+add_library(graylock::stb ALIAS PkgConfig::STB)
+
+# Recast/Detour ships neither CMake nor pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(graylock_recast INTERFACE)
+target_include_directories(graylock_recast INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(graylock_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+add_library(graylock::recast ALIAS graylock_recast)

@@ -1,0 +1,546 @@
+#include "engine/engine.hpp"
+
+#include "engine/memory_analytics.hpp"
+#include "engine/fake_device.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "engine/statics.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+namespace {
+Engine* current_engine = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+constexpr int kMaxDestroyPasses = 8;
+}  // namespace
+
+Engine::Engine()
+    : prefs_(make_memory_prefs()),
+      device_(std::make_unique<FakeDevice>()),
+      analytics_(std::make_unique<MemoryAnalytics>()),
+      active_scene_(std::make_unique<Scene>("Untitled", -1)) {
+  Statics::reset_all();
+  active_scene_->loaded_ = true;
+  persistent_scene_.loaded_ = true;
+  previous_current_ = current_engine;
+  current_engine = this;
+}
+
+Engine::~Engine() {
+  // Routines first (their frames may refer to components), then every object with its hooks,
+  // then the subsystems the components were registered with.
+  routines_.clear();
+  for (auto& o : objects_)
+    if (!o->parent_) mark_destroyed(*o);
+  delete_destroyed();
+  routines_.clear();
+  objects_.clear();
+  subsystem_index_.clear();
+  subsystems_.clear();
+  if (current_engine == this) current_engine = previous_current_;
+}
+
+Engine& Engine::current() {
+  assert(current_engine && "no engine is alive");
+  return *current_engine;
+}
+
+bool Engine::has_current() { return current_engine != nullptr; }
+
+void Engine::set_prefs(std::unique_ptr<Prefs> prefs) { if (prefs) prefs_ = std::move(prefs); }
+void Engine::set_device(std::unique_ptr<Device> device) { if (device) device_ = std::move(device); }
+void Engine::set_analytics(std::unique_ptr<Analytics> analytics) { if (analytics) analytics_ = std::move(analytics); }
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& Engine::create_object(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& object = *owned;
+  object.scene_ = active_scene_.get();
+  objects_.push_back(std::move(owned));
+  if (batch_depth_ > 0) {
+    object.pending_awake_ = true;
+    pending_awake_.emplace_back(&object);
+  }
+  if (parent) object.set_parent(parent, false);
+  return object;
+}
+
+GameObject& Engine::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+  begin_batch();
+  GameObject& root = create_object(prefab.name(), parent);
+  prefab.build(root);
+  root.transform().set_position(position);
+  root.transform().set_rotation(rotation);
+  end_batch();
+  return root;
+}
+
+void Engine::end_batch() {
+  assert(batch_depth_ > 0);
+  if (--batch_depth_ > 0) return;
+  // The whole batch exists now: wake it in creation order.
+  std::vector<WeakRef<GameObject>> batch;
+  batch.swap(pending_awake_);
+  for (auto& ref : batch)
+    if (GameObject* o = ref.get()) o->pending_awake_ = false;
+  for (auto& ref : batch)
+    if (GameObject* o = ref.get(); o && !o->destroying_) run_awake(*o);
+}
+
+void Engine::run_awake(GameObject& object) {
+  if (!object.active_in_hierarchy()) return;
+  for (std::size_t i = 0; i < object.components_.size(); ++i) activate_component(*object.components_[i]);
+}
+
+void Engine::on_component_attached(Component& component) {
+  components_.push_back(&component);
+  pending_start_.emplace_back(&component);
+  GameObject& object = component.game_object();
+  if (!object.pending_awake_ && object.active_in_hierarchy()) activate_component(component);
+}
+
+void Engine::activate_component(Component& c) {
+  if (c.destroying_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && !c.enable_called_ && !c.destroying_ && c.game_object().active_in_hierarchy()) {
+    c.enable_called_ = true;
+    c.on_enable();
+  }
+}
+
+void Engine::deactivate_component(Component& c) {
+  if (!c.enable_called_) return;
+  c.enable_called_ = false;
+  stop_routines(c);
+  c.on_disable();
+}
+
+void Engine::on_active_changed(GameObject& object, bool was_active) {
+  const bool now_active = object.active_in_hierarchy();
+  if (was_active == now_active) return;
+  // Walk the subtree; children that are inactive themselves are not affected.
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o != &object && !o->active_self_) continue;
+    if (!o->pending_awake_) {
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (now_active) activate_component(c);
+        else deactivate_component(c);
+      }
+    }
+    stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+  }
+}
+
+void Engine::on_enabled_changed(Component& c) {
+  if (c.game_object().pending_awake_) return;
+  if (c.enabled_) activate_component(c);
+  else deactivate_component(c);
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+  if (delay > 0.0f) {
+    delayed_destroys_.push_back({WeakRef<GameObject>(&object), time_.time() + delay});
+    return;
+  }
+  mark_destroyed(object);
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  has_destroyed_ = true;
+}
+
+void Engine::mark_destroyed(GameObject& object) {
+  if (object.destroying_) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroying_ = true;
+    for (auto& c : o->components_) c->destroying_ = true;
+    stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+  }
+  has_destroyed_ = true;
+}
+
+void Engine::delete_destroyed() {
+  for (int pass = 0; has_destroyed_ && pass < kMaxDestroyPasses; ++pass) {
+    has_destroyed_ = false;
+    // Hooks first, for everything that goes in this pass; they may destroy or create more.
+    std::vector<Component*> going;
+    for (auto* c : components_)
+      if (c->destroying_) going.push_back(c);
+    for (auto* c : going) {
+      if (c->enable_called_) {
+        c->enable_called_ = false;
+        c->on_disable();
+      }
+      stop_routines(*c);
+    }
+    for (auto* c : going)
+      if (c->awoken_) c->on_destroy();
+    sweep_routines();
+
+    std::vector<GameObject*> dead_objects;
+    for (auto& o : objects_)
+      if (o->destroying_) dead_objects.push_back(o.get());
+    for (auto* o : dead_objects)
+      for (auto& s : subsystems_) s->on_object_deleted(*o);
+
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->destroying_; }),
+                      components_.end());
+    for (auto& o : objects_) {
+      if (o->destroying_) continue;
+      auto& cs = o->components_;
+      cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->destroying_; }), cs.end());
+    }
+    for (auto* o : dead_objects) {
+      if (o->parent_ && !o->parent_->destroying_) {
+        auto& s = o->parent_->children_;
+        s.erase(std::remove(s.begin(), s.end(), o), s.end());
+      }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroying_; }),
+                   objects_.end());
+  }
+  if (has_destroyed_) log::error("objects kept destroying others while being destroyed; the rest go next frame");
+}
+
+void Engine::dont_destroy_on_load(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = &persistent_scene_;
+    stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+  }
+}
+
+GameObject* Engine::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->name == name && o->active_in_hierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::find_with_tag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->tag == tag && o->active_in_hierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->destroying_ && o->tag == tag && o->active_in_hierarchy()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::objects() const {
+  std::vector<GameObject*> out;
+  out.reserve(objects_.size());
+  for (const auto& o : objects_)
+    if (!o->destroying_) out.push_back(o.get());
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::add_scene(std::string name, SceneBuilder builder) {
+  build_list_.emplace_back(std::move(name), std::move(builder));
+}
+
+int Engine::scene_index(std::string_view name) const {
+  for (std::size_t i = 0; i < build_list_.size(); ++i)
+    if (build_list_[i].first == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Engine::load_scene(std::string_view name) {
+  const int index = scene_index(name);
+  if (index < 0) {
+    log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+    return false;
+  }
+  return load_scene(index);
+}
+
+bool Engine::load_scene(int build_index) {
+  if (build_index < 0 || build_index >= scene_count_in_build()) {
+    log::error("Scene with build index {} couldn't be loaded: the build list has {} scenes", build_index,
+               scene_count_in_build());
+    return false;
+  }
+  if (in_frame_ || resuming_ > 0) pending_loads_.push_back({build_index, nullptr, 0});
+  else perform_load(build_index);
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
+  const int index = scene_index(name);
+  if (index < 0) {
+    log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
+    return nullptr;
+  }
+  return load_scene_async(index);
+}
+
+std::shared_ptr<AsyncOperation> Engine::load_scene_async(int build_index) {
+  if (build_index < 0 || build_index >= scene_count_in_build()) {
+    log::error("Scene with build index {} couldn't be loaded: the build list has {} scenes", build_index,
+               scene_count_in_build());
+    return nullptr;
+  }
+  auto operation = std::make_shared<AsyncOperation>();
+  // Two frames of "loading" so that progress is seen, then activation when allowed.
+  pending_loads_.push_back({build_index, operation, 2});
+  return operation;
+}
+
+void Engine::process_scene_load() {
+  std::vector<PendingLoad> loads;
+  loads.swap(pending_loads_);
+  for (auto& load : loads) {
+    if (load.operation) {
+      if (load.frames_left > 0) --load.frames_left;
+      load.operation->progress_ = 0.9f * (1.0f - static_cast<float>(load.frames_left) / 2.0f);
+      if (load.frames_left > 0 || !load.operation->allow_scene_activation) {
+        pending_loads_.push_back(load);
+        continue;
+      }
+    }
+    perform_load(load.build_index);
+    if (load.operation) {
+      load.operation->progress_ = 1.0f;
+      load.operation->done_ = true;
+    }
+  }
+}
+
+void Engine::perform_load(int build_index) {
+  Scene* old_scene = active_scene_.get();
+  for (int pass = 0; pass < kMaxDestroyPasses; ++pass) {
+    bool any = false;
+    for (auto& o : objects_)
+      if (o->scene_ == old_scene && !o->parent_ && !o->destroying_) { mark_destroyed(*o); any = true; }
+    if (!any) break;
+    delete_destroyed();
+  }
+  delayed_destroys_.clear();
+  pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(),
+                                      [](const WeakRef<Component>& c) { return !c; }),
+                       pending_start_.end());
+  const auto& [name, builder] = build_list_[static_cast<std::size_t>(build_index)];
+  active_scene_ = std::make_unique<Scene>(name, build_index);
+  active_scene_->loaded_ = true;
+  log::debug("scene '{}' loaded", name);
+  begin_batch();
+  if (builder) builder(*this);
+  end_batch();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+void Engine::run_pending_starts() {
+  std::vector<WeakRef<Component>> waiting;
+  waiting.swap(pending_start_);
+  std::vector<WeakRef<Component>> still_waiting;
+  for (auto& ref : waiting) {
+    Component* c = ref.get();
+    if (!c || c->started_ || c->destroying_) continue;
+    if (!c->is_active_and_enabled()) {
+      still_waiting.push_back(ref);
+      continue;
+    }
+    c->started_ = true;
+    c->start();
+  }
+  // Components attached during the start()s above were appended to pending_start_.
+  still_waiting.insert(still_waiting.end(), pending_start_.begin(), pending_start_.end());
+  pending_start_.swap(still_waiting);
+}
+
+void Engine::for_each_active_component(void (Component::*hook)()) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enable_called_ && !c->destroying_) (c->*hook)();
+  }
+}
+
+void Engine::step_frame(float real_dt) {
+  if (real_dt < 0.0f) real_dt = 0.0f;
+  in_frame_ = true;
+  ++time_.frame_count_;
+  time_.unscaled_delta_time_ = real_dt;
+  time_.unscaled_time_ += real_dt;
+  const float dt = std::min(real_dt, time_.maximum_delta_time_) * time_.time_scale_;
+  time_.delta_time_ = dt;
+  time_.time_ += dt;
+
+  run_pending_starts();
+
+  time_.fixed_accumulator_ += dt;
+  int steps = 0;
+  const double step = time_.fixed_delta_time_;
+  while (time_.fixed_accumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
+    time_.fixed_accumulator_ -= step;
+    time_.fixed_time_ += step;
+    time_.in_fixed_step_ = true;
+    for_each_active_component(&Component::fixed_update);
+    for (auto& s : subsystems_) s->fixed_step(static_cast<float>(step));
+    time_.in_fixed_step_ = false;
+    ++steps;
+  }
+  if (steps == kMaxPhysicsStepsPerFrame && time_.fixed_accumulator_ > step) time_.fixed_accumulator_ = 0.0;
+
+  run_pending_starts();
+  for (auto& s : subsystems_) s->before_update();
+  for_each_active_component(&Component::update);
+  run_routines(RoutineState::Wait::None);
+
+  if (!delayed_destroys_.empty()) {
+    std::vector<DelayedDestroy> later;
+    for (auto& d : delayed_destroys_) {
+      if (GameObject* o = d.object.get()) {
+        if (time_.time() >= d.at) mark_destroyed(*o);
+        else later.push_back(d);
+      }
+    }
+    delayed_destroys_.swap(later);
+  }
+
+  for (auto& s : subsystems_) s->after_update();
+  for_each_active_component(&Component::late_update);
+  in_end_of_frame_ = true;
+  run_routines(RoutineState::Wait::EndOfFrame);
+  in_end_of_frame_ = false;
+  for (auto& s : subsystems_) s->end_of_frame();
+  delete_destroyed();
+  sweep_routines();
+  process_scene_load();
+  in_frame_ = false;
+}
+
+void Engine::send_focus_lost() { for_each_active_component(&Component::on_focus_lost); }
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineId Engine::start_routine(Component& owner, Routine routine, std::string name) {
+  if (!routine.valid()) return 0;
+  if (!owner.is_active_and_enabled()) {
+    log::warn("Routine couldn't be started because '{}' is inactive or disabled", owner.game_object().name);
+    return 0;
+  }
+  auto running = std::make_unique<RunningRoutine>();
+  running->id = next_routine_id_++;
+  running->owner = owner.id();
+  running->name = std::move(name);
+  running->state.time = &time_;
+  running->routine = std::move(routine);
+  running->routine.handle().promise().state = &running->state;
+  running->state.resume_point = running->routine.handle();
+  RunningRoutine& ref = *running;
+  routines_.push_back(std::move(running));
+  resume(ref);
+  return ref.id;
+}
+
+void Engine::resume(RunningRoutine& r) {
+  r.state.wait = RoutineState::Wait::None;
+  r.state.condition = nullptr;
+  std::coroutine_handle<> h = r.state.resume_point;
+  r.state.resume_point = {};
+  ++resuming_;
+  if (h) h.resume();
+  --resuming_;
+  auto root = r.routine.handle();
+  if (root.done()) {
+    r.state.finished = true;
+    if (auto error = root.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        log::error("routine stopped by an error: {}", e.what());
+      } catch (...) {
+        log::error("routine stopped by an unknown error");
+      }
+    }
+  }
+}
+
+void Engine::run_routines(RoutineState::Wait phase) {
+  const auto frame = time_.frame_count_;
+  std::vector<RunningRoutine*> ready;
+  for (auto& r : routines_) {
+    RoutineState& s = r->state;
+    if (s.finished || s.cancelled || !s.resume_point) continue;
+    bool go = false;
+    if (phase == RoutineState::Wait::EndOfFrame) {
+      go = s.wait == RoutineState::Wait::EndOfFrame;
+    } else if (s.wait_frame < frame) {
+      switch (s.wait) {
+        case RoutineState::Wait::NextFrame: go = true; break;
+        case RoutineState::Wait::GameTime: go = time_.time_ >= s.until; break;
+        case RoutineState::Wait::RealTime: go = time_.unscaled_time_ >= s.until; break;
+        case RoutineState::Wait::Condition: go = !s.condition || s.condition(); break;
+        default: break;
+      }
+    }
+    if (go) ready.push_back(r.get());
+  }
+  // Routines resumed here may stop others; those are skipped.
+  for (RunningRoutine* r : ready)
+    if (!r->state.cancelled && !r->state.finished) resume(*r);
+  sweep_routines();
+}
+
+void Engine::sweep_routines() {
+  // Never free a coroutine frame while a routine is running: it may be that very frame.
+  if (resuming_ > 0) return;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const auto& r) { return r->state.finished || r->state.cancelled; }),
+                  routines_.end());
+}
+
+void Engine::stop_routine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r->id == id) r->state.cancelled = true;
+}
+
+void Engine::stop_routines(const Component& owner, std::string_view name) {
+  for (auto& r : routines_)
+    if (r->owner == owner.id() && (name.empty() || r->name == name)) r->state.cancelled = true;
+}
+
+bool Engine::is_routine_running(RoutineId id) const {
+  for (const auto& r : routines_)
+    if (r->id == id) return !r->state.finished && !r->state.cancelled;
+  return false;
+}
+
+std::size_t Engine::running_routine_count() const {
+  std::size_t n = 0;
+  for (const auto& r : routines_)
+    if (!r->state.finished && !r->state.cancelled) ++n;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/headless_runner.hpp"
+
+#include "engine/engine.hpp"
+
+namespace engine {
+
+HeadlessRunner::HeadlessRunner(Engine& engine, std::uint64_t seed, float frame_time)
+    : engine_(engine), frame_time_(frame_time > 0.0f ? frame_time : kDefaultFrameTime) {
+  engine_.random().set_seed(seed);
+}
+
+void HeadlessRunner::step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    engine_.step_frame(frame_time_);
+    ++frames_run_;
+  }
+}
+
+void HeadlessRunner::run_real_seconds(double seconds) {
+  const double end = engine_.time().unscaled_time() + seconds - 1e-9;
+  while (engine_.time().unscaled_time() < end) step();
+}
+
+bool HeadlessRunner::run_game_seconds(double seconds, long long max_frames) {
+  const double end = engine_.time().time() + seconds - 1e-9;
+  for (long long i = 0; i < max_frames; ++i) {
+    if (engine_.time().time() >= end) return true;
+    step();
+  }
+  return engine_.time().time() >= end;
+}
+
+bool HeadlessRunner::run_until(const std::function<bool()>& done, long long max_frames) {
+  for (long long i = 0; i < max_frames; ++i) {
+    step();
+    if (done()) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/routine.hpp"
+
+#include "engine/time.hpp"
+
+namespace engine::routine_detail {
+
+void begin_wait(RoutineState& state, std::coroutine_handle<> h, RoutineState::Wait wait, double until) {
+  state.resume_point = h;
+  state.wait = wait;
+  state.until = until;
+  state.wait_frame = state.time ? state.time->frame_count() : 0;
+}
+
+double game_time(const RoutineState& state) { return state.time ? state.time->time() : 0.0; }
+
+double real_time(const RoutineState& state) { return state.time ? state.time->unscaled_time() : 0.0; }
+
+}  // namespace engine::routine_detail
