@@ -1,1 +1,262 @@
-int main() { return 0; }
+// graylock: the game. Headless until the desktop client lands; see --help.
+#include "core/game_services.hpp"
+#include "core/legacy_cipher.hpp"
+#include "core/saved_keys.hpp"
+#include "engine/desktop_device.hpp"
+#include "engine/engine.hpp"
+#include "engine/file_analytics.hpp"
+#include "engine/headless_runner.hpp"
+#include "engine/log.hpp"
+#include "engine/platform.hpp"
+#include "engine/prefs.hpp"
+#include "scenes/scene_list.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kArgumentError = 2;
+constexpr int kRunError = 1;
+constexpr const char* kPrefsFileName = "prefs.sqlite3";
+constexpr const char* kSettingsFileName = "settings.json";
+
+constexpr const char* kHelp = R"(usage: graylock [options]
+
+  --data-dir DIR            keep all saved state and documents in DIR
+                            (default: the platform data directory)
+  --headless                run without a window, as fast as the machine allows
+  --seed N                  seed of the game's random source (default 0)
+  --seconds S               run S seconds of game time, then exit
+  --settings FILE           read the game's settings from FILE
+                            (default: settings.json in the data directory)
+  --print-keys              print every saved key as one JSON object and exit
+  --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
+  --help                    print this text and exit
+)";
+
+struct SetKey {
+  std::string key;
+  std::string type;
+  std::string value;
+};
+
+struct Options {
+  std::optional<std::filesystem::path> data_dir;
+  std::optional<std::filesystem::path> settings_file;
+  bool headless = false;
+  std::uint64_t seed = 0;
+  std::optional<double> seconds;
+  bool print_keys = false;
+  std::optional<SetKey> set_key;
+  bool help = false;
+};
+
+struct ArgumentError {
+  std::string message;
+};
+
+template <typename T>
+std::optional<T> parse_number(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
+  Options options;
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    auto value = [&](std::string_view what) -> std::optional<std::string_view> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      (void)what;
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--print-keys") {
+      options.print_keys = true;
+    } else if (arg == "--data-dir") {
+      auto v = value("a folder");
+      if (!v || v->empty()) return ArgumentError{"--data-dir needs a folder"};
+      options.data_dir = std::filesystem::path(*v);
+    } else if (arg == "--settings") {
+      auto v = value("a file");
+      if (!v || v->empty()) return ArgumentError{"--settings needs a file"};
+      options.settings_file = std::filesystem::path(*v);
+    } else if (arg == "--seed") {
+      auto v = value("a number");
+      auto n = v ? parse_number<std::uint64_t>(*v) : std::nullopt;
+      if (!n) return ArgumentError{"--seed needs a whole number of 0 or more"};
+      options.seed = *n;
+    } else if (arg == "--seconds") {
+      auto v = value("seconds");
+      auto s = v ? parse_number<double>(*v) : std::nullopt;
+      if (!s || !std::isfinite(*s) || *s < 0.0) return ArgumentError{"--seconds needs a number of seconds of 0 or more"};
+      options.seconds = *s;
+    } else if (arg == "--set-key") {
+      if (i + 3 >= args.size()) return ArgumentError{"--set-key needs KEY TYPE VALUE"};
+      SetKey set{std::string(args[i + 1]), std::string(args[i + 2]), std::string(args[i + 3])};
+      i += 3;
+      if (set.key.empty()) return ArgumentError{"--set-key needs a key that is not empty"};
+      if (set.type != "int" && set.type != "float" && set.type != "string")
+        return ArgumentError{"--set-key TYPE must be int, float or string, not '" + set.type + "'"};
+      if (set.type == "int" && !parse_number<int>(set.value))
+        return ArgumentError{"--set-key: '" + set.value + "' is not a 32-bit whole number"};
+      if (set.type == "float") {
+        auto f = parse_number<float>(set.value);
+        if (!f || !std::isfinite(*f)) return ArgumentError{"--set-key: '" + set.value + "' is not a number"};
+      }
+      options.set_key = std::move(set);
+    } else {
+      return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
+    }
+  }
+  if (options.print_keys && options.set_key) return ArgumentError{"--print-keys and --set-key cannot be combined"};
+  return options;
+}
+
+// The double whose shortest text is the float's own shortest text (0.6f prints as 0.6).
+double shortest_double(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  double out = value;
+  std::from_chars(text, end, out);
+  return out;
+}
+
+nlohmann::json keys_as_json(const engine::Prefs& prefs) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& entry : prefs.entries()) {
+    nlohmann::json item;
+    switch (entry.type) {
+      case engine::PrefType::Int: item = {{"type", "int"}, {"value", entry.int_value}}; break;
+      case engine::PrefType::Float: item = {{"type", "float"}, {"value", shortest_double(entry.float_value)}}; break;
+      case engine::PrefType::String: item = {{"type", "string"}, {"value", entry.string_value}}; break;
+    }
+    out[entry.key] = std::move(item);
+  }
+  return out;
+}
+
+void write_key(engine::Prefs& prefs, const SetKey& set) {
+  if (set.type == "int") prefs.set_int(set.key, *parse_number<int>(set.value));
+  else if (set.type == "float") prefs.set_float(set.key, *parse_number<float>(set.value));
+  else prefs.set_string(set.key, set.value);
+}
+
+// Runs the game headless: start-up, then whatever the scenes do, printing each scene change.
+int run_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  std::string scene = engine.active_scene().name();
+  std::printf("graylock: scene \"%s\" at 0.00 s\n", scene.c_str());
+  auto note_scene_change = [&] {
+    if (engine.active_scene().name() == scene) return false;
+    scene = engine.active_scene().name();
+    std::printf("graylock: scene \"%s\" at %.2f s\n", scene.c_str(), engine.time().time());
+    return true;
+  };
+  if (options.seconds) {
+    const double end = *options.seconds;
+    while (engine.time().time() + 1e-9 < end) {
+      runner.step();
+      note_scene_change();
+    }
+  } else {
+    // Without --seconds, a headless run shows start-up through to the main menu.
+    constexpr long long kMaxFrames = 60 * 60;
+    runner.run_until([&] { return note_scene_change() && scene == scenes::kMainMenu; }, kMaxFrames);
+  }
+  std::printf("graylock: ran %lld frames, %.2f s of game time\n", runner.frames_run(), engine.time().time());
+  return 0;
+}
+
+int run(const Options& options) {
+  namespace fs = std::filesystem;
+  const fs::path data_dir = options.data_dir ? *options.data_dir : engine::platform_data_directory();
+  std::error_code ec;
+  fs::create_directories(data_dir, ec);
+  if (!fs::is_directory(data_dir)) {
+    std::fprintf(stderr, "graylock: the data directory %s cannot be created: %s\n", data_dir.c_str(),
+                 ec.message().c_str());
+    return kRunError;
+  }
+
+  std::unique_ptr<engine::Prefs> prefs;
+  try {
+    prefs = engine::open_sqlite_prefs(data_dir / kPrefsFileName);
+  } catch (const std::exception& e) {
+    // Never replace a store we cannot read: the player's progress is in it.
+    std::fprintf(stderr, "graylock: %s\n", e.what());
+    return kRunError;
+  }
+
+  if (options.print_keys) {
+    std::cout << keys_as_json(*prefs).dump() << "\n";
+    return 0;
+  }
+  if (options.set_key) {
+    write_key(*prefs, *options.set_key);
+    return 0;
+  }
+
+  std::vector<std::string> problems;
+  const fs::path settings_file = options.settings_file ? *options.settings_file : data_dir / kSettingsFileName;
+  if (options.settings_file && !fs::exists(settings_file)) {
+    std::fprintf(stderr, "graylock: the settings file %s does not exist\n", settings_file.c_str());
+    return kArgumentError;
+  }
+  core::LegacyCipherSettings legacy = core::legacy_cipher_settings_from_file(settings_file, &problems);
+  for (const auto& problem : problems) engine::log::warn("settings: {}", problem);
+
+  engine::Engine engine;
+  engine.set_data_directory(data_dir);
+  engine.set_prefs(std::move(prefs));
+  engine.set_device(std::make_unique<engine::DesktopDevice>());
+  engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName));
+  core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine));
+  scenes::register_scenes(engine);
+
+  std::printf("graylock: data directory %s\n", data_dir.c_str());
+  const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
+  std::printf("graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
+  if (!options.headless) std::printf("graylock: no game window in this build yet; running headless\n");
+  engine.load_scene(scenes::kStartup);
+  return run_headless(engine, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto parsed = parse_arguments(argc, argv);
+  if (auto* error = std::get_if<ArgumentError>(&parsed)) {
+    std::fprintf(stderr, "graylock: %s\n", error->message.c_str());
+    return kArgumentError;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  try {
+    return run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "graylock: stopped by an error: %s\n", e.what());
+    return kRunError;
+  }
+}

@@ -118,22 +118,25 @@ class DataFileStore {
   template <StoredDocument Document>
   Document load(const DocumentSpec& spec, engine::Prefs& prefs, const engine::Resources& resources) {
     Document document;
-    load_document(spec, prefs, resources, codec_for(document));
+    DocumentCodec codec = codec_for<Document>(document);
+    codec.parse = [&document](std::string_view text, std::string_view source) {
+      document = Document::from_xml(text, source);
+    };
+    load_document(spec, prefs, resources, codec);
     return document;
   }
 
   template <StoredDocument Document>
   void save(const DocumentSpec& spec, const Document& document) {
-    save_document(spec, codec_for(const_cast<Document&>(document)));
+    save_document(spec, codec_for<Document>(document));
   }
 
  private:
+  // Serialising and validating; `load` adds the parse step that fills its own document.
   template <StoredDocument Document>
-  static DocumentCodec codec_for(Document& document) {
+  static DocumentCodec codec_for(const Document& document) {
     return DocumentCodec{
-        .parse = [&document](std::string_view text, std::string_view source) {
-          document = Document::from_xml(text, source);
-        },
+        .parse = {},
         .serialize = [&document] { return document.to_xml(); },
         .is_valid = [](std::string_view text) {
           try {

@@ -19,6 +19,15 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A leading "+" is allowed once and only before a digit or a point ("+-1" is not a number).
+bool strip_plus(std::string_view& text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  }
+  return !text.empty();
+}
+
 // Where an element sits, for messages: "<Damage> in <Rifle>".
 std::string describe(pugi::xml_node element) {
   std::string where = fmt::format("<{}>", element.name());
@@ -141,8 +150,7 @@ std::string read_string(pugi::xml_node element) {
 
 std::optional<int> parse_int(std::string_view text) {
   text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  if (!strip_plus(text)) return std::nullopt;
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -154,8 +162,7 @@ std::optional<float> parse_float(std::string_view text) {
   if (text == "INF" || text == "+INF") return INFINITY;
   if (text == "-INF") return -INFINITY;
   if (text == "NaN") return NAN;
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  if (!strip_plus(text)) return std::nullopt;
   float value = 0.0f;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

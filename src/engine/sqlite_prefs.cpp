@@ -244,7 +244,7 @@ class SqlitePrefs final : public Prefs {
     std::int64_t version = pragma_int("PRAGMA user_version");
     bool fresh = false;
     if (application_id == 0 && version == 0) {
-      if (pragma_int("SELECT count(*) FROM sqlite_schema") != 0) {
+      if (pragma_int("SELECT count(*) FROM sqlite_master") != 0) {
         fail("not a saved-key store of this game (it holds other data)");
       }
       fresh = true;
@@ -294,7 +294,7 @@ class SqlitePrefs final : public Prefs {
       std::string key(key_text != nullptr ? key_text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
       int type = sqlite3_column_int(s, 1);
       int storage = sqlite3_column_type(s, 2);
-      std::int64_t number = sqlite3_column_int64(s, 2);
+      std::int64_t number = storage == SQLITE_INTEGER ? sqlite3_column_int64(s, 2) : 0;
       if (type == kTypeInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
         values_.emplace(std::move(key), Value(static_cast<int>(number)));
       } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {

@@ -1,0 +1,29 @@
+#include "core/splash_script.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace core {
+
+void SplashScript::SpawnSplash(engine::Engine& engine) {
+  if (instance) {
+    engine::log::info("<color=yellow>Splash already created</color>");
+    return;
+  }
+  engine.create_object("SPLASH").add_component<SplashScript>();
+}
+
+void SplashScript::awake() {
+  if (instance && instance.get() != this) {
+    engine().destroy(*this);
+    return;
+  }
+  instance = this;
+}
+
+void SplashScript::start() {
+  playing_film_ = gameOrientation == Orientation::Landscape ? "Splash_Landscape.mp4" : "Splash_Portrait.mp4";
+  engine::log::info("splash film {} plays full screen", playing_film_);
+}
+
+}  // namespace core

@@ -1,0 +1,120 @@
+#pragma once
+// The virtual buttons and axes of the game, fed by devices (the client) and by scripts (tests, the
+// autoplay player), read by components.
+//
+// Everything fed between two frames, or during a frame, is queued and applied in order at the
+// start of the next frame (before_update()), so a script is seen exactly like a device. A button
+// is "down" in the frame its press is applied and "up" in the frame its release is applied; a tap
+// is down in one frame and up in the next. Reads between frames answer for the frame just run.
+//
+// Pointer positions are screen pixels with the origin at the bottom-left corner (the cameras'
+// convention); the client converts from the window's top-left origin with Screen::from_top_left.
+#include "engine/input/input_event.hpp"
+#include "engine/input/input_names.hpp"
+#include "engine/input/input_script.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/input/touch_controls_state.hpp"
+#include "engine/subsystem.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class Input final : public Subsystem {
+ public:
+  /// More simultaneous pointers than this are refused (logged): a device cannot have them.
+  static constexpr std::size_t kMaxPointers = 32;
+
+  explicit Input(Engine& engine);
+  /// The engine's input, added when it has none yet.
+  static Input& of(Engine& engine);
+
+  // --- Reading: what the current frame sees ---
+  bool get_button(std::string_view name) const;
+  bool get_button_down(std::string_view name) const;
+  bool get_button_up(std::string_view name) const;
+  /// Keys are buttons named after the key ("R", "B", "1", "escape" ...).
+  bool get_key(std::string_view key) const { return get_button(key); }
+  bool get_key_down(std::string_view key) const { return get_button_down(key); }
+  bool get_key_up(std::string_view key) const { return get_button_up(key); }
+  bool any_button() const;
+  bool any_button_down() const;
+  /// The axis this frame: its held value plus this frame's deltas; 0 for an axis never fed.
+  float get_axis(std::string_view name) const;
+
+  /// Pointers touching this frame, plus those that ended this frame (gone the frame after).
+  const std::vector<Pointer>& pointers() const { return pointers_; }
+  const Pointer* pointer(int id) const;
+  int pointer_count() const { return static_cast<int>(pointers_.size()); }
+
+  const TouchControlsState& touch_controls() const { return touch_; }
+  /// Frames started since the input was created (the first frame is 1).
+  std::int64_t frame() const { return frame_; }
+
+  // --- Feeding: applied at the start of the next frame ---
+  void press_button(std::string_view name);
+  void release_button(std::string_view name);
+  void tap(std::string_view name);
+  void set_axis(std::string_view name, float value);
+  void add_axis_delta(std::string_view name, float delta);
+  void pointer_down(int id, glm::vec2 position);
+  void pointer_move(int id, glm::vec2 position);
+  void pointer_up(int id, glm::vec2 position);
+  void pointer_cancel(int id);
+  /// Every button up, held axes to 0, pointers cancelled (the window lost focus).
+  void release_all();
+  void feed(InputEvent event);
+  /// Events waiting for the next frame.
+  std::size_t pending_count() const { return pending_.size(); }
+
+  // --- Scripts ---
+  /// Plays `script` from the next frame on; several scripts may play at once.
+  void play(InputScript script);
+  bool is_playing_script() const { return !scripts_.empty(); }
+  void stop_scripts() { scripts_.clear(); }
+
+  void before_update() override;
+
+ private:
+  struct ButtonState {
+    bool held = false;
+    std::int64_t down_frame = -1;
+    std::int64_t up_frame = -1;
+  };
+  struct AxisState {
+    float held = 0.0f;
+    float frame_delta = 0.0f;
+  };
+  struct RunningScript {
+    InputScript script;
+    std::vector<bool> applied;
+    std::size_t remaining = 0;
+    bool started = false;
+    double start_time = 0.0;
+    std::int64_t start_frame = 0;
+  };
+
+  void queue_script_steps();
+  void apply(const InputEvent& event);
+  void apply_pointer(const InputEvent& event);
+  void gather_touch_controls();
+  const ButtonState* button(std::string_view name) const;
+
+  Engine& engine_;
+  std::int64_t frame_ = 0;
+  std::vector<InputEvent> pending_;
+  std::vector<InputEvent> next_frame_;  // the release halves of taps
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  std::map<std::string, AxisState, std::less<>> axes_;
+  std::vector<Pointer> pointers_;
+  std::vector<RunningScript> scripts_;
+  TouchControlsState touch_;
+};
+
+}  // namespace engine

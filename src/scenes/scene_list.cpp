@@ -1,0 +1,28 @@
+#include "scenes/scene_list.hpp"
+
+#include "core/preloader.hpp"
+#include "core/save_manager.hpp"
+#include "engine/engine.hpp"
+
+namespace scenes {
+
+void register_scenes(engine::Engine& engine) {
+  engine.add_scene(kStartup, build_startup);
+  engine.add_scene(kMainMenu, build_main_menu);
+  engine.add_scene(kGamePlay, build_gameplay);
+}
+
+void build_startup(engine::Engine& engine) {
+  // The legacy manager is created first; creation steps all run before any start step anyway.
+  engine.create_object("SaveManager").add_component<core::SaveManager>();
+  auto& preloader = engine.create_object("Preloader").add_component<core::Preloader>();
+  preloader.delayTime = 1.5f;
+}
+
+// The menus and the mission are built by their own subsystems as they land; until then these
+// scenes are empty but real, so start-up has somewhere to go.
+void build_main_menu(engine::Engine& engine) { engine.create_object("MainMenu"); }
+
+void build_gameplay(engine::Engine& engine) { engine.create_object("GamePlay"); }
+
+}  // namespace scenes
