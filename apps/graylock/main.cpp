@@ -180,7 +180,11 @@ int run_headless(engine::Engine& engine, const Options& options) {
   } else {
     // Without --seconds, a headless run shows start-up through to the main menu.
     constexpr long long kMaxFrames = 60 * 60;
-    runner.run_until([&] { return note_scene_change() && scene == scenes::kMainMenu; }, kMaxFrames);
+    if (!runner.run_until([&] { return note_scene_change() && scene == scenes::kMainMenu; }, kMaxFrames)) {
+      std::fprintf(stderr, "graylock: start-up did not reach the scene \"%s\" within %lld frames\n",
+                   scenes::kMainMenu, kMaxFrames);
+      return kRunError;
+    }
   }
   std::printf("graylock: ran %lld frames, %.2f s of game time\n", runner.frames_run(), engine.time().time());
   return 0;

@@ -2,8 +2,8 @@
 // The data file store: finds a writable data directory, keeps byte files and the game's XML
 // documents in it, seeds a document from its text resource on first use, and saves atomically
 // so that an interrupted save never destroys the previous copy.
+#include "core/document_error.hpp"
 #include "core/saved_keys.hpp"
-#include "core/xml_serializer.hpp"
 #include "engine/prefs.hpp"
 #include "engine/resources.hpp"
 
@@ -30,14 +30,14 @@ struct DataFileStoreSettings {
   /// Candidate directories ("storage/emulated/0/...") are looked for under this folder.
   std::filesystem::path filesystem_root = "/";
   /// The platform's own data directory; empty when the platform has none.
-  std::filesystem::path platform_data_path;
+  std::filesystem::path platform_data_path{};
   /// Names the application's folder inside the candidate directories.
   std::string application_identifier = "com.graylock.operative";
   /// Inside the editor, or when the game is not playing, only the platform's directory is used.
   bool in_editor = false;
   bool playing = true;
   /// Fault injection for tests: asked before each disk operation; answering true makes it fail.
-  std::function<bool(FileOperation, const std::filesystem::path&)> fail_operation;
+  std::function<bool(FileOperation, const std::filesystem::path&)> fail_operation{};
 };
 
 /// Which directory an owner keeps its document in.

@@ -6,7 +6,8 @@
 namespace core {
 
 void SplashScript::SpawnSplash(engine::Engine& engine) {
-  if (instance) {
+  // A splash created in the same scene build is not registered yet (its awake() waits for the batch).
+  if (instance || engine.find_object_of_type<SplashScript>(true)) {
     engine::log::info("<color=yellow>Splash already created</color>");
     return;
   }

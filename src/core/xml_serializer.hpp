@@ -2,23 +2,15 @@
 // The one XML layout every stored document shares: an ASCII declaration, a root carrying the two
 // XML Schema namespace declarations, one element per field in field order, two-space indentation.
 // Readers match elements by name, skip unknown ones and treat a missing element as zero/false/empty.
+#include "core/document_error.hpp"
+
 #include <pugixml.hpp>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace core {
-
-/// A document that cannot be read or written: malformed XML, a wrong root element, a value that
-/// does not parse, or a file that cannot be stored. The message names the file and the element.
-class DocumentError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-namespace xml {
+namespace core::xml {
 
 inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 inline constexpr std::string_view kXsdNamespace = "http://www.w3.org/2001/XMLSchema";
@@ -63,5 +55,4 @@ std::optional<int> parse_int(std::string_view text);
 std::optional<float> parse_float(std::string_view text);
 std::optional<bool> parse_bool(std::string_view text);
 
-}  // namespace xml
-}  // namespace core
+}  // namespace core::xml

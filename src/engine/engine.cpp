@@ -198,7 +198,7 @@ void Engine::delete_destroyed() {
     for (auto& o : objects_)
       if (o->destroying_) dead_objects.push_back(o.get());
     for (auto* o : dead_objects)
-      for (auto& s : subsystems_) s->on_object_deleted(*o);
+      for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->on_object_deleted(*o);
 
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return c->destroying_; }),
@@ -384,6 +384,7 @@ void Engine::for_each_active_component(void (Component::*hook)()) {
   }
 }
 
+// Subsystems are walked by index: a hook may add another subsystem on demand.
 void Engine::step_frame(float real_dt) {
   if (real_dt < 0.0f) real_dt = 0.0f;
   in_frame_ = true;
@@ -404,14 +405,14 @@ void Engine::step_frame(float real_dt) {
     time_.fixed_time_ += step;
     time_.in_fixed_step_ = true;
     for_each_active_component(&Component::fixed_update);
-    for (auto& s : subsystems_) s->fixed_step(static_cast<float>(step));
+    for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->fixed_step(static_cast<float>(step));
     time_.in_fixed_step_ = false;
     ++steps;
   }
   if (steps == kMaxPhysicsStepsPerFrame && time_.fixed_accumulator_ > step) time_.fixed_accumulator_ = 0.0;
 
   run_pending_starts();
-  for (auto& s : subsystems_) s->before_update();
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->before_update();
   for_each_active_component(&Component::update);
   run_routines(RoutineState::Wait::None);
 
@@ -426,12 +427,12 @@ void Engine::step_frame(float real_dt) {
     delayed_destroys_.swap(later);
   }
 
-  for (auto& s : subsystems_) s->after_update();
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->after_update();
   for_each_active_component(&Component::late_update);
   in_end_of_frame_ = true;
   run_routines(RoutineState::Wait::EndOfFrame);
   in_end_of_frame_ = false;
-  for (auto& s : subsystems_) s->end_of_frame();
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->end_of_frame();
   delete_destroyed();
   sweep_routines();
   process_scene_load();

@@ -27,9 +27,14 @@ struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
   void flush_() override {}
 };
 
-Capture::Capture() : sink_(std::make_shared<Sink>()) { logger().sinks().push_back(sink_); }
+Capture::Capture() : sink_(std::make_shared<Sink>()), previous_level_(logger().level()) {
+  // Tests assert on info lines even when GRAYLOCK_LOG asks for less on the console.
+  if (previous_level_ > spdlog::level::info) logger().set_level(spdlog::level::info);
+  logger().sinks().push_back(sink_);
+}
 
 Capture::~Capture() {
+  logger().set_level(previous_level_);
   auto& sinks = logger().sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
 }

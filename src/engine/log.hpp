@@ -31,6 +31,7 @@ class Capture {
  private:
   struct Sink;
   std::shared_ptr<Sink> sink_;
+  spdlog::level::level_enum previous_level_;
 };
 
 }  // namespace engine::log

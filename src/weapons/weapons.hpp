@@ -6,10 +6,10 @@
 namespace weapons {
 
 struct Weapons {
-  std::string Name;        ///< display name (store, briefing)
-  std::string Class;       ///< descriptive text, carried through
-  std::string Type;        ///< descriptive text, carried through
-  std::string powerScale;  ///< stored as <PowerFactor>, carried through
+  std::string Name{};        ///< display name (store, briefing)
+  std::string Class{};       ///< descriptive text, carried through
+  std::string Type{};        ///< descriptive text, carried through
+  std::string powerScale{};  ///< stored as <PowerFactor>, carried through
   int currentPower = 0;    ///< the briefing shows "Power " + this
   int maxPower = 0;        ///< carried through
   float damage = 0.0f;     ///< store bar: damage / 200

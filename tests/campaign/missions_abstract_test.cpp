@@ -35,6 +35,16 @@ class TempDir {
   fs::path path_;
 };
 
+// Captures info lines too, whatever level GRAYLOCK_LOG sets for the run.
+class LogCapture : public engine::log::Capture {
+ public:
+  LogCapture() : level_(engine::log::logger().level()) { engine::log::logger().set_level(spdlog::level::info); }
+  ~LogCapture() { engine::log::logger().set_level(level_); }
+
+ private:
+  spdlog::level::level_enum level_;
+};
+
 std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
@@ -163,8 +173,12 @@ TEST(MissionsResourceTest, ShipsTwentyCompleteRecordsThatRoundTripByteForByte) {
     EXPECT_GT(m.gold, 0);
     EXPECT_EQ(m.star1 + m.star2 + m.star3, 0);
     // A mission that shows instructions has exactly the two the panel offers.
-    if (m.instructions) EXPECT_EQ(m.instructions->size(), 2u);
-    if (slot > 0) EXPECT_FALSE(m.objective);  // only the first mission's intercom lines are shown
+    if (m.instructions) {
+      EXPECT_EQ(m.instructions->size(), 2u);
+    }
+    if (slot > 0) {
+      EXPECT_FALSE(m.objective);  // only the first mission's intercom lines are shown
+    }
   }
   ASSERT_TRUE(catalogue.mission[0].objective);
   EXPECT_GE(catalogue.mission[0].objective->size(), 3u);
@@ -173,7 +187,7 @@ TEST(MissionsResourceTest, ShipsTwentyCompleteRecordsThatRoundTripByteForByte) {
 
 // ---- the readers and their one-shot keys --------------------------------------------------------
 
-struct Install : ::testing::Test {
+struct MissionInstall : ::testing::Test {
   TempDir temp;
   fs::path data = temp.path() / "data";
   fs::path file = data / "Missions.xml";
@@ -185,8 +199,8 @@ struct Install : ::testing::Test {
   MissionsAbstract open(MissionReader reader) { return load_mission_catalogue(store, *prefs, resources, reader); }
 };
 
-TEST_F(Install, LevelListFirstCreatesTheFileAndLaterReadersKeepEarnedStars) {
-  engine::log::Capture log;
+TEST_F(MissionInstall, LevelListFirstCreatesTheFileAndLaterReadersKeepEarnedStars) {
+  LogCapture log;
   const MissionsAbstract seeded = open(MissionReader::LevelManager);
   EXPECT_EQ(keys::kMissionXML.read(*prefs), 1);
   EXPECT_EQ(seeded, MissionsAbstract::from_xml(shipped_resource()));
@@ -209,7 +223,7 @@ TEST_F(Install, LevelListFirstCreatesTheFileAndLaterReadersKeepEarnedStars) {
   EXPECT_EQ(open(MissionReader::LevelManager), dialogue);
 }
 
-TEST_F(Install, DamagedFileWithKeySetFallsBackToTheBackupThenTheResource) {
+TEST_F(MissionInstall, DamagedFileWithKeySetFallsBackToTheBackupThenTheResource) {
   MissionsAbstract catalogue = open(MissionReader::LevelManager);
   catalogue.mission[3].star1 = 1;
   save_mission_catalogue(store, catalogue, MissionReader::LevelManager);
@@ -218,7 +232,7 @@ TEST_F(Install, DamagedFileWithKeySetFallsBackToTheBackupThenTheResource) {
 
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "<Missions><Mission>";
   {
-    engine::log::Capture log;
+    LogCapture log;
     const MissionsAbstract restored = open(MissionReader::LevelManager);
     EXPECT_EQ(restored.mission[3].star1, 1);
     EXPECT_EQ(restored.mission[4].star1, 0);
@@ -227,7 +241,7 @@ TEST_F(Install, DamagedFileWithKeySetFallsBackToTheBackupThenTheResource) {
   fs::remove(file);
   fs::remove(core::DataFileStore::backup_path(file));
   {
-    engine::log::Capture log;
+    LogCapture log;
     EXPECT_EQ(open(MissionReader::LevelManager), MissionsAbstract::from_xml(shipped_resource()));
     EXPECT_TRUE(log.contains("no usable backup"));
     EXPECT_TRUE(fs::exists(file));

@@ -37,6 +37,16 @@ class TempDir {
   fs::path path_;
 };
 
+// Captures info lines too, whatever level GRAYLOCK_LOG sets for the run.
+class LogCapture : public engine::log::Capture {
+ public:
+  LogCapture() : level_(engine::log::logger().level()) { engine::log::logger().set_level(spdlog::level::info); }
+  ~LogCapture() { engine::log::logger().set_level(level_); }
+
+ private:
+  spdlog::level::level_enum level_;
+};
+
 std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
@@ -89,8 +99,8 @@ TEST_P(DirectoryListTest, ListsTheUsableCandidatesInOrder) {
   for (const std::string& dir : c.expected) expected.push_back(dir == "@platform" ? platform : root / dir);
 
   EXPECT_EQ(store.persistentDataPaths(), expected);
-  if (expected.empty()) EXPECT_FALSE(store.persistentDataPath());
-  else EXPECT_EQ(store.persistentDataPath(), expected.front());
+  const std::optional<fs::path> first = expected.empty() ? std::nullopt : std::optional(expected.front());
+  EXPECT_EQ(store.persistentDataPath(), first);
   for (const std::string& dir : c.must_not_exist) EXPECT_FALSE(fs::exists(root / dir)) << dir;
 }
 
@@ -127,7 +137,7 @@ TEST(DataFileStoreTest, CreatingACandidateIsLogged) {
   TempDir temp;
   fs::create_directories(temp.path() / kInternal);
   DataFileStore store({.filesystem_root = temp.path(), .platform_data_path = {}, .application_identifier = kApp});
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_TRUE(store.GetPersistentDataPath({"storage", "emulated", "0", "Android", "data", kApp, "files"}));
   EXPECT_TRUE(log.contains("creating directory: " + (temp.path() / kInternal / "files").string()));
 }
@@ -145,7 +155,7 @@ TEST(DataFileStoreTest, UnwritableCandidateIsSkippedWithAWarning) {
                        .fail_operation = [&](FileOperation op, const fs::path& path) {
                          return op == FileOperation::ProbeDirectory && path == internal;
                        }});
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_EQ(store.persistentDataPaths(), std::vector<fs::path>{platform});
   EXPECT_TRUE(log.contains("persistent data path not writable: " + internal.string()));
 }
@@ -226,7 +236,7 @@ struct TwoDirectories {
 
 TEST(SaveDataTest, WritesIntoTheFirstDirectoryCreatingSubfolders) {
   TwoDirectories dirs;
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_TRUE(dirs.store.SaveData("saves/slot.dat", "bytes"));
   EXPECT_EQ(read_file(dirs.internal / "saves" / "slot.dat"), "bytes");
   EXPECT_TRUE(log.contains("creating directory: " + (dirs.internal / "saves").string()));
@@ -247,7 +257,7 @@ TEST(SaveDataTest, FallsBackToTheNextDirectoryAndDropsTheOutdatedCopy) {
   dirs.fail = [&](FileOperation op, const fs::path& p) {
     return op == FileOperation::WriteFile && p == dirs.internal / "slot.dat";
   };
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_TRUE(dirs.store.SaveData("slot.dat", "new"));
   EXPECT_TRUE(log.contains("couldn't save data to: " + (dirs.internal / "slot.dat").string()));
   EXPECT_EQ(read_file(dirs.platform / "slot.dat"), "new");
@@ -259,7 +269,7 @@ TEST(SaveDataTest, InterruptedWriteKeepsTheOldBytesAndLeavesNoTemporary) {
   TwoDirectories dirs;
   write_file(dirs.internal / "slot.dat", "old bytes");
   dirs.fail = [](FileOperation op, const fs::path&) { return op == FileOperation::WriteFile; };
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_FALSE(dirs.store.SaveData("slot.dat", "new bytes that never land"));
   EXPECT_TRUE(log.contains("couldn't save data to any persistent data path"));
   EXPECT_EQ(read_file(dirs.internal / "slot.dat"), "old bytes");
@@ -272,7 +282,7 @@ TEST(SaveDataTest, StartsAtTheGivenIndex) {
   EXPECT_TRUE(dirs.store.SaveData("slot.dat", "x", 1));
   EXPECT_FALSE(fs::exists(dirs.internal / "slot.dat"));
   EXPECT_EQ(read_file(dirs.platform / "slot.dat"), "x");
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_FALSE(dirs.store.SaveData("slot.dat", "x", 2));
   EXPECT_TRUE(log.contains("couldn't save data to any persistent data path"));
 }
@@ -280,7 +290,7 @@ TEST(SaveDataTest, StartsAtTheGivenIndex) {
 TEST(SaveDataTest, EmptyListAnswersFalseWithTheLogLine) {
   TempDir temp;
   DataFileStore store({.filesystem_root = temp.path(), .platform_data_path = {}});
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_FALSE(store.SaveData("slot.dat", "x"));
   EXPECT_TRUE(log.contains("couldn't save data to any persistent data path"));
 }
@@ -328,7 +338,7 @@ struct DocumentFixture : ::testing::Test {
 };
 
 TEST_F(DocumentFixture, FirstUseSeedsTheFileFromTheResourceAfterSettingTheKey) {
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_EQ(load().note, std::vector<std::string>{"seed"});
   EXPECT_EQ(kNotesKey.read(*prefs), 1);
   EXPECT_EQ(read_file(file), notes_text({"seed"}));
@@ -341,7 +351,7 @@ TEST_F(DocumentFixture, FirstUseSeedsTheFileFromTheResourceAfterSettingTheKey) {
 
 TEST_F(DocumentFixture, FirstUseKeepsAReadableExistingFile) {
   write_file(file, notes_text({"earned"}));
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_EQ(load().note, std::vector<std::string>{"earned"});
   EXPECT_EQ(kNotesKey.read(*prefs), 1);
   EXPECT_EQ(read_file(file), notes_text({"earned"}));
@@ -374,13 +384,15 @@ TEST_P(RecoveryTest, KeySetButFileMissingOrDamagedRecovers) {
   kNotesKey.write(*prefs, 1);
   if (d.main_present) write_file(file, d.main_text);
   if (d.backup_present) write_file(backup, d.backup_text);
-  engine::log::Capture log;
+  LogCapture log;
   const Notes notes = load();
   EXPECT_EQ(notes.note, d.expected);
   EXPECT_TRUE(log.contains(d.log_line)) << ::testing::PrintToString(log.lines());
   // The file is whole again and the good backup survives the rewrite.
   EXPECT_EQ(Notes::from_xml(read_file(file), "repaired").note, d.expected);
-  if (d.backup_present) EXPECT_EQ(read_file(backup), d.backup_text);
+  if (d.backup_present) {
+    EXPECT_EQ(read_file(backup), d.backup_text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -416,7 +428,7 @@ TEST_P(InterruptedSaveTest, LeavesTheOldFileIntact) {
   store.save(spec, Notes{{"kept"}});
   const std::string before = read_file(file);
   fail = [&](FileOperation op, const fs::path&) { return op == GetParam().operation; };
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_THROW(store.save(spec, Notes{{"lost", "in", "the", "crash"}}), DocumentError);
   EXPECT_EQ(read_file(file), before);
   EXPECT_TRUE(log.contains("couldn't save data to: " + file.string()));
@@ -466,7 +478,7 @@ TEST_F(DocumentFixture, MalformedResourceIsAClearError) {
 
 TEST_F(DocumentFixture, UnwritableStorageStillLoadsAndSaveReportsTheFailure) {
   fail = [](FileOperation op, const fs::path&) { return op == FileOperation::WriteFile; };
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_EQ(load().note, std::vector<std::string>{"seed"});
   EXPECT_TRUE(log.contains("is kept in memory only"));
   EXPECT_THROW(store.save(spec, Notes{{"x"}}), DocumentError);
@@ -479,7 +491,7 @@ TEST(DocumentStoreTest, NoDirectoryLoadsTheResourceInMemoryAndSaveFails) {
   auto prefs = engine::make_memory_prefs();
   engine::Resources resources(temp.path() / "resources");
   const DocumentSpec spec{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
-  engine::log::Capture log;
+  LogCapture log;
   EXPECT_EQ(store.load<Notes>(spec, *prefs, resources).note, std::vector<std::string>{"seed"});
   EXPECT_TRUE(log.contains("no persistent data path for Notes.xml"));
   EXPECT_THROW(store.save(spec, Notes{{"x"}}), DocumentError);

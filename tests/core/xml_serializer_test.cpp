@@ -70,7 +70,7 @@ TEST(XmlSerializerTest, ValueTextsParseOrAreRefused) {
 
 TEST(XmlSerializerTest, NonAsciiBecomesOneQuestionMarkPerCharacter) {
   EXPECT_EQ(fold_to_ascii("caf\xC3\xA9"), "caf?");                     // é
-  EXPECT_EQ(fold_to_ascii("\xE6\x97\xA5\xE6\x9C\xAC-x"), "??-x");       // two CJK characters
+  EXPECT_EQ(fold_to_ascii("\xE6\x97\xA5\xE6\x9C\xAC-x"), "?" "?-x");    // two CJK characters
   EXPECT_EQ(fold_to_ascii("\xF0\x9F\x98\x80!"), "?!");                  // one emoji, four bytes
   EXPECT_EQ(fold_to_ascii("a\x80\x80z"), "a??z");                       // stray continuation bytes
   EXPECT_EQ(fold_to_ascii("plain <ascii> & text"), "plain <ascii> & text");

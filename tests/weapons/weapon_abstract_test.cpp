@@ -1,7 +1,6 @@
 #include "weapons/weapon_abstract.hpp"
 
 #include "core/saved_keys.hpp"
-#include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/resources.hpp"
 #include "weapons/weapon_catalogue.hpp"
@@ -189,7 +188,7 @@ TEST(WeaponResourceTest, SeedHasTheStoreWeaponsAndRoundTripsByteForByte) {
       EXPECT_GE(w.ammo_Capacity, 0.0f);
       EXPECT_LE(w.ammo_Capacity, 300.0f);
       EXPECT_EQ(w.buy, w.price == 0);  // owned exactly when free
-      if (w.equiped) EXPECT_TRUE(w.buy);
+      EXPECT_TRUE(!w.equiped || w.buy);
     }
     EXPECT_EQ(ids, group.ids);
   }
@@ -216,7 +215,7 @@ TEST(WeaponResourceTest, SeedHasTheStoreWeaponsAndRoundTripsByteForByte) {
 
 // ---- load and save through the store ------------------------------------------------------------
 
-struct Install : ::testing::Test {
+struct WeaponInstall : ::testing::Test {
   TempDir temp;
   fs::path data = temp.path() / "data";
   fs::path file = data / "Weapons.xml";
@@ -225,7 +224,7 @@ struct Install : ::testing::Test {
   engine::Resources resources;
 };
 
-TEST_F(Install, FirstRunSeedsOnceThenReadsTheFile) {
+TEST_F(WeaponInstall, FirstRunSeedsOnceThenReadsTheFile) {
   ASSERT_EQ(keys::kFirstXML3.read(*prefs), 0);
   const WeaponAbstract first = load_weapon_catalogue(store, *prefs, resources);
   EXPECT_EQ(first, WeaponAbstract::from_xml(shipped_resource()));
@@ -241,7 +240,7 @@ TEST_F(Install, FirstRunSeedsOnceThenReadsTheFile) {
   EXPECT_EQ(read_file(core::DataFileStore::backup_path(file)), shipped_resource());
 }
 
-TEST_F(Install, NonAsciiNamesAreStoredAsQuestionMarks) {
+TEST_F(WeaponInstall, NonAsciiNamesAreStoredAsQuestionMarks) {
   WeaponAbstract catalogue = load_weapon_catalogue(store, *prefs, resources);
   catalogue.weapons.meleeWeapons[0].Name = "K\xC3\xA4mpfer \xE2\x9C\x93";
   save_weapon_catalogue(store, catalogue);

@@ -74,6 +74,7 @@ class AudioSource : public Component {
 
  private:
   friend class Audio;
+  void ensure_registered();
   bool can_play(const char* what) const;
   void start_voice(const AudioClipRef& clip, float volume_scale, bool one_shot);
   /// Moves every voice on by `dt` seconds of the clock; ends finished ones.

@@ -27,12 +27,12 @@ struct InputEvent {
   int pointer_id = 0;
   glm::vec2 position{0.0f};  // pointer position in screen pixels, origin bottom-left
 
-  static InputEvent press(std::string button) { return {InputEventType::Press, std::move(button)}; }
-  static InputEvent release(std::string button) { return {InputEventType::Release, std::move(button)}; }
-  static InputEvent tap(std::string button) { return {InputEventType::Tap, std::move(button)}; }
-  static InputEvent axis(std::string axis, float value) { return {InputEventType::SetAxis, std::move(axis), value}; }
+  static InputEvent press(std::string button) { return of(InputEventType::Press, std::move(button)); }
+  static InputEvent release(std::string button) { return of(InputEventType::Release, std::move(button)); }
+  static InputEvent tap(std::string button) { return of(InputEventType::Tap, std::move(button)); }
+  static InputEvent axis(std::string axis, float value) { return of(InputEventType::SetAxis, std::move(axis), value); }
   static InputEvent axis_delta(std::string axis, float delta) {
-    return {InputEventType::AxisDelta, std::move(axis), delta};
+    return of(InputEventType::AxisDelta, std::move(axis), delta);
   }
   static InputEvent pointer_down(int id, glm::vec2 position) {
     return {InputEventType::PointerDown, {}, 0.0f, id, position};
@@ -43,8 +43,11 @@ struct InputEvent {
   static InputEvent pointer_up(int id, glm::vec2 position) {
     return {InputEventType::PointerUp, {}, 0.0f, id, position};
   }
-  static InputEvent pointer_cancel(int id) { return {InputEventType::PointerCancel, {}, 0.0f, id}; }
-  static InputEvent release_all() { return {InputEventType::ReleaseAll}; }
+  static InputEvent pointer_cancel(int id) { return {InputEventType::PointerCancel, {}, 0.0f, id, glm::vec2(0.0f)}; }
+  static InputEvent of(InputEventType type, std::string name, float value = 0.0f) {
+    return {type, std::move(name), value, 0, glm::vec2(0.0f)};
+  }
+  static InputEvent release_all() { return {InputEventType::ReleaseAll, {}, 0.0f, 0, glm::vec2(0.0f)}; }
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ class PointerExitHandler {
 class DragHandler {
  public:
   virtual ~DragHandler() = default;
+  /// The pointer went down on or below this object (a drag may follow): stop any glide.
+  virtual void on_initialize_potential_drag(const PointerEventData& event) {}
   virtual void on_begin_drag(const PointerEventData& event) = 0;
   virtual void on_drag(const PointerEventData& event) = 0;
   virtual void on_end_drag(const PointerEventData& event) = 0;

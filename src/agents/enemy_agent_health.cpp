@@ -1,0 +1,66 @@
+#include "agents/enemy_agent_health.hpp"
+
+#include "agents/enemy_agent.hpp"
+#include "agents/ragdoll.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "mission/gameplay_controller.hpp"
+#include "mission/health_bar.hpp"
+
+#include <any>
+#include <optional>
+#include <cmath>
+
+namespace agents {
+namespace {
+
+std::optional<float> as_damage(const std::any& argument) {
+  if (const auto* f = std::any_cast<float>(&argument)) return *f;
+  if (const auto* d = std::any_cast<double>(&argument)) return static_cast<float>(*d);
+  if (const auto* i = std::any_cast<int>(&argument)) return static_cast<float>(*i);
+  return std::nullopt;
+}
+
+}  // namespace
+
+EnemyAgentHealth::EnemyAgentHealth(float health) : Health(health), maxHealth(health) {
+  expose_field("Health", Health);
+  on_message("Damage", [this](const std::any& argument) {
+    const auto damage = as_damage(argument);
+    if (!damage) {
+      engine::log::warn("EnemyAgentHealth on \"{}\": \"Damage\" without a number ignored", game_object().name);
+      return;
+    }
+    ApplyDamage(*damage, transform().position());
+  });
+}
+
+void EnemyAgentHealth::ApplyDamage(float damage, const glm::vec3& from_position, int gun_id) {
+  if (dead_ || !std::isfinite(damage) || damage <= 0.0f) return;
+  Health -= damage;
+  if (Health <= 0.0f) {
+    Die(from_position);
+    return;
+  }
+  if (auto* agent = game_object().get_component<EnemyAgent>()) agent->OnHit(from_position);
+}
+
+void EnemyAgentHealth::Die(const glm::vec3& from_position) {
+  dead_ = true;
+  EnemyAgent* agent = game_object().get_component<EnemyAgent>();
+  if (agent) agent->ResetPose();  // standing parts do not overlap when they go loose
+
+  if (auto* ragdoll = game_object().get_component<Ragdoll>()) ragdoll->SetRagdoll(true, from_position, kDeathPush);
+  if (auto* controller = mission::GameplayController::Instance.get()) controller->OnEnemyKilled();
+  if (auto* bar = game_object().get_component<mission::HealthBar>()) bar->OnDeath();
+
+  if (agent) agent->set_enabled(false);
+  // The movement capsule goes too, so the falling parts and the player pass where he stood.
+  if (auto* mover = game_object().get_component<engine::CharacterController>()) mover->set_enabled(false);
+  game_object().send_message("PlayDeathAnimation");
+
+  if (corpseSeconds > 0.0f) engine().destroy(game_object(), corpseSeconds);
+}
+
+}  // namespace agents

@@ -1,0 +1,93 @@
+#include "agents/enemy_bullet.hpp"
+
+#include "agents/enemy_rules.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/prefs.hpp"
+#include "engine/renderables/mesh_renderer.hpp"
+#include "kit/kv_player_damage.hpp"
+
+#include <cmath>
+
+namespace agents {
+namespace {
+
+engine::MaterialRef tracer_material() {
+  static const engine::MaterialRef material = [] {
+    auto m = engine::make_material("EnemyTracer", "Unlit");
+    m->set_color(glm::vec4(1.0f, 0.55f, 0.2f, 1.0f));
+    m->set_color("_EmissionColor", glm::vec4(1.0f, 0.55f, 0.2f, 1.0f));
+    return m;
+  }();
+  return material;
+}
+
+}  // namespace
+
+EnemyBullet::EnemyBullet(float base_damage, const glm::vec3& dir, float flight_speed, float flight_range,
+                         engine::GameObject* from, int weapon_id)
+    : baseDamage(base_damage),
+      damage(base_damage),
+      speed(flight_speed),
+      range(flight_range),
+      weaponId(weapon_id),
+      shooter(from) {
+  const float len = glm::length(dir);
+  direction = len > 1e-6f ? dir / len : glm::vec3(0.0f, 0.0f, 1.0f);
+}
+
+EnemyBullet& EnemyBullet::Fire(engine::Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
+                               float base_damage, float speed, float range, engine::GameObject* shooter,
+                               int weapon_id) {
+  engine.begin_batch();
+  engine::GameObject& object = engine.create_object("EnemyBullet");
+  object.layer = kit::kEffectLayer;
+  object.transform().set_position(origin);
+  if (glm::length(direction) > 1e-6f) object.transform().look_at(origin + direction);
+  auto& bullet = object.add_component<EnemyBullet>(base_damage, direction, speed, range, shooter, weapon_id);
+  auto& tracer = object.add_component<engine::MeshRenderer>();
+  tracer.set_mesh(engine::Mesh::box(glm::vec3(0.03f, 0.03f, 0.6f)));
+  tracer.set_shared_material(tracer_material());
+  tracer.cast_shadows = false;
+  engine.end_batch();
+  return bullet;
+}
+
+void EnemyBullet::awake() {
+  damage = raised_enemy_damage(baseDamage, enemy_level_slot(engine().prefs()));
+  origin = transform().position();
+}
+
+void EnemyBullet::fixed_update() {
+  if (spent_) return;
+  const float step = speed * engine().time().delta_time();
+  if (!(step > 0.0f) || !std::isfinite(step)) return;
+  const float reach = std::min(step, range - travelled_);
+  const glm::vec3 from = transform().position();
+  const auto hit = engine::Physics::of(engine()).raycast(from, direction, reach, layerMask,
+                                                        engine::QueryTriggers::Ignore);
+  if (hit && hit->object) {
+    Deliver(*hit);
+    return;
+  }
+  transform().set_position(from + direction * reach);
+  travelled_ += reach;
+  if (travelled_ >= range - 1e-4f) {
+    spent_ = true;
+    engine().destroy(game_object());
+  }
+}
+
+void EnemyBullet::Deliver(const engine::RaycastHit& hit) {
+  spent_ = true;
+  transform().set_position(hit.point);
+  if (auto* player = hit.object->get_component_in_parent<kit::kv_PlayerDamage>()) {
+    player->OnEnemyDamage(damage, origin, weaponId);
+  } else {
+    hit.object->send_message("Damage", damage);
+  }
+  engine().destroy(game_object());
+}
+
+}  // namespace agents

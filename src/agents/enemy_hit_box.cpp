@@ -1,0 +1,30 @@
+#include "agents/enemy_hit_box.hpp"
+
+#include "agents/enemy_agent_health.hpp"
+#include "engine/engine.hpp"
+#include "engine/prefs.hpp"
+
+namespace agents {
+
+void EnemyHitBox::awake() {
+  game_object().tag = kTag;
+  health_ = game_object().get_component_in_parent<EnemyAgentHealth>();
+}
+
+EnemyAgentHealth* EnemyHitBox::Health() const {
+  if (!health_) health_ = game_object().get_component_in_parent<EnemyAgentHealth>();
+  return health_.get();
+}
+
+void EnemyHitBox::TakeHit(float damage, glm::vec3 from_position, int gun_id) {
+  EnemyAgentHealth* health = Health();
+  // Only a living enemy's head counts: shooting a body on the ground scores nothing.
+  if (IsHead() && !headshot_counted_ && health && !health->IsDead()) {
+    headshot_counted_ = true;
+    engine::Prefs& prefs = engine().prefs();
+    prefs.set_int("TempHeadShots", prefs.get_int("TempHeadShots", 0) + 1);
+  }
+  if (health) health->ApplyDamage(damage * damageMultiplyer, from_position, gun_id);
+}
+
+}  // namespace agents

@@ -1,0 +1,34 @@
+#pragma once
+// The enemy soldiers' combat rules as plain functions, so that the agents, the bullets, the level
+// set-up and the tests all compute them the same way.
+#include "scenes/level_layout.hpp"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Prefs;
+class Random;
+}  // namespace engine
+
+namespace agents {
+
+/// The level slot an enemy fights at: "currentLevel", or "LevelIndex" once "currentLevel" is 20 or more.
+int enemy_level_slot(const engine::Prefs& prefs);
+
+/// A bullet's damage raised by the slot: base + slot / 50.5.
+float raised_enemy_damage(float base_damage, int slot);
+
+/// How hard the soldiers of `slot` fight when the level gives no values: slot 0 reacts in 0.9 s
+/// with a wide cone and rarely holds cover; slot 19 reacts in 0.45 s, aims tighter, holds cover
+/// and flanks. Slots outside 0 to 19 are clamped.
+scenes::SlotDifficulty default_slot_difficulty(int slot);
+
+/// The aim cone's half-angle (degrees) after aiming `aim_seconds` at the target: the cone settles
+/// to a quarter of `spread` over three seconds, and a target moving faster than a walk widens it half again.
+float settled_spread(float spread, float aim_seconds, float target_speed);
+
+/// A direction within `half_angle_degrees` of `direction` (unit length in, unit length out), drawn
+/// uniformly over the cone's cross-section.
+glm::vec3 spread_direction(const glm::vec3& direction, float half_angle_degrees, engine::Random& random);
+
+}  // namespace agents

@@ -1,0 +1,174 @@
+#include "agents/soldier_prefab.hpp"
+
+#include "agents/enemy_agent.hpp"
+#include "agents/enemy_agent_health.hpp"
+#include "agents/enemy_hit_box.hpp"
+#include "agents/ragdoll.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_controller.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/sphere_collider.hpp"
+#include "engine/renderables/material.hpp"
+#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "kit/kv_layers.hpp"
+#include "mission/enemy_mesh.hpp"
+#include "mission/health_bar.hpp"
+#include "mission/health_bar_template.hpp"
+
+namespace agents {
+namespace {
+
+struct Materials {
+  engine::MaterialRef body;
+  engine::MaterialRef outline;
+  engine::MaterialRef gun;
+  engine::MaterialRef gun_outline;
+};
+
+// Both materials of every part carry the outline values, so the highlight may set either.
+engine::MaterialRef part_material(const std::string& name, const std::string& shader, const glm::vec4& color,
+                                  const glm::vec4& outline_color) {
+  auto m = engine::make_material(name, shader);
+  m->set_color(color);
+  m->set_float("_Outline", 0.0f);
+  m->set_color("_OutlineColor", outline_color);
+  return m;
+}
+
+Materials soldier_materials(const SoldierSettings& s) {
+  const glm::vec4 gun_color(0.12f, 0.12f, 0.13f, 1.0f);
+  return {part_material("SoldierBody", "Standard", s.body_color, s.outline_color),
+          part_material("SoldierOutline", "Outline", s.outline_color, s.outline_color),
+          part_material("SoldierGun", "Standard", gun_color, s.outline_color),
+          part_material("SoldierGunOutline", "Outline", s.outline_color, s.outline_color)};
+}
+
+enum class PartShape { Box, Sphere };
+
+struct PartSpec {
+  const char* name;
+  PartShape shape;
+  glm::vec3 position;  // in its parent's space
+  glm::vec3 size;      // box edges; a sphere's diameter in x
+  float mass;
+  bool head;
+};
+
+// Parts are kept a few centimetres apart so that, loose, they do not start inside each other.
+constexpr PartSpec kLegs[] = {
+    {"LeftLeg", PartShape::Box, {-0.11f, 0.45f, 0.0f}, {0.17f, 0.86f, 0.2f}, 8.0f, false},
+    {"RightLeg", PartShape::Box, {0.11f, 0.45f, 0.0f}, {0.17f, 0.86f, 0.2f}, 8.0f, false},
+};
+constexpr PartSpec kUpper[] = {
+    {"Torso", PartShape::Box, {0.0f, 1.2f, 0.0f}, {0.44f, 0.56f, 0.26f}, 20.0f, false},
+    {"Head", PartShape::Sphere, {0.0f, 1.66f, 0.0f}, {0.26f, 0.26f, 0.26f}, 4.0f, true},
+    {"LeftArm", PartShape::Box, {-0.30f, 1.2f, 0.0f}, {0.12f, 0.56f, 0.14f}, 3.0f, false},
+    {"RightArm", PartShape::Box, {0.30f, 1.2f, 0.0f}, {0.12f, 0.56f, 0.14f}, 3.0f, false},
+};
+
+engine::GameObject& make_part(engine::GameObject& parent, const PartSpec& spec, const SoldierSettings& s,
+                              const Materials& materials, bool main_mesh, std::vector<engine::WeakRef<engine::GameObject>>& bones) {
+  engine::GameObject& part = parent.engine().create_object(spec.name, &parent);
+  part.layer = kit::kHitBoxLayer;
+  part.tag = EnemyHitBox::kTag;
+  part.transform().local_position = spec.position;
+
+  const engine::Mesh mesh = spec.shape == PartShape::Sphere ? engine::Mesh::sphere(spec.size.x * 0.5f)
+                                                            : engine::Mesh::box(spec.size);
+  engine::Renderer* renderer = nullptr;
+  if (main_mesh) {
+    auto& skinned = part.add_component<engine::SkinnedMeshRenderer>();
+    skinned.set_mesh(mesh);
+    renderer = &skinned;
+  } else {
+    auto& rigid = part.add_component<engine::MeshRenderer>();
+    rigid.set_mesh(mesh);
+    renderer = &rigid;
+  }
+  renderer->set_shared_materials({materials.body, materials.outline});
+
+  if (spec.shape == PartShape::Sphere) {
+    part.add_component<engine::SphereCollider>(spec.size.x * 0.5f);
+  } else {
+    part.add_component<engine::BoxCollider>(spec.size);
+  }
+  auto& body = part.add_component<engine::Rigidbody>(spec.mass);
+  body.set_is_kinematic(true);
+  body.set_drag(0.1f);
+  body.set_angular_drag(0.5f);
+  part.add_component<EnemyHitBox>(spec.head ? s.head_multiplier : 1.0f);
+  bones.emplace_back(&part);
+  return part;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AnimatorController> soldier_animator_controller(float reload_seconds) {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->add_state("Idle", 2.0f, true)
+      .add_state("Walk", 1.0f, true)
+      .add_state("Run", 0.7f, true)
+      .add_state("Aim", 1.0f, true)
+      .add_state("Fire", 0.12f)
+      .add_state("Reload", reload_seconds > 0.0f ? reload_seconds : 2.2f)
+      .add_state("Crouch", 1.0f, true)
+      .add_state("Death", 1.2f);
+  return c;
+}
+
+engine::Prefab soldier_prefab(const SoldierSettings& settings) {
+  return engine::Prefab(settings.name, [settings](engine::GameObject& root) {
+    engine::Engine& engine = root.engine();
+    const Materials materials = soldier_materials(settings);
+    root.tag = kSoldierTag;
+    root.layer = kit::kEnemyMoverLayer;
+
+    root.add_component<engine::CharacterController>(EnemyAgent::kRadius, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    auto& health = root.add_component<EnemyAgentHealth>(settings.health);
+    health.corpseSeconds = settings.corpse_seconds;
+
+    engine::GameObject& model = engine.create_object("Model", &root);
+    std::vector<engine::WeakRef<engine::GameObject>> bones;
+    for (const PartSpec& spec : kLegs) make_part(model, spec, settings, materials, false, bones);
+    engine::GameObject& upper = engine.create_object(EnemyAgent::kUpperBodyName, &model);
+    engine::GameObject* torso = nullptr;
+    for (const PartSpec& spec : kUpper) {
+      const bool is_torso = torso == nullptr;  // the torso comes first and carries the main mesh
+      engine::GameObject& part = make_part(upper, spec, settings, materials, is_torso, bones);
+      if (is_torso) torso = &part;
+    }
+
+    // The rifle is held at the right shoulder, pointing ahead; it has no collider of its own.
+    engine::GameObject& rifle = engine.create_object("Rifle", &upper);
+    rifle.transform().local_position = glm::vec3(0.2f, 1.42f, 0.33f);
+    auto& rifle_mesh = rifle.add_component<engine::MeshRenderer>();
+    rifle_mesh.set_mesh(engine::Mesh::box(glm::vec3(0.07f, 0.1f, 0.6f)));
+    rifle_mesh.set_shared_materials({materials.gun, materials.gun_outline});
+    engine::GameObject& muzzle = engine.create_object(EnemyAgent::kMuzzleName, &rifle);
+    muzzle.transform().local_position = glm::vec3(0.0f, 0.02f, 0.32f);
+
+    if (auto* skinned = torso->get_component<engine::SkinnedMeshRenderer>()) {
+      skinned->bones = bones;
+      skinned->root_bone = &model;
+    }
+
+    auto& animator = root.add_component<engine::Animator>();
+    animator.set_controller(soldier_animator_controller(settings.reload_seconds));
+    root.add_component<EnemyAgent>(settings);
+    root.add_component<Ragdoll>();
+    root.add_component<mission::EnemyMesh>().mainMesh = torso;
+
+    if (settings.health_bar) {
+      auto& bar = root.add_component<mission::HealthBar>();
+      bar.healthLink = mission::RemoteFloatHealth(&health, "Health");
+      bar.HealthbarPrefab = mission::health_bar_template();
+      bar.yOffset = 2.1f;
+    }
+  });
+}
+
+}  // namespace agents

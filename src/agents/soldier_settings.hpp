@@ -1,0 +1,64 @@
+#pragma once
+// Everything that makes one enemy soldier fight the way it does: the slot's difficulty, the body,
+// the gun and the movement. The soldier template copies these into the soldier's components.
+#include "scenes/level_layout.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace agents {
+
+struct SoldierSettings {
+  std::string name = "Soldier";
+  /// Reaction, aim cone, sight, cover use and flanking (the level's values for its slot).
+  scenes::SlotDifficulty difficulty;
+
+  // --- Body ---
+  float health = 100.0f;
+  float head_multiplier = 2.0f;
+  /// A uniform colour no level surface uses, so soldiers are the most saturated thing in view.
+  glm::vec4 body_color{0.93f, 0.11f, 0.09f, 1.0f};
+  glm::vec4 outline_color{0.725f, 0.0f, 0.0f, 1.0f};
+  /// Seconds a body lies before it is removed (a timed respawner waits for that).
+  float corpse_seconds = 10.0f;
+  /// Give the soldier a floating health bar (needs the scene's health canvas).
+  bool health_bar = true;
+
+  // --- Senses ---
+  float view_half_angle = 60.0f;
+  /// Distance at which a soldier notices someone whatever way he faces.
+  float close_sense = 3.5f;
+  /// Seconds without a sight of the target before an alerted soldier gives up the hunt.
+  float forget_seconds = 20.0f;
+
+  // --- Movement ---
+  float walk_speed = 2.0f;
+  float run_speed = 4.5f;
+  float turn_speed = 300.0f;  ///< degrees per second
+  /// A soldier that sees the target within this range stops to shoot instead of running on.
+  float engage_range = 25.0f;
+  /// Pause at each point of a patrol route.
+  float patrol_pause = 1.5f;
+
+  // --- Gun ---
+  /// The catalogue gun the soldier's rounds are reported as (a rifle).
+  int weapon_id = 1;
+  float bullet_damage = 7.0f;
+  float bullet_speed = 90.0f;
+  float bullet_range = 150.0f;
+  float shot_interval = 0.13f;
+  int burst_min = 3;
+  int burst_max = 5;
+  float burst_pause_min = 0.45f;
+  float burst_pause_max = 0.9f;
+  int magazine = 24;
+  float reload_seconds = 2.2f;
+
+  /// The settings of a soldier at `slot` (difficulty from the slot, the rest as above).
+  static SoldierSettings for_slot(int slot);
+  /// The settings of a soldier with a level's difficulty values.
+  static SoldierSettings with_difficulty(const scenes::SlotDifficulty& difficulty);
+};
+
+}  // namespace agents

@@ -1,0 +1,546 @@
+#include "engine/physics/detail/physics_world.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/detail/bullet_math.hpp"
+#include "engine/physics/detail/character_motor.hpp"
+#include "engine/physics/detail/shape_builder.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics_detail {
+namespace {
+
+constexpr int kMaxHierarchyDepth = 64;
+
+int clamp_layer(int layer) { return (layer >= 0 && layer < kLayerCount) ? layer : 0; }
+
+// Friction averages and bounciness takes the larger side, so a bouncy ball bounces on any floor.
+btScalar combined_friction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+btScalar combined_restitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return std::max(a->getRestitution(), b->getRestitution());
+}
+
+btScalar damping_of(float drag) {
+  if (!(drag > 0.0f)) return 0;
+  return btScalar(1) - std::exp(-std::min(drag, 1e3f));
+}
+
+}  // namespace
+
+Pose pose_of(const GameObject& object) {
+  const Transform& own = object.transform();
+  if (!object.parent()) return Pose{own.local_position, own.local_rotation, own.local_scale};
+  // Walk up once, then compose from the root down with the same maths as Transform's matrices.
+  const GameObject* chain[kMaxHierarchyDepth];
+  int n = 0;
+  for (const GameObject* o = &object; o && n < kMaxHierarchyDepth; o = o->parent()) chain[n++] = o;
+  glm::mat4 m(1.0f);
+  glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec3 s(1.0f);
+  for (int i = n - 1; i >= 0; --i) {
+    const Transform& t = chain[i]->transform();
+    m = m * t.local_matrix();
+    r = r * t.local_rotation;
+    s = s * t.local_scale;
+  }
+  return Pose{glm::vec3(m[3]), r, s};
+}
+
+class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsWorld& world) : world_(world) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Proxy* a = proxy_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const Proxy* b = proxy_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b) return true;
+    return world_.pair_allowed(*a, *b);
+  }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get())),
+      filter_(std::make_unique<PairFilter>(*this)) {
+  layer_masks_.fill(kAllLayers);
+  gCalculateCombinedFrictionCallback = &combined_friction;
+  gCalculateCombinedRestitutionCallback = &combined_restitution;
+  world_->setGravity(btVector3(0, btScalar(-9.81), 0));
+  // Static colliders only get new bounds when they move (see place()), not every step.
+  world_->setForceUpdateAllAabbs(false);
+  // Without split impulses the position correction adds energy, and bounces come out too high.
+  world_->getSolverInfo().m_splitImpulse = 1;
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components normally leave first; whatever is left is unhooked so that none points here.
+  while (!proxies_.empty()) {
+    Proxy& p = *proxies_.back();
+    if (p.collider) p.collider->proxy_ = nullptr;
+    for (BodyChild& c : p.children) c.collider->proxy_ = nullptr;
+    if (p.kind == ProxyKind::Body && p.body) p.body->proxy_ = nullptr;
+    erase(p);
+  }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return to_glm(world_->getGravity()); }
+
+void PhysicsWorld::set_gravity(const glm::vec3& gravity) {
+  if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z)) {
+    log::error("physics: gravity ({}, {}, {}) is not finite; kept the old one", gravity.x, gravity.y, gravity.z);
+    return;
+  }
+  world_->setGravity(to_bt(gravity));
+  for (auto& p : proxies_)
+    if (btRigidBody* rb = p->rigid_body(); rb && p->dynamic) rb->activate(true);
+}
+
+void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    log::error("physics: layer collision {} / {} ignored: layers are 0 to 31", a, b);
+    return;
+  }
+  if (collide) {
+    layer_masks_[a] |= layer_bit(b);
+    layer_masks_[b] |= layer_bit(a);
+  } else {
+    layer_masks_[a] &= ~layer_bit(b);
+    layer_masks_[b] &= ~layer_bit(a);
+  }
+  refresh_all_pairs();
+}
+
+bool PhysicsWorld::layers_collide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (layer_masks_[a] & layer_bit(b)) != 0;
+}
+
+LayerMask PhysicsWorld::collision_mask(int layer) const { return layer_masks_[clamp_layer(layer)]; }
+
+bool PhysicsWorld::pair_allowed(const Proxy& a, const Proxy& b) const {
+  if (a.object == b.object) return false;
+  if (!(layer_masks_[a.layer] & layer_bit(b.layer))) return false;
+  if (!a.moves && !b.moves) return false;
+  // Solid pairs matter only with a dynamic body in them; controllers find solids by sweeping.
+  if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
+  // A controller never meets the hit boxes and props carried below it.
+  if (a.kind == ProxyKind::Controller && b.object->is_child_of(*a.object)) return false;
+  if (b.kind == ProxyKind::Controller && a.object->is_child_of(*b.object)) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Proxies
+
+btTransform PhysicsWorld::proxy_transform(const Proxy& p) const {
+  const btTransform object_pose = to_bt(p.pose.position, p.pose.rotation);
+  switch (p.kind) {
+    case ProxyKind::Body: return object_pose;
+    case ProxyKind::Controller: {
+      // Upright whatever the object's rotation; only the centre offset turns with it.
+      const glm::vec3 center = p.pose.position + p.pose.rotation * to_glm(p.built.offset.getOrigin());
+      return btTransform(btQuaternion::getIdentity(), to_bt(center));
+    }
+    case ProxyKind::Static:
+    case ProxyKind::Follower: break;
+  }
+  return object_pose * p.built.offset;
+}
+
+Proxy* PhysicsWorld::insert(std::unique_ptr<Proxy> owned) {
+  Proxy& p = *owned;
+  p.index = proxies_.size();
+  p.bt->setUserPointer(&p);
+  const int group = static_cast<int>(layer_bit(p.layer));
+  if (btRigidBody* rb = p.rigid_body()) {
+    world_->addRigidBody(rb, group, -1);
+    if (!p.body->use_gravity()) rb->setGravity(btVector3(0, 0, 0));
+    ++body_count_;
+  } else {
+    world_->addCollisionObject(p.bt.get(), group, -1);
+    // Sleeping statics are skipped by Bullet's per-step bounds update and by static-static tests.
+    if (p.kind == ProxyKind::Static) p.bt->forceActivationState(ISLAND_SLEEPING);
+  }
+  proxies_.push_back(std::move(owned));
+  return &p;
+}
+
+void PhysicsWorld::erase(Proxy& p) {
+  if (btRigidBody* rb = p.rigid_body()) {
+    world_->removeRigidBody(rb);
+    --body_count_;
+  } else {
+    world_->removeCollisionObject(p.bt.get());
+  }
+  const std::size_t index = p.index;
+  if (index + 1 != proxies_.size()) {
+    std::swap(proxies_[index], proxies_.back());
+    proxies_[index]->index = index;
+  }
+  proxies_.pop_back();
+}
+
+void PhysicsWorld::refresh_all_pairs() {
+  // Pairs are filtered when Bullet creates them, so a new filter needs every object re-inserted.
+  for (auto& owned : proxies_) {
+    Proxy& p = *owned;
+    const int group = static_cast<int>(layer_bit(p.layer));
+    if (btRigidBody* rb = p.rigid_body()) {
+      world_->removeRigidBody(rb);
+      world_->addRigidBody(rb, group, -1);
+      if (!p.body->use_gravity()) rb->setGravity(btVector3(0, 0, 0));
+    } else {
+      world_->removeCollisionObject(p.bt.get());
+      world_->addCollisionObject(p.bt.get(), group, -1);
+      if (p.kind == ProxyKind::Static) p.bt->forceActivationState(ISLAND_SLEEPING);
+    }
+  }
+}
+
+std::unique_ptr<Proxy> PhysicsWorld::make_standalone(Collider& c, ProxyKind kind) {
+  auto p = std::make_unique<Proxy>();
+  p->kind = kind;
+  p->object = &c.game_object();
+  p->collider = &c;
+  p->controller = dynamic_cast<CharacterController*>(&c);
+  p->body = kind == ProxyKind::Follower ? c.game_object().get_component<Rigidbody>() : nullptr;
+  p->pose = pose_of(*p->object);
+  p->layer = clamp_layer(p->object->layer);
+  p->trigger = kind != ProxyKind::Controller && c.is_trigger();
+  p->moves = kind != ProxyKind::Static;
+  std::string error;
+  p->built = build_shape(c.geometry(), p->pose.scale, error);
+  if (!p->built.shape) {
+    if (!error.empty()) log::error("physics: collider on '{}' left out of the world: {}", p->object->name, error);
+    return nullptr;
+  }
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(p->built.shape.get());
+  int flags = object->getCollisionFlags();
+  if (kind == ProxyKind::Static) {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+  } else {
+    flags &= ~btCollisionObject::CF_STATIC_OBJECT;
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  }
+  if (p->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  object->setCollisionFlags(flags);
+  if (kind != ProxyKind::Static) object->forceActivationState(DISABLE_DEACTIVATION);
+  object->setFriction(c.friction());
+  object->setRestitution(c.bounciness());
+  p->bt = std::move(object);
+  p->bt->setWorldTransform(proxy_transform(*p));
+  return p;
+}
+
+std::unique_ptr<Proxy> PhysicsWorld::make_body(Rigidbody& body, const std::vector<Collider*>& colliders) {
+  auto p = std::make_unique<Proxy>();
+  p->kind = ProxyKind::Body;
+  p->object = &body.game_object();
+  p->body = &body;
+  p->pose = pose_of(*p->object);
+  p->layer = clamp_layer(p->object->layer);
+  p->dynamic = !body.is_kinematic();
+  p->moves = true;
+  p->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
+  btScalar smallest = BT_LARGE_FLOAT, friction = 0, restitution = 0;
+  for (Collider* c : colliders) {
+    std::string error;
+    BuiltShape built = build_shape(c->geometry(), p->pose.scale, error);
+    if (!built.shape) {
+      if (!error.empty()) log::error("physics: collider on '{}' left out of the world: {}", p->object->name, error);
+      continue;
+    }
+    p->compound->addChildShape(built.offset, built.shape.get());
+    smallest = std::min(smallest, built.exact.smallest_extent());
+    friction += c->friction();
+    restitution = std::max(restitution, btScalar(c->bounciness()));
+    p->children.push_back(BodyChild{c, std::move(built)});
+  }
+  btCollisionShape* shape = p->compound.get();
+  if (p->children.empty()) {
+    // A body without colliders still falls; it just touches nothing.
+    p->built.shape = std::make_unique<btEmptyShape>();
+    shape = p->built.shape.get();
+  } else {
+    friction /= btScalar(p->children.size());
+  }
+  const btScalar mass = p->dynamic ? btScalar(body.mass()) : btScalar(0);
+  btVector3 inertia(0, 0, 0);
+  if (p->dynamic) {
+    if (p->children.size() == 1) p->children.front().built.shape->calculateLocalInertia(mass, inertia);
+    else if (!p->children.empty()) p->compound->calculateLocalInertia(mass, inertia);
+    else inertia = btVector3(1, 1, 1) * (mass * btScalar(0.1));
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = to_bt(p->pose.position, p->pose.rotation);
+  info.m_friction = p->children.empty() ? btScalar(0.6) : friction;
+  info.m_restitution = restitution;
+  info.m_linearDamping = damping_of(body.drag());
+  info.m_angularDamping = damping_of(body.angular_drag());
+  auto rb = std::make_unique<btRigidBody>(info);
+  if (!p->dynamic) {
+    rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  if (!body.use_gravity()) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  if (body.freeze_rotation()) rb->setAngularFactor(0);
+  if (p->dynamic && body.continuous() && smallest < BT_LARGE_FLOAT) {
+    rb->setCcdMotionThreshold(smallest);
+    rb->setCcdSweptSphereRadius(smallest * btScalar(0.8));
+  }
+  if (p->dynamic) {
+    rb->setLinearVelocity(to_bt(body.velocity_));
+    rb->setAngularVelocity(to_bt(body.angular_velocity_));
+  }
+  p->bt = std::move(rb);
+  return p;
+}
+
+void PhysicsWorld::rebuild_body(Proxy& bp, Collider* adding, Collider* removing) {
+  Rigidbody& body = *bp.body;
+  if (bp.dynamic) {
+    body.velocity_ = to_glm(bp.rigid_body()->getLinearVelocity());
+    body.angular_velocity_ = to_glm(bp.rigid_body()->getAngularVelocity());
+  }
+  std::vector<Collider*> colliders;
+  for (const auto& component : body.game_object().components()) {
+    auto* c = dynamic_cast<Collider*>(component.get());
+    if (!c || c == removing) continue;
+    if (c->proxy_ == &bp || c == adding) colliders.push_back(c);
+  }
+  for (Collider* c : colliders) {
+    c->proxy_ = nullptr;
+    c->child_index_ = -1;
+  }
+  erase(bp);
+  Proxy* p = insert(make_body(body, colliders));
+  body.proxy_ = p;
+  for (std::size_t i = 0; i < p->children.size(); ++i) {
+    p->children[i].collider->proxy_ = p;
+    p->children[i].collider->child_index_ = static_cast<int>(i);
+  }
+}
+
+void PhysicsWorld::add_collider(Collider& c) {
+  if (c.proxy_) return;
+  auto* controller = dynamic_cast<CharacterController*>(&c);
+  Rigidbody* body = c.game_object().get_component<Rigidbody>();
+  Proxy* body_proxy = body ? body->proxy_ : nullptr;
+  if (!controller && body_proxy && !c.is_trigger() && c.geometry().kind != ColliderGeometry::Kind::Mesh) {
+    rebuild_body(*body_proxy, &c, nullptr);
+    return;
+  }
+  const ProxyKind kind = controller ? ProxyKind::Controller : body_proxy ? ProxyKind::Follower : ProxyKind::Static;
+  auto p = make_standalone(c, kind);
+  if (!p) return;
+  c.proxy_ = insert(std::move(p));
+  c.child_index_ = -1;
+}
+
+void PhysicsWorld::detach_collider(Collider& c) {
+  Proxy* p = c.proxy_;
+  if (!p) return;
+  if (p->kind == ProxyKind::Body) rebuild_body(*p, nullptr, &c);
+  else erase(*p);
+  c.proxy_ = nullptr;
+  c.child_index_ = -1;
+}
+
+void PhysicsWorld::remove_collider(Collider& c) {
+  if (!c.proxy_) return;
+  detach_collider(c);
+  contacts_.on_collider_removed(c);
+}
+
+void PhysicsWorld::refresh_collider(Collider& c) {
+  detach_collider(c);
+  if (c.is_active_and_enabled()) add_collider(c);
+  if (!c.proxy_) contacts_.on_collider_removed(c);
+}
+
+void PhysicsWorld::add_body(Rigidbody& body) {
+  if (body.proxy_) return;
+  std::vector<Collider*> children, followers;
+  for (const auto& component : body.game_object().components()) {
+    auto* c = dynamic_cast<Collider*>(component.get());
+    if (!c || !c->proxy_ || dynamic_cast<CharacterController*>(c)) continue;
+    if (!c->is_trigger() && c->geometry().kind != ColliderGeometry::Kind::Mesh) children.push_back(c);
+    else followers.push_back(c);
+  }
+  for (Collider* c : children) detach_collider(*c);
+  Proxy* p = insert(make_body(body, children));
+  body.proxy_ = p;
+  for (std::size_t i = 0; i < p->children.size(); ++i) {
+    p->children[i].collider->proxy_ = p;
+    p->children[i].collider->child_index_ = static_cast<int>(i);
+  }
+  // A solid collider whose shape could not be built stays out, as it would without the body.
+  for (Collider* c : children)
+    if (!c->proxy_) contacts_.on_collider_removed(*c);
+  for (Collider* c : followers) {
+    detach_collider(*c);
+    add_collider(*c);
+    if (!c->proxy_) contacts_.on_collider_removed(*c);
+  }
+}
+
+void PhysicsWorld::remove_body(Rigidbody& body) {
+  Proxy* p = body.proxy_;
+  if (!p) return;
+  if (p->dynamic) {
+    body.velocity_ = to_glm(p->rigid_body()->getLinearVelocity());
+    body.angular_velocity_ = to_glm(p->rigid_body()->getAngularVelocity());
+  }
+  std::vector<Collider*> children;
+  for (BodyChild& child : p->children) children.push_back(child.collider);
+  erase(*p);
+  body.proxy_ = nullptr;
+  // The body's colliders stay in the world as plain colliders (unless they are going too).
+  for (Collider* c : children) {
+    c->proxy_ = nullptr;
+    c->child_index_ = -1;
+    if (c->is_active_and_enabled()) add_collider(*c);
+    if (!c->proxy_) contacts_.on_collider_removed(*c);
+  }
+  for (const auto& component : body.game_object().components()) {
+    auto* c = dynamic_cast<Collider*>(component.get());
+    if (c && c->proxy_ && c->proxy_->kind == ProxyKind::Follower) refresh_collider(*c);
+  }
+}
+
+void PhysicsWorld::refresh_body(Rigidbody& body) {
+  if (body.proxy_) rebuild_body(*body.proxy_, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::place(Proxy& p) {
+  const btTransform t = proxy_transform(p);
+  if (btRigidBody* rb = p.rigid_body()) {
+    rb->setWorldTransform(t);
+    // A teleport of a dynamic body must not look like motion; a kinematic body's motion is
+    // derived by Bullet from this change, so it keeps its previous interpolation pose.
+    if (p.dynamic) {
+      rb->setInterpolationWorldTransform(t);
+      rb->activate(true);
+    }
+  } else {
+    p.bt->setWorldTransform(t);
+  }
+  world_->updateSingleAabb(p.bt.get());
+}
+
+void PhysicsWorld::sync_transforms() {
+  std::vector<Collider*> rebuild_colliders;
+  std::vector<Rigidbody*> rebuild_bodies;
+  for (auto& owned : proxies_) {
+    Proxy& p = *owned;
+    const Pose now = pose_of(*p.object);
+    const bool relayered = clamp_layer(p.object->layer) != p.layer;
+    if (relayered || now.scale != p.pose.scale) {
+      // Rare: a new layer needs new pairs and a new scale a new shape.
+      if (p.kind == ProxyKind::Body) rebuild_bodies.push_back(p.body);
+      else rebuild_colliders.push_back(p.collider);
+      continue;
+    }
+    if (now == p.pose) continue;
+    p.pose = now;
+    place(p);
+  }
+  for (Rigidbody* body : rebuild_bodies) refresh_body(*body);
+  for (Collider* c : rebuild_colliders) refresh_collider(*c);
+}
+
+void PhysicsWorld::sync_proxy(Proxy& p) {
+  const Pose now = pose_of(*p.object);
+  if (now.scale != p.pose.scale || clamp_layer(p.object->layer) != p.layer || now == p.pose) return;
+  p.pose = now;
+  place(p);
+}
+
+void PhysicsWorld::write_back() {
+  std::vector<std::pair<int, Proxy*>> moving;
+  for (auto& owned : proxies_) {
+    Proxy& p = *owned;
+    btRigidBody* rb = p.rigid_body();
+    if (!rb || !p.dynamic || !rb->isActive()) continue;
+    int depth = 0;
+    for (const GameObject* o = p.object->parent(); o; o = o->parent()) ++depth;
+    moving.emplace_back(depth, &p);
+  }
+  // Parents first: a child's world pose is written through its parent's.
+  std::stable_sort(moving.begin(), moving.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [depth, p] : moving) {
+    const btTransform& t = p->rigid_body()->getWorldTransform();
+    Transform& transform = p->object->transform();
+    transform.set_position(to_glm(t.getOrigin()));
+    transform.set_rotation(to_glm(t.getRotation()));
+    p->pose = pose_of(*p->object);
+    // Bullet's bounds still cover the step's start; queries need the end.
+    world_->updateSingleAabb(p->bt.get());
+  }
+}
+
+void PhysicsWorld::step(float dt) {
+  if (!(dt > 0.0f)) return;
+  sync_transforms();
+  for (auto& owned : proxies_)
+    if (btRigidBody* rb = owned->rigid_body()) owned->pre_step_velocity = rb->getLinearVelocity();
+  world_->stepSimulation(dt, 0, dt);
+  write_back();
+  contacts_.after_step(*this, *dispatcher_);
+}
+
+int PhysicsWorld::collider_count() const {
+  int n = 0;
+  for (const auto& p : proxies_) n += p->kind == ProxyKind::Body ? static_cast<int>(p->children.size()) : 1;
+  return n;
+}
+
+int PhysicsWorld::body_count() const { return body_count_; }
+
+}  // namespace engine::physics_detail
+
+namespace engine::physics_detail {
+
+unsigned PhysicsWorld::move_controller(CharacterController& controller, const glm::vec3& displacement) {
+  Proxy* p = controller.proxy_;
+  if (!p) return kCollisionNone;  // disabled or inactive: a controller out of the world does not move
+  if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) {
+    log::error("physics: move of '{}' ignored: the displacement is not finite", p->object->name);
+    return controller.flags_;
+  }
+  const btVector3 before = controller_center(*p);
+  const CharacterMotor motor(*this, *p, controller);
+  CharacterMotor::Result r = motor.move(to_bt(displacement), controller.is_grounded());
+  place_controller(*p, r.end);
+  controller.flags_ = r.flags;
+  controller.last_displacement_ = to_glm(r.end - before);
+  controller.ground_normal_ = to_glm(r.ground_normal);
+  for (ControllerTouch& t : r.touches) {
+    const bool known = std::any_of(p->touches_current.begin(), p->touches_current.end(),
+                                   [&](const ControllerTouch& k) { return k.other == t.other; });
+    if (!known) p->touches_current.push_back(std::move(t));
+  }
+  p->moved_since_step = true;
+  return r.flags;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,13 @@
+#include "engine/ui/button.hpp"
+
+namespace engine {
+
+void Button::on_pointer_click(const PointerEventData&) { press(); }
+
+bool Button::press() {
+  if (!is_interactable()) return false;
+  on_click.invoke();
+  return true;
+}
+
+}  // namespace engine

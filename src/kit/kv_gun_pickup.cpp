@@ -1,0 +1,28 @@
+#include "kit/kv_gun_pickup.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/physics/collider.hpp"
+#include "kit/kv_event_hub.hpp"
+
+namespace kit {
+
+void kv_GunPickup::on_enable() { armedAt_ = engine().time().time() + ArmDelay; }
+
+void kv_GunPickup::on_trigger_enter(engine::Collider& other) { Collect(other); }
+void kv_GunPickup::on_trigger_stay(engine::Collider& other) { Collect(other); }
+
+void kv_GunPickup::Collect(engine::Collider& other) {
+  if (collected || engine().time().time() < armedAt_) return;
+  if (!other.game_object().compare_tag("Player")) return;
+  collected = true;
+  GunPickupEvent e;
+  e.ID = GunID;
+  e.Clips = Clips;
+  e.Bullets = Bullets;
+  e.PickUp = &game_object();
+  e.Value = Value;
+  kv_EventHub::of(engine()).GunPickup.raise(e);
+  engine().destroy(game_object());
+}
+
+}  // namespace kit

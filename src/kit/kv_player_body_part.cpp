@@ -1,0 +1,47 @@
+#include "kit/kv_player_body_part.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+
+
+namespace kit {
+namespace {
+
+engine::Component* find_receiver(const engine::GameObject& from) {
+  for (const engine::GameObject* o = &from; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (!c->is_destroying() && dynamic_cast<PlayerDamageReceiver*>(c.get())) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void kv_PlayerBodyPart::awake() {
+  game_object().tag = kTag;
+  receiver_ = find_receiver(game_object());
+}
+
+PlayerDamageReceiver* kv_PlayerBodyPart::receiver() const {
+  if (engine::Component* c = receiver_.get()) return dynamic_cast<PlayerDamageReceiver*>(c);
+  return nullptr;
+}
+
+void kv_PlayerBodyPart::GetDamage(float damage, const std::string& from, weapons::DamageCause cause,
+                                  glm::vec3 direction, int gunId) {
+  if (!receiver_) receiver_ = find_receiver(game_object());
+  PlayerDamageReceiver* target = receiver();
+  if (!target) {
+    engine::log::warn("kv_PlayerBodyPart on \"{}\": no player damage handling above it, hit ignored", game_object().name);
+    return;
+  }
+  weapons::DamageData data;
+  data.Damage = damage * damageMultiplier;
+  data.From = from;
+  data.Cause = cause;
+  data.Direction = direction;
+  data.isHeadShot = isHead;
+  data.GunID = gunId;
+  target->GetDamage(data);
+}
+
+}  // namespace kit

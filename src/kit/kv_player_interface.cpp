@@ -1,0 +1,50 @@
+#include "kit/kv_player_interface.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/ui/text.hpp"
+#include "weapons/kv_gun.hpp"
+
+#include <string>
+
+namespace kit {
+
+kv_PlayerInterface* kv_PlayerInterface::Find(engine::Engine& engine) {
+  return engine.find_object_of_type<kv_PlayerInterface>(true);
+}
+
+void kv_PlayerInterface::UpdateWeapon(const weapons::kv_Gun& gun) {
+  ++redraws;
+  gunName = gun.Info.Name;
+  const weapons::GunType type = gun.Info.Type;
+  if (type == weapons::GunType::Knife) {
+    ammoText = "--";
+    clipsText = "";
+  } else if (type == weapons::GunType::Grenade) {
+    ammoText = std::to_string(gun.bulletsLeft + gun.numberOfClips);
+    clipsText = "";
+  } else {
+    ammoText = std::to_string(gun.bulletsLeft);
+    clipsText = gun.AmmoType == weapons::AmmunitionType::Bullets ? std::to_string(gun.numberOfClips)
+                                                                 : std::to_string(gun.numberOfClips) + " CLIPS";
+  }
+  if (auto* t = AmmoTextWidget.get()) t->text = ammoText;
+  if (auto* t = ClipsTextWidget.get()) t->text = clipsText;
+  if (auto* t = GunNameWidget.get()) t->text = gunName;
+}
+
+void kv_PlayerInterface::ShowLeftMessage(std::string text) {
+  messages_.push_back({std::move(text), engine().time().time()});
+  while (messages_.size() > maxLeftMessages) messages_.pop_front();
+}
+
+void kv_PlayerInterface::SetFireModeText(std::string text) {
+  fireModeText = std::move(text);
+  if (auto* t = FireModeWidget.get()) t->text = fireModeText;
+}
+
+void kv_PlayerInterface::update() {
+  const double now = engine().time().time();
+  while (!messages_.empty() && now - messages_.front().shownAt > leftMessageTime) messages_.pop_front();
+}
+
+}  // namespace kit

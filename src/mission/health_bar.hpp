@@ -1,0 +1,134 @@
+#pragma once
+// A floating health bar over a character (the player or an enemy): a screen-space bar that follows
+// a point above the character, fills with the health read through `healthLink`, lags a lighter
+// background behind a loss and fades with the fight. Every bar lives under the object
+// "HealthbarRoot" on the canvas tagged "HealthCanvas", which orders them by distance.
+//
+// Put the component on the character, set `healthLink` and `HealthbarPrefab` before the object
+// wakes (build it inside a template or a batch), and make sure the scene has the canvas
+// (build_health_canvas). Without a template the bar logs a warning and stays inert.
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/prefab.hpp"
+#include "engine/statics.hpp"
+#include "mission/health_bar_settings.hpp"
+#include "mission/remote_field.hpp"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Camera;
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace mission {
+
+class HealthBar : public engine::Component {
+ public:
+  /// The warning of a bar without a template.
+  static constexpr const char* kMissingTemplateWarning =
+      "HealthbarPrefab is empty, please assign your healthbar prefab in inspector";
+  static constexpr const char* kCanvasTag = "HealthCanvas";
+  static constexpr const char* kRootName = "HealthbarRoot";
+
+  /// Set by the match-finish screen of a match: while true, no bar moves, fades or reorders.
+  static inline engine::ResettableStatic<bool> MatchFinished{false};
+
+  // --- Settings (the scene sets them; defaults from construction) ---
+  /// The component and field that hold the health.
+  RemoteFloatHealth healthLink;
+  /// The bar's visual template (a RectTransform root with children "Health", "Background",
+  /// "HealthInfo" and a CanvasGroup on the root).
+  engine::Prefab HealthbarPrefab;
+  /// Height of the bar's anchor above the character's origin.
+  float yOffset = 0.0f;
+  /// Scale the bar with the distance from the camera.
+  bool keepSize = true;
+  /// Size divisor.
+  float scale = 1.0f;
+  /// Size correction, in hundredths.
+  glm::vec2 sizeOffsets{0.0f};
+  /// Hide the bar beyond `drawDistance`.
+  bool DrawOFFDistance = false;
+  float drawDistance = 10.0f;
+  /// Show "current / full" as text.
+  bool showHealthInfo = false;
+  HealthInfoAlignment healthInfoAlignment = HealthInfoAlignment::center;
+  /// Text size relative to the bar, in tenths.
+  float healthInfoSize = 10.0f;
+  AlphaSettings alphaSettings;
+
+  // --- State (taken at start) ---
+  /// The fill and the lagging background (children "Health" and "Background").
+  engine::WeakRef<engine::Image> healthVolume;
+  engine::WeakRef<engine::Image> backGround;
+  /// The child "HealthInfo".
+  engine::WeakRef<engine::Text> healthInfo;
+  /// The bar's transparency.
+  engine::WeakRef<engine::CanvasGroup> canvasGroup;
+  /// Layout values computed at start: the bar's first position, the template's size and the
+  /// text's anchored position.
+  glm::vec2 healthbarPosition{0.0f};
+  glm::vec2 healthbarSize{0.0f};
+  glm::vec2 healthInfoPosition{0.0f};
+  /// The character.
+  engine::Transform* thisT = nullptr;
+  /// The full health (the largest value seen).
+  float defaultHealth = 0.0f;
+  /// Health at the last change.
+  float lastHealth = 0.0f;
+  /// Depth of the character along the camera's view.
+  float camDistance = 0.0f;
+  /// Current size divisor.
+  float dist = 0.0f;
+  /// Spare value kept for scenes that set it; no step reads it.
+  float pos = 0.0f;
+  /// Game time at which the on-hit highlight ends.
+  float rate = 0.0f;
+  engine::WeakRef<engine::Camera> cam;
+  engine::WeakRef<engine::GameObject> healthbarRoot;
+  engine::WeakRef<engine::Canvas> canvas;
+  /// The bar's own copy of the template (null while inert).
+  engine::WeakRef<engine::GameObject> healthbar;
+
+  // --- Operations ---
+  /// Sets the bar's transparency to `nullAlpha` at once (a character died).
+  void OnDeath();
+  float GetDefaultHealth() const { return defaultHealth; }
+  float GetCurrentHealth() const { return healthLink.Get(); }
+  /// The bar's anchor projects inside the canvas's pixel rectangle, in front of the camera.
+  bool IsVisible() const;
+  /// `DrawOFFDistance` is set and the character is deeper than `drawDistance`.
+  bool OutDistance() const { return DrawOFFDistance && camDistance > drawDistance; }
+  /// The world point the bar follows (`yOffset` above the character).
+  glm::vec3 AnchorPoint() const;
+  /// True when the bar has no template (it then does nothing).
+  bool IsInert() const { return inert_; }
+
+  /// Finds the canvas and reads the first health (when the character's object is created).
+  void awake() override;
+  /// Creates the bar's copy under the root.
+  void start() override;
+  /// Places the bar and moves the fill and the background (every physics step).
+  void fixed_update() override;
+  /// Distance, text, transparency and size (every frame).
+  void update() override;
+  /// The bar's copy shows and hides with its character, and goes with it.
+  void on_enable() override;
+  void on_disable() override;
+  void on_destroy() override;
+
+ private:
+  bool skipped() const;
+  void update_alpha(float health);
+  void update_size();
+
+  bool inert_ = false;
+};
+
+}  // namespace mission

@@ -1,0 +1,36 @@
+#include "mission/health_bar_event_handler.hpp"
+
+#include "engine/game_object.hpp"
+#include "mission/health_bar.hpp"
+
+namespace mission {
+
+void HealthBarEventHandler::start() {
+  if (!healthBar) healthBar = game_object().get_component<HealthBar>();
+  if (const HealthBar* bar = healthBar.get()) curHealth = lastHealth = bar->GetCurrentHealth();
+}
+
+void HealthBarEventHandler::update() {
+  const HealthBar* bar = healthBar.get();
+  if (!bar) return;
+  curHealth = bar->GetCurrentHealth();
+  if (curHealth <= 0.0f && !isDead) {
+    OnDeath.invoke();
+    isDead = true;
+  } else if (curHealth > lastHealth && curHealth != 0.0f) {
+    OnHealthIncrease.invoke();
+    OnHalthChange.invoke();
+    isDead = false;
+    lastHealth = curHealth;
+  } else if (curHealth < lastHealth) {
+    OnHealthDecrease.invoke();
+    OnHalthChange.invoke();
+    ++hitsCount;
+    lastHealth = curHealth;
+  } else if (curHealth == bar->GetDefaultHealth() && hitsCount >= 1) {
+    OnHealthRestored.invoke();
+    hitsCount = 0;
+  }
+}
+
+}  // namespace mission

@@ -1,0 +1,40 @@
+#include "mission/prefab_spawner.hpp"
+
+#include "agents/enemy_agent.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "mission/gameplay_controller.hpp"
+
+namespace mission {
+
+void PrefabSpawner::Spawn() {
+  if (!itemToSpawn.valid()) {
+    engine::log::error("PrefabSpawner \"{}\": no template to spawn; nothing created", game_object().name);
+    return;
+  }
+  // The orders go into this copy only (wrapping the template), so one spawner's route never
+  // leaks into the soldiers of another spawner sharing the template.
+  engine::Prefab recipe = itemToSpawn;
+  if (patrolEnemies || idleEnemies) {
+    recipe = engine::Prefab(itemToSpawn.name(), [base = itemToSpawn, patrol = patrolEnemies, route = petrolPoints,
+                                                 point = keyPoint](engine::GameObject& root) {
+      base.build(root);
+      auto* agent = root.get_component_in_children<agents::EnemyAgent>(true);
+      if (!agent) return;
+      if (patrol) {
+        agent->SetPatrolRoute(route);
+      } else {
+        agent->SetGuardPoint(point);
+      }
+    });
+  }
+  engine::GameObject& copy = engine().instantiate(recipe, transform().position(), transform().rotation());
+  barrelInstance = &copy;
+  if (!isPlayer) return;
+  players.emplace_back(&copy);
+  if (auto* controller = GameplayController::Instance.get()) {
+    if (engine::GameObject* first = players.front().get()) controller->FindPlayer(*first);
+  }
+}
+
+}  // namespace mission

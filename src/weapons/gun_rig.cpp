@@ -1,0 +1,220 @@
+#include "weapons/gun_rig.hpp"
+
+#include "engine/animation/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/particle_system.hpp"
+#include "kit/kv_auto_fire.hpp"
+#include "kit/kv_camera_shaker.hpp"
+#include "kit/kv_crosshair.hpp"
+#include "kit/kv_gun_bob.hpp"
+#include "kit/kv_layers.hpp"
+#include "kit/kv_loadout_display.hpp"
+#include "kit/kv_object_pool.hpp"
+#include "kit/kv_pick_up_manager.hpp"
+#include "kit/kv_player_interface.hpp"
+#include "kit/kv_player_sync.hpp"
+#include "kit/kv_recoil.hpp"
+#include "kit/kv_sway_smoother.hpp"
+#include "kit/kv_touch_controls.hpp"
+#include "kit/kv_weapon_animator.hpp"
+#include "kit/kv_weapon_switcher.hpp"
+#include "kit/kv_weapon_sync.hpp"
+#include "weapons/gun_set.hpp"
+#include "weapons/kv_gun.hpp"
+#include "weapons/kv_gun_manager.hpp"
+#include "weapons/weapon_audio.hpp"
+#include "weapons/weapon_prefabs.hpp"
+
+#include <string>
+
+namespace weapons {
+namespace {
+
+engine::Mesh mesh_of(const GunModelPart& part) {
+  switch (part.shape) {
+    case GunModelPart::Shape::Cylinder: return engine::Mesh::cylinder(part.size.x, part.size.y);
+    case GunModelPart::Shape::Sphere: return engine::Mesh::sphere(part.size.x);
+    case GunModelPart::Shape::Box: break;
+  }
+  return engine::Mesh::box(part.size);
+}
+
+engine::GameObject& child(engine::GameObject& parent, const std::string& name, glm::vec3 position = glm::vec3(0.0f)) {
+  auto& object = parent.engine().create_object(name, &parent);
+  object.transform().local_position = position;
+  object.layer = kit::kGunRigLayer;
+  return object;
+}
+
+std::shared_ptr<engine::AnimatorController> head_controller() {
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->add_state("Idle", 1.0f, true)
+      .add_state("SwichtGun", 0.6f)
+      .add_state("TakeGun", 1.0f)
+      .add_state("Sniper", 0.5f)
+      .add_state("Insert", 0.3f)
+      .add_state("Reload1", 0.7f, true)
+      .add_state("Reload2", 0.7f, true)
+      .add_int("Reload");
+  auto transition = [&](std::string from, std::string to, std::vector<engine::AnimatorCondition> conditions,
+                        float duration, bool at_end) {
+    engine::AnimatorTransition t;
+    t.from = std::move(from);
+    t.to = std::move(to);
+    t.conditions = std::move(conditions);
+    t.duration = duration;
+    t.has_exit_time = at_end;
+    c->add_transition(std::move(t));
+  };
+  for (const char* once : {"SwichtGun", "TakeGun", "Sniper", "Insert"}) transition(once, "Idle", {}, 0.1f, true);
+  const std::string any(engine::AnimatorController::kAnyState);
+  transition(any, "Reload1", {engine::AnimatorCondition::int_equals("Reload", 1)}, 0.15f, false);
+  transition(any, "Reload2", {engine::AnimatorCondition::int_equals("Reload", 2)}, 0.15f, false);
+  transition("Reload1", "Idle", {engine::AnimatorCondition::int_equals("Reload", 0)}, 0.15f, false);
+  transition("Reload2", "Idle", {engine::AnimatorCondition::int_equals("Reload", 0)}, 0.15f, false);
+  return c;
+}
+
+engine::ParticleSystem& effect(engine::GameObject& parent, const char* name, glm::vec3 position, float size,
+                               glm::vec4 color, float speed, float lifetime) {
+  auto& object = child(parent, name, position);
+  auto& particles = object.add_component<engine::ParticleSystem>();
+  particles.play_on_awake = false;
+  particles.looping = false;
+  particles.duration = 0.05f;
+  particles.start_lifetime = lifetime;
+  particles.start_speed = speed;
+  particles.start_size = size;
+  particles.start_color = color;
+  particles.emission_rate = 0.0f;
+  particles.bursts = {{0.0f, 4, 1, 0.01f}};
+  return particles;
+}
+
+kv_Gun& build_gun(engine::GameObject& pivot, const GunSpec& spec) {
+  engine::Engine& e = pivot.engine();
+  auto& object = child(pivot, "Gun " + std::to_string(spec.id) + " " + spec.info.Name, spec.hipPosition);
+  object.set_active(false);
+
+  auto& source = object.add_component<engine::AudioSource>();
+  source.set_spatial_blend(0.0f);
+  auto& animator = object.add_component<kit::kv_WeaponAnimator>();
+  animator.drawLength = spec.drawLength;
+  animator.throwLength = spec.DelayFire + 0.4f;
+  animator.releaseTime = spec.DelayFire;
+
+  auto& gun = object.add_component<kv_Gun>();
+  apply_gun_spec(gun, spec);
+  gun.TakeSound = audio::clip(e, audio::kDraw);
+  if (spec.info.Type != GunType::Knife && spec.info.Type != GunType::Grenade)
+    gun.DryFireSound = audio::clip(e, audio::kDryFire);
+  if (!spec.fireClip.empty()) gun.FireSound = audio::clip(e, spec.fireClip);
+  if (!spec.reloadClip.empty()) gun.ReloadSound = audio::clip(e, spec.reloadClip);
+  if (!spec.reload2Clip.empty()) gun.ReloadSound2 = audio::clip(e, spec.reload2Clip);
+  if (!spec.reload3Clip.empty()) gun.ReloadSound3 = audio::clip(e, spec.reload3Clip);
+
+  auto& model = child(object, "Model");
+  for (std::size_t i = 0; i < spec.parts.size(); ++i) {
+    const GunModelPart& part = spec.parts[i];
+    auto& solid = child(model, "Part " + std::to_string(i), part.position);
+    solid.transform().set_local_euler_angles(part.euler);
+    auto& mesh = solid.add_component<engine::MeshRenderer>();
+    mesh.set_mesh(mesh_of(part));
+    auto material = engine::make_material("gun part", "Standard");
+    material->set_color(part.color);
+    mesh.set_shared_material(material);
+    mesh.cast_shadows = false;
+  }
+
+  auto& muzzle = child(object, "MuzzlePoint", spec.muzzle);
+  gun.muzzlePoint = &muzzle;
+  if (spec.info.Type != GunType::Knife && spec.info.Type != GunType::Grenade) {
+    gun.muzzleFlash = &effect(muzzle, "MuzzleFlash", glm::vec3(0.0f), 0.12f, {1.0f, 0.8f, 0.4f, 1.0f}, 1.0f, 0.05f);
+    gun.shell = &effect(object, "Shell", {0.04f, 0.03f, 0.05f}, 0.015f, {0.8f, 0.65f, 0.3f, 1.0f}, 2.0f, 0.6f);
+  }
+  if (spec.info.Type == GunType::Grenade) {
+    gun.grenade = grenade_prefab();
+    gun.OnAmmoLauncher.emplace_back(&model);
+  }
+  if (spec.info.Type == GunType::Shotgun || spec.info.Type == GunType::Sniper) {
+    auto& delay = object.add_component<engine::AudioSource>();
+    gun.DelaySource = &delay;
+  }
+  return gun;
+}
+
+template <typename T>
+T& scene_component(engine::Engine& e, const char* name) {
+  if (auto* existing = e.find_object_of_type<T>(true)) return *existing;
+  return e.create_object(name).template add_component<T>();
+}
+
+}  // namespace
+
+GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& options) {
+  engine::Engine& e = player_camera.engine();
+  GunRig result;
+  e.begin_batch();
+
+  // What the scene shares: one of each, made here when the scene has none.
+  kit::kv_ObjectPool::of(e);
+  scene_component<kit::kv_PickUpManager>(e, "PickUpManager");
+  scene_component<kit::kv_Crosshair>(e, "Crosshair");
+  scene_component<kit::kv_PlayerInterface>(e, "PlayerInterface");
+  scene_component<kit::kv_LoadoutDisplay>(e, "LoadoutDisplay");
+  scene_component<kit::kv_WeaponSwitcher>(e, "WeaponSwitcher");
+  scene_component<kit::kv_TouchControls>(e, "TouchControls");
+  scene_component<kit::kv_AutoFire>(e, "AutoFireSensor").PlayerCamera = &player_camera;
+  auto& physics = engine::Physics::of(e);
+  physics.set_layer_collision(kit::kProjectileLayer, kit::kPlayerLayer, false);
+  physics.set_layer_collision(kit::kPickupLayer, kit::kPlayerLayer, false);
+
+  if (!player_camera.get_component<kit::kv_CameraShaker>()) player_camera.add_component<kit::kv_CameraShaker>();
+
+  auto& rig = child(player_camera, "GunRig");
+  auto& source = rig.add_component<engine::AudioSource>();
+  rig.add_component<kit::kv_WeaponSync>();
+  rig.add_component<kit::kv_PlayerSync>();
+
+  auto& head = child(rig, "HeadAnimator");
+  auto& head_animator = head.add_component<engine::Animator>();
+  head_animator.set_controller(head_controller());
+
+  auto& throw_point = child(rig, "TrowPoint", {0.0f, -0.2f, 0.9f});
+  auto& recoil = child(rig, "Recoil");
+  recoil.add_component<kit::kv_Recoil>();
+  auto& sway = child(recoil, "Sway");
+  sway.add_component<kit::kv_SwaySmoother>();
+  auto& bob = child(sway, "Bob");
+  bob.add_component<kit::kv_GunBob>();
+
+  std::vector<kv_Gun*> guns;
+  for (const GunSpec& spec : gun_set()) {
+    if (!options.gunIds.empty() &&
+        std::find(options.gunIds.begin(), options.gunIds.end(), spec.id) == options.gunIds.end())
+      continue;
+    guns.push_back(&build_gun(bob, spec));
+  }
+
+  // The manager comes last so that, when the batch wakes it, every gun exists.
+  auto& manager = rig.add_component<kv_GunManager>();
+  for (kv_Gun* gun : guns) manager.AllGuns.emplace_back(gun);
+  manager.SwichTime = options.switchTime;
+  manager.PickUpTime = options.pickUpTime;
+  manager.HeadAnimator = &head_animator;
+  manager.TrowPoint = &throw_point;
+  manager.ASource = &source;
+  manager.SwitchFireAudioClip = audio::clip(e, audio::kSwitchFireMode);
+  manager.PUM = kit::kv_PickUpManager::Find(e);
+
+  e.end_batch();
+  result.manager = &manager;
+  result.rig = &rig;
+  result.guns = std::move(guns);
+  return result;
+}
+
+}  // namespace weapons

@@ -1,0 +1,156 @@
+#include "weapons/kv_bullet.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/renderables/trail_renderer.hpp"
+#include "kit/bot_receivers.hpp"
+#include "kit/kv_game_settings.hpp"
+#include "kit/kv_object_pool.hpp"
+#include "kit/player_receivers.hpp"
+#include "weapons/effect_rotation.hpp"
+#include "weapons/hit_receiver.hpp"
+
+namespace weapons {
+
+void kv_Bullet::SetUp(const BulletData& info) {
+  hasHit = false;
+  AIFrom.clear();
+  AIViewID = 0;
+  AITeam = kit::Team::All;
+  hitCount = 0;
+
+  DirectionFrom = info.Position;
+  isNetwork = info.isNetwork;
+  OwnGunID = info.WeaponID;
+  damage = info.Damage;
+  impactForce = info.ImpactForce;
+  maxInaccuracy = info.MaxSpread;
+  variableInaccuracy = info.Spread;
+  speed = info.Speed;
+  GunName = info.WeaponName;
+  AIViewID = kit::kv_GameSettings::Instance().LocalViewID;
+
+  auto& random = engine().random();
+  const float r1 = random.range(-maxInaccuracy, maxInaccuracy);
+  const float r2 = random.range(-maxInaccuracy, maxInaccuracy);
+  direction = transform().transform_direction(glm::vec3(r1 * variableInaccuracy, r2 * variableInaccuracy, 1.0f));
+
+  newPos = oldPos = transform().position();
+  velocity = speed * transform().forward();
+
+  if (!Trail) Trail = game_object().get_component<engine::TrailRenderer>();
+  if (auto* trail = Trail.get()) {
+    // A reused round must not draw a line from where it last flew.
+    trail->clear();
+    trail->set_enabled(kit::kv_GameSettings::Instance().BulletTracer);
+  }
+
+  if (life_) stop_routine(life_);
+  life_ = start_routine(LifeRoutine());
+}
+
+void kv_Bullet::AISetUp(std::string AIname, int viewID, kit::Team aiTeam) {
+  AIFrom = std::move(AIname);
+  AIViewID = viewID;
+  AITeam = aiTeam;
+}
+
+engine::Routine kv_Bullet::LifeRoutine() {
+  co_await engine::wait_seconds(kLifeTime);
+  life_ = 0;
+  game_object().set_active(false);
+}
+
+void kv_Bullet::update() {
+  if (hasHit) return;
+  const float dt = engine().time().delta_time();
+  oldPos = transform().position();
+  newPos += (velocity + direction) * dt;
+  // The ray covers the whole step, so no wall thinner than a step is ever skipped.
+  const auto hit = engine::Physics::of(engine()).linecast(oldPos, newPos, HittableLayers, engine::QueryTriggers::Ignore);
+  if (hit) {
+    newPos = hit->point;
+    transform().set_position(newPos);
+    OnHit(*hit);
+    hasHit = true;
+    game_object().set_active(false);
+    return;
+  }
+  transform().set_position(newPos);
+}
+
+void kv_Bullet::OnHit(const engine::RaycastHit& hit) {
+  if (!hit.collider || !hit.object) return;
+  engine::GameObject& struck = *hit.object;
+  const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
+  kit::kv_ObjectPool& pool = kit::kv_ObjectPool::of(engine());
+
+  if (!isNetwork)
+    if (auto* body = hit.collider->attached_rigidbody(); body && !body->is_kinematic())
+      body->add_force_at_position(transform().forward() * impactForce * (0.02f / engine().time().fixed_delta_time()),
+                                  hit.point);
+
+  auto blood = [&] { pool.Spawn("blood", hit.point, from_up_to(hit.normal), &struck); };
+  auto decal = [&](const char* name) { pool.Spawn(name, hit.point, facing(hit.normal), &struck); };
+
+  if (struck.compare_tag("HitBox")) {
+    // A remote copy only shows the shot.
+    if (!isNetwork)
+      if (auto* receiver = struck.get_component<HitReceiver>()) receiver->TakeHit(damage, DirectionFrom, OwnGunID);
+    if (settings.ShowBlood) blood();
+  } else if (struck.compare_tag("Projectile")) {
+  } else if (struck.compare_tag("BodyPart")) {
+    if (!isNetwork)
+      if (auto* part = struck.get_component<kit::PlayerBodyPartReceiver>())
+        part->GetDamage(damage, settings.LocalPlayerName, DamageCause::Player, DirectionFrom, OwnGunID);
+    if (settings.ShowBlood) blood();
+  } else if (struck.compare_tag("AI")) {
+    const engine::GameObject* root = &struck;
+    while (root->parent()) root = root->parent();
+    if (!AIFrom.empty() && AIFrom == root->name) return;  // a bot's round in its own body
+    const kit::Team team = AIFrom.empty() ? settings.LocalTeam : AITeam;
+    if (!isNetwork) {
+      if (auto* health = struck.get_component<kit::BotDamageReceiver>())
+        health->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team, false);
+      else if (auto* box = struck.get_component<kit::BotHitBoxReceiver>())
+        box->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team);
+    }
+    blood();
+  } else if (struck.compare_tag("Player")) {
+    if (AIFrom.empty() || isNetwork) return;
+    auto* receiver = struck.get_component_in_parent<kit::PlayerDamageReceiver>();
+    if (!receiver) return;
+    if (!settings.OneTeamMode && AITeam == settings.LocalTeam) return;
+    DamageData data;
+    data.Damage = damage;
+    data.Direction = DirectionFrom;
+    data.From = AIFrom;
+    data.Cause = DamageCause::Bot;
+    data.Actor = -1;
+    data.GunID = OwnGunID;
+    receiver->GetDamage(data);
+  } else if (struck.compare_tag("Wood")) {
+    hitCount += 1;
+    decal("decalw");
+  } else if (struck.compare_tag("Concrete")) {
+    hitCount += 2;
+    decal("decalc");
+  } else if (struck.compare_tag("Metal")) {
+    hitCount += 3;
+    decal("decalm");
+  } else if (struck.compare_tag("Dirt")) {
+    hasHit = true;
+    decal("decals");
+  } else if (struck.compare_tag("Water")) {
+    hasHit = true;
+    decal("decalwt");
+  } else {
+    hitCount += 1;
+    decal("decal");
+  }
+}
+
+}  // namespace weapons

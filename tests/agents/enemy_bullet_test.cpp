@@ -1,0 +1,98 @@
+// Enemy rounds: the slot raises their damage when they are made; they hurt the player through his
+// damage handler, send "Damage" to anything else, and never strike another enemy.
+#include "agent_arena.hpp"
+#include "agents/enemy_agent_health.hpp"
+#include "agents/enemy_bullet.hpp"
+#include "engine/prefs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <vector>
+
+namespace {
+
+// A prop that keeps what "Damage" brought it.
+class DamageLog : public engine::Component {
+ public:
+  DamageLog() {
+    on_message("Damage", [this](const std::any& a) {
+      if (const auto* f = std::any_cast<float>(&a)) received.push_back(*f);
+    });
+  }
+  std::vector<float> received;
+};
+
+struct SlotDamageCase {
+  int current_level;
+  int level_index;
+  float expected;
+};
+
+class EnemyBulletSlot : public ::testing::TestWithParam<SlotDamageCase> {};
+
+TEST_P(EnemyBulletSlot, DamageIsRaisedBySlotOverFiftyPointFive) {
+  agents_test::Arena arena;
+  arena.engine.prefs().set_int("currentLevel", GetParam().current_level);
+  arena.engine.prefs().set_int("LevelIndex", GetParam().level_index);
+  auto& bullet = agents::EnemyBullet::Fire(arena.engine, glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 7.0f, 90.0f, 100.0f,
+                                           nullptr, 1);
+  EXPECT_NEAR(bullet.damage, GetParam().expected, 1e-4f);
+  EXPECT_FLOAT_EQ(bullet.baseDamage, 7.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, EnemyBulletSlot,
+                         ::testing::Values(SlotDamageCase{0, 0, 7.0f}, SlotDamageCase{10, 0, 7.0f + 10.0f / 50.5f},
+                                           SlotDamageCase{25, 10, 7.0f + 10.0f / 50.5f},
+                                           SlotDamageCase{19, 3, 7.0f + 19.0f / 50.5f}));
+
+TEST(EnemyBullet, HurtsThePlayerThroughHisDamageEntryWithWhereTheShotCameFrom) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f, 0.0f, 12.0f));
+  arena.runner.run_game_seconds(2.5);  // past the spawn protection
+  const glm::vec3 origin(0.0f, 1.0f, 0.0f);
+  engine::WeakRef<agents::EnemyBullet> bullet =
+      &agents::EnemyBullet::Fire(arena.engine, origin, glm::vec3(0, 0, 1), 8.0f, 90.0f, 100.0f, nullptr, 1);
+  arena.runner.run_until([&] { return !bullet; }, 120);
+  EXPECT_FLOAT_EQ(player.health, 92.0f);
+  ASSERT_TRUE(player.LastHit().Valid);
+  EXPECT_EQ(player.LastHit().From, origin);
+  EXPECT_EQ(player.LastHit().GunID, 1);
+}
+
+TEST(EnemyBullet, SendsDamageToAnythingElseAndPassesThroughOtherEnemies) {
+  agents_test::Arena arena;
+  engine::GameObject& crate = arena.add_box("Crate", glm::vec3(0.0f, 0.6f, 14.0f), glm::vec3(1.2f));
+  auto& log = crate.add_component<DamageLog>();
+  agents::SoldierSettings settings;
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 6.0f), 180.0f, settings);
+  arena.runner.step();
+  engine::WeakRef<agents::EnemyBullet> bullet =
+      &agents::EnemyBullet::Fire(arena.engine, glm::vec3(0, 0.9f, 0), glm::vec3(0, 0, 1), 9.0f, 90.0f, 100.0f,
+                                 nullptr, 1);
+  arena.runner.run_until([&] { return !bullet; }, 120);
+  ASSERT_EQ(log.received.size(), 1u);
+  EXPECT_FLOAT_EQ(log.received.front(), 9.0f);
+  EXPECT_FLOAT_EQ(soldier.game_object().get_component<agents::EnemyAgentHealth>()->Health, 100.0f);
+}
+
+struct RangeCase {
+  float range;
+  bool reaches_wall;
+};
+
+class EnemyBulletRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(EnemyBulletRange, FliesNoFartherThanItsRange) {
+  agents_test::Arena arena;
+  engine::GameObject& wall = arena.add_box("Wall", glm::vec3(25.5f, 1.0f, 0.0f), glm::vec3(1.0f, 2.0f, 4.0f));
+  auto& log = wall.add_component<DamageLog>();
+  engine::WeakRef<agents::EnemyBullet> bullet = &agents::EnemyBullet::Fire(
+      arena.engine, glm::vec3(0, 1.0f, 0), glm::vec3(1, 0, 0), 9.0f, 90.0f, GetParam().range, nullptr, 1);
+  EXPECT_TRUE(arena.runner.run_until([&] { return !bullet; }, 120));
+  EXPECT_EQ(log.received.size(), GetParam().reaches_wall ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, EnemyBulletRange, ::testing::Values(RangeCase{20.0f, false}, RangeCase{30.0f, true}));
+
+}  // namespace

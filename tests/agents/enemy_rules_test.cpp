@@ -1,0 +1,71 @@
+// The soldiers' shared combat rules: the slot a fight happens at, the bullet damage it adds, the
+// difficulty ramp and the aim cone.
+#include "agents/enemy_rules.hpp"
+#include "engine/prefs.hpp"
+#include "engine/random.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct SlotCase {
+  int current_level;
+  int level_index;
+  int slot;
+};
+
+class EnemyLevelSlot : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(EnemyLevelSlot, FollowsCurrentLevelThenLevelIndex) {
+  auto prefs = engine::make_memory_prefs();
+  prefs->set_int("currentLevel", GetParam().current_level);
+  prefs->set_int("LevelIndex", GetParam().level_index);
+  EXPECT_EQ(agents::enemy_level_slot(*prefs), GetParam().slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, EnemyLevelSlot,
+                         ::testing::Values(SlotCase{0, 9, 0}, SlotCase{10, 3, 10}, SlotCase{19, 7, 19},
+                                           SlotCase{20, 7, 7}, SlotCase{35, 12, 12}));
+
+TEST(EnemyBulletDamage, SlotTenAddsTenOverFiftyPointFive) {
+  EXPECT_NEAR(agents::raised_enemy_damage(7.0f, 10), 7.0f + 0.198f, 1e-3f);
+  EXPECT_FLOAT_EQ(agents::raised_enemy_damage(7.0f, 0), 7.0f);
+}
+
+TEST(SlotDifficulty, EarlySlotsReactSlowAndWideLateSlotsFastAndTight) {
+  const auto early = agents::default_slot_difficulty(0);
+  const auto late = agents::default_slot_difficulty(19);
+  EXPECT_FLOAT_EQ(early.reaction_time, 0.9f);
+  EXPECT_FLOAT_EQ(late.reaction_time, 0.45f);
+  EXPECT_GT(early.spread, late.spread);
+  EXPECT_LT(early.cover_use, late.cover_use);
+  EXPECT_EQ(early.flank_chance, 0.0f);
+  EXPECT_GT(late.flank_chance, 0.0f);
+  // Slots outside the table fight like the nearest end.
+  EXPECT_FLOAT_EQ(agents::default_slot_difficulty(-4).reaction_time, early.reaction_time);
+  EXPECT_FLOAT_EQ(agents::default_slot_difficulty(40).reaction_time, late.reaction_time);
+}
+
+TEST(AimCone, SettlesOnAStillTargetAndWidensOnAMovingOne) {
+  EXPECT_FLOAT_EQ(agents::settled_spread(6.0f, 0.0f, 0.0f), 6.0f);
+  EXPECT_NEAR(agents::settled_spread(6.0f, 3.0f, 0.0f), 1.5f, 1e-5f);
+  EXPECT_NEAR(agents::settled_spread(6.0f, 10.0f, 0.0f), 1.5f, 1e-5f);
+  EXPECT_NEAR(agents::settled_spread(6.0f, 3.0f, 4.5f), 2.25f, 1e-5f);
+}
+
+TEST(AimCone, EveryDirectionStaysInsideTheCone) {
+  engine::Random random(7);
+  const glm::vec3 forward = glm::normalize(glm::vec3(0.3f, -0.1f, 1.0f));
+  float widest = 0.0f;
+  for (int i = 0; i < 2000; ++i) {
+    const glm::vec3 d = agents::spread_direction(forward, 5.0f, random);
+    ASSERT_NEAR(glm::length(d), 1.0f, 1e-4f);
+    widest = std::max(widest, glm::degrees(std::acos(std::clamp(glm::dot(d, forward), -1.0f, 1.0f))));
+  }
+  EXPECT_LE(widest, 5.0f + 1e-2f);
+  EXPECT_GT(widest, 4.0f);  // the whole cone is used, not just its middle
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Soldiers in a walled yard, stepped in game time: they see, chase, take cover and kill a player
+// who stands still; they do not see through walls; they hear shots; they walk their routes and
+// walk round obstacles on the navigation mesh.
+#include "agent_arena.hpp"
+#include "weapons/kv_gun_base.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using agents::AgentState;
+
+struct StandStillCase {
+  int slot;
+  float cover_use;
+  std::uint64_t seed;
+};
+
+class StandingStill : public ::testing::TestWithParam<StandStillCase> {};
+
+TEST_P(StandingStill, ASoldierSeesChasesTakesCoverAndKillsWithinTwentySeconds) {
+  agents_test::Arena arena(GetParam().seed);
+  auto& player = arena.add_player(glm::vec3(0.0f));
+  arena.add_box("Crate", glm::vec3(1.5f, 0.6f, 24.0f), glm::vec3(2.0f, 1.2f, 1.0f));
+  ASSERT_TRUE(arena.build_navigation());
+  auto settings = agents::SoldierSettings::for_slot(GetParam().slot);
+  settings.difficulty.cover_use = GetParam().cover_use;
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 38.0f), 180.0f, settings);
+
+  bool hid_unseen = false;
+  const bool died = arena.runner.run_until(
+      [&] {
+        if (soldier.State() == AgentState::InCover && soldier.IsCrouching() && !soldier.SeesTarget()) hid_unseen = true;
+        return player.isDead();
+      },
+      static_cast<long long>(20.0 / arena.runner.frame_time()));
+  EXPECT_TRUE(died) << "health left " << player.health << " after " << soldier.ShotsFired() << " shots";
+  EXPECT_TRUE(soldier.EverEntered(AgentState::Chase));
+  if (GetParam().cover_use >= 1.0f) {
+    EXPECT_TRUE(soldier.EverEntered(AgentState::MoveToCover));
+    EXPECT_TRUE(soldier.EverEntered(AgentState::InCover));
+    EXPECT_TRUE(hid_unseen);
+  } else {
+    EXPECT_TRUE(soldier.EverEntered(AgentState::Engage));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, StandingStill,
+                         ::testing::Values(StandStillCase{0, 1.0f, 1}, StandStillCase{0, 1.0f, 2},
+                                           StandStillCase{0, 0.0f, 3}, StandStillCase{10, 1.0f, 4},
+                                           StandStillCase{19, 1.0f, 5}, StandStillCase{19, 0.0f, 6}),
+                         [](const auto& info) {
+                           return "Slot" + std::to_string(info.param.slot) +
+                                  (info.param.cover_use > 0.0f ? "Cover" : "Open") + std::to_string(info.param.seed);
+                         });
+
+struct WallCase {
+  const char* name;
+  bool wall;
+};
+
+class SightThroughWalls : public ::testing::TestWithParam<WallCase> {};
+
+TEST_P(SightThroughWalls, ASoldierDoesNotSeeThroughAWall) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f));
+  if (GetParam().wall) arena.add_box("Wall", glm::vec3(0.0f, 1.5f, 8.0f), glm::vec3(6.0f, 3.0f, 0.4f));
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 16.0f), 180.0f);
+  arena.runner.run_game_seconds(5.0);
+  EXPECT_EQ(soldier.IsAlerted(), !GetParam().wall);
+  EXPECT_EQ(soldier.ShotsFired() > 0, !GetParam().wall);
+  if (GetParam().wall) EXPECT_FLOAT_EQ(player.health, 100.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, SightThroughWalls,
+                         ::testing::Values(WallCase{"BehindAWall", true}, WallCase{"InTheOpen", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoldierSenses, HearsThePlayersShotsAndTurnsToFight) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f));
+  auto& gun = arena.engine.create_object("Rifle", &player.game_object()).add_component<weapons::kv_GunBase>();
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 20.0f), 0.0f);  // his back to the player
+  arena.runner.run_game_seconds(3.0);
+  ASSERT_FALSE(soldier.IsAlerted());
+  gun.isFiring = true;
+  arena.runner.step();
+  gun.isFiring = false;
+  arena.runner.run_game_seconds(3.0);
+  EXPECT_TRUE(soldier.IsAlerted());
+  EXPECT_TRUE(soldier.SeesTarget());
+}
+
+TEST(SoldierSenses, AHitFromBehindAlertsHim) {
+  agents_test::Arena arena;
+  arena.add_player(glm::vec3(0.0f));
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 20.0f), 0.0f);
+  arena.runner.step();
+  soldier.game_object().find_child("Model/UpperBody/Torso")->get_component<agents::EnemyHitBox>()->TakeHit(
+      10.0f, glm::vec3(0.0f, 1.0f, 0.0f), 1);
+  arena.runner.run_game_seconds(2.0);
+  EXPECT_TRUE(soldier.IsAlerted());
+  EXPECT_TRUE(soldier.SeesTarget());
+}
+
+TEST(SoldierOrders, APatrolWalksEveryPointInTurn) {
+  agents_test::Arena arena;
+  arena.add_player(glm::vec3(-35.0f, 0.0f, -35.0f));
+  auto& soldier = arena.add_soldier(glm::vec3(10.0f, 0.0f, 10.0f), 90.0f);
+  const std::vector<glm::vec3> route{{10, 0, 10}, {20, 0, 10}, {20, 0, 20}};
+  soldier.SetPatrolRoute(route);
+  std::vector<int> visits;
+  for (int f = 0; f < 60 * 25; ++f) {
+    arena.runner.step();
+    for (int i = 0; i < 3; ++i) {
+      const glm::vec3 d = soldier.transform().position() - route[static_cast<std::size_t>(i)];
+      if (glm::length(glm::vec2(d.x, d.z)) < 0.6f && (visits.empty() || visits.back() != i)) visits.push_back(i);
+    }
+  }
+  ASSERT_GE(visits.size(), 4u);
+  for (std::size_t i = 1; i < visits.size(); ++i) EXPECT_EQ(visits[i], (visits[i - 1] + 1) % 3);
+  EXPECT_EQ(soldier.State(), AgentState::Patrol);
+}
+
+TEST(SoldierOrders, AGuardHoldsHisKeyPoint) {
+  agents_test::Arena arena;
+  arena.add_player(glm::vec3(-35.0f, 0.0f, -35.0f));
+  auto& soldier = arena.add_soldier(glm::vec3(10.0f, 0.0f, 10.0f), 90.0f);
+  soldier.SetGuardPoint(glm::vec3(14.0f, 0.0f, 12.0f));
+  arena.runner.run_game_seconds(8.0);
+  const glm::vec3 p = soldier.transform().position();
+  EXPECT_LT(glm::length(glm::vec2(p.x - 14.0f, p.z - 12.0f)), 0.7f);
+  EXPECT_EQ(soldier.State(), AgentState::Guard);
+}
+
+TEST(SoldierSquad, TheSquadFollowsItsCaptainAndIsAlertedTogether) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(-30.0f, 0.0f, 0.0f));
+  auto& captain = arena.add_soldier(glm::vec3(10.0f, 0.0f, 0.0f), 90.0f);
+  auto& a = arena.add_soldier(glm::vec3(8.0f, 0.0f, -1.0f), 90.0f);
+  auto& b = arena.add_soldier(glm::vec3(8.0f, 0.0f, 1.0f), 90.0f);
+  captain.SetSquad({&a, &b});
+  captain.SetPatrolRoute({{10, 0, 0}, {30, 0, 0}});
+  arena.runner.run_game_seconds(6.0);
+  EXPECT_EQ(a.State(), AgentState::Follow);
+  EXPECT_GT(a.transform().position().x, 14.0f);
+  EXPECT_GT(b.transform().position().x, 14.0f);
+  EXPECT_FALSE(a.IsAlerted());
+
+  captain.Alert(player.transform().position());
+  EXPECT_TRUE(a.IsAlerted());
+  EXPECT_TRUE(b.IsAlerted());
+}
+
+TEST(SoldierNavigation, WalksRoundAnObstacleOnTheMesh) {
+  for (bool with_mesh : {false, true}) {
+    SCOPED_TRACE(with_mesh ? "on the mesh" : "straight line");
+    agents_test::Arena arena;
+    arena.add_player(glm::vec3(-35.0f, 0.0f, -35.0f));
+    arena.add_box("LongWall", glm::vec3(0.0f, 1.5f, 10.0f), glm::vec3(14.0f, 3.0f, 0.5f));
+    if (with_mesh) ASSERT_TRUE(arena.build_navigation());
+    auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 4.0f), 0.0f);
+    soldier.SetGuardPoint(glm::vec3(0.0f, 0.0f, 16.0f));
+    arena.runner.run_game_seconds(20.0);
+    const glm::vec3 p = soldier.transform().position();
+    const bool arrived = glm::length(glm::vec2(p.x, p.z - 16.0f)) < 0.8f;
+    EXPECT_EQ(arrived, with_mesh);
+  }
+}
+
+}  // namespace
