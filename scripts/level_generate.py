@@ -214,11 +214,16 @@ class Level:
 # env1: a harbour depot at dusk
 # ---------------------------------------------------------------------------------------------
 
-def container(L, name, x, z, level, yaw_ns, mat, walkable=False):
-    """A 12.2 x 2.6 x 2.44 shipping container; yaw_ns True lays it north-south. `level` 0 or 1."""
-    w, h, d = (2.44, 2.6, 12.2) if yaw_ns else (12.2, 2.6, 2.44)
-    y0 = level * 2.6
-    L.piece(name, "box", (x, y0 + h / 2, z), (w, h, d), "Metal", mat, walkable)
+CONTAINER_L, CONTAINER_W, CONTAINER_H = 12.2, 2.44, 2.6
+CONTAINER_COLOURS = ["container_rust", "container_teal", "container_navy", "container_olive", "container_grey"]
+
+
+def container(L, name, x, z, level, ns, mat, walkable=False, yaw=0.0):
+    """A 12.2 x 2.6 x 2.44 shipping container centred on (x, z); `ns` lays it north-south;
+    `level` 0 stands on the ground, 1 on top of another."""
+    w, d = (CONTAINER_W, CONTAINER_L) if ns else (CONTAINER_L, CONTAINER_W)
+    L.piece(name, "box", (x, level * CONTAINER_H + CONTAINER_H / 2, z), (w, CONTAINER_H, d), "Metal", mat, walkable,
+            yaw)
 
 
 def build_env1():
@@ -243,11 +248,9 @@ def build_env1():
     m("grating", (0.38, 0.40, 0.40), 0.5, 0.8, "grating")
     m("railing", (0.70, 0.62, 0.25), 0.5, 0.7)
     m("hazard", (0.78, 0.66, 0.18), 0.6, 0.2, "hazard")
-    m("container_rust", (0.50, 0.26, 0.20), 0.7, 0.5, "corrugated")
-    m("container_teal", (0.20, 0.40, 0.42), 0.7, 0.5, "corrugated")
-    m("container_navy", (0.18, 0.23, 0.38), 0.7, 0.5, "corrugated")
-    m("container_olive", (0.38, 0.40, 0.25), 0.7, 0.5, "corrugated")
-    m("container_grey", (0.55, 0.56, 0.55), 0.7, 0.5, "corrugated")
+    for name, colour in zip(CONTAINER_COLOURS, [(0.50, 0.27, 0.21), (0.20, 0.40, 0.42), (0.18, 0.23, 0.38),
+                                                (0.38, 0.40, 0.25), (0.55, 0.56, 0.55)]):
+        m(name, colour, 0.7, 0.5, "corrugated")
     m("crate", (0.55, 0.42, 0.26), 0.9, 0.0, "planks")
     m("pallet_rack", (0.25, 0.32, 0.45), 0.6, 0.7)
     m("barrel", (0.26, 0.34, 0.42), 0.5, 0.6)
@@ -258,7 +261,9 @@ def build_env1():
     m("tank", (0.70, 0.71, 0.70), 0.5, 0.6)
     m("truck", (0.30, 0.34, 0.36), 0.5, 0.5)
     m("office_wall", (0.62, 0.60, 0.55), 0.8, 0.0, "plaster")
+    m("office_roof", (0.36, 0.36, 0.36), 0.8, 0.0)
     m("dock", (0.46, 0.46, 0.45), 0.7, 0.0, "slabs")
+    m("brick", (0.50, 0.36, 0.30), 0.9, 0.0, "bricks")
 
     # Ground: the yard, the quay apron, and the harbour water beyond the quay edge.
     L.floor("yard ground", -72, -30, 72, 52, 0.0, "Concrete", "wet_concrete")
@@ -267,35 +272,138 @@ def build_env1():
     L.block("harbour water", -90, -90, 90, -45, -3.2, -1.8, "Water", "harbour_water")
     L.floor("road north", -72, 38, 72, 46, 0.02, "Concrete", "asphalt", 0.02)
     L.floor("road centre", -4, -30, 4, 38, 0.02, "Concrete", "asphalt", 0.02)
-    for i, (x, z, w, d) in enumerate([(-30, -20, 5, 3), (10, 30, 4, 2.5), (52, -24, 3, 4), (-58, 30, 4, 3),
-                                      (30, 8, 3, 2)]):
+    for i, (x, z, w, d) in enumerate([(-30, -20, 5, 3), (10, 33, 4, 2.5), (52, -24, 3, 4), (-34, 30, 4, 3),
+                                      (30, 8, 3, 2), (-12, -36, 6, 2.5)]):
         L.floor(f"puddle {i}", x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.03, "Water", "puddle", 0.01)
 
-    # --- Warehouse A (west): open bays to the quay and the yard, catwalks inside. ---
+    cw = 4.2  # catwalk height in Warehouse A
+    # --- Warehouse A (west): open bays to the quay and the yard, a catwalk inside. ---
     ax0, az0, ax1, az1, ah = -66.0, -22.0, -40.0, 8.0, 8.0
     L.building("Warehouse A", ax0, az0, ax1, az1, ah, "Metal", "warehouse_wall", {
         "S": [(7, 5.0, 0, 4.5), (19, 5.0, 0, 4.5)],
-        "E": [(5, DOOR_W, 0, DOOR_H), (12, 5.0, 0, 4.5), (20, 1.6, 5.0, 6.2), (25, 1.6, 5.0, 6.2)],
+        "E": [(5, DOOR_W, 0, DOOR_H), (12, 5.0, 0, 4.5), (20, 1.6, cw + 0.8, cw + 2.0), (25, 1.6, cw + 0.8, cw + 2.0)],
         "N": [(6, DOOR_W, 0, DOOR_H), (13, 1.6, 1.2, 2.4), (20, 1.6, 1.2, 2.4)],
-        "W": [(8, 1.6, 5.0, 6.2), (22, DOOR_W, 0, DOOR_H)],
-    }, roof_mat="warehouse_roof", roof_walkable=True, floor_mat="shop_floor", roof_surface="Metal")
-    # Catwalk along the west and north walls at 4.2, with a railing on the open side.
-    cw = 4.2
+        "W": [(8, 1.6, cw + 0.8, cw + 2.0), (22, DOOR_W, 0, DOOR_H)],
+    }, roof_mat="warehouse_roof", floor_mat="shop_floor", roof_surface="Metal")
     L.floor("Warehouse A catwalk W", ax0 + 0.3, az0 + 8, ax0 + 2.5, az1 - 0.3, cw, "Metal", "grating", 0.2)
     L.floor("Warehouse A catwalk N", ax0 + 2.5, az1 - 2.5, ax1 - 0.3, az1 - 0.3, cw, "Metal", "grating", 0.2)
     L.block("Warehouse A rail W", ax0 + 2.45, az0 + 8, ax0 + 2.55, az1 - 2.5, cw, cw + LOW, "Metal", "railing")
     L.block("Warehouse A rail N", ax0 + 2.55, az1 - 2.55, ax1 - 3.0, az1 - 2.45, cw, cw + LOW, "Metal", "railing")
-    # Stairs up to the catwalk at its south end (climbing north along the west wall).
     top = L.stairs("Warehouse A stairs", ax0 + 1.4, az0 + 1.5, 0.05, cw - 0.05, 2.0, "N", "Metal", "grating")
     L.floor("Warehouse A landing", ax0 + 0.3, top[1], ax0 + 2.5, az0 + 8, cw, "Metal", "grating", 0.2)
-    # Pallet racks (high cover) in two rows, crates on the floor.
     for i, z in enumerate((-14.0, -4.0)):
         L.block(f"Warehouse A rack {i}", -58, z - 0.6, -48, z + 0.6, 0.05, 3.0, "Metal", "pallet_rack")
     for i, (x, z, h) in enumerate([(-60, -18, LOW), (-46, -18, HIGH), (-53, -9, LOW), (-44, -9, LOW),
-                                   (-61, 1, HIGH), (-50, 2, LOW), (-45, 3, HIGH)]):
+                                   (-61, 1, HIGH), (-50, 2, LOW), (-45, 3, HIGH), (-56, -17, LOW)]):
         L.crate(f"Warehouse A crate {i}", x, z, 0.05, h)
     L.prop("light", "Warehouse A light 0", (-53, 7.5, -12), color=(0.85, 0.92, 1.0), range=16, intensity=1.2)
     L.prop("light", "Warehouse A light 1", (-53, 7.5, 0), color=(0.85, 0.92, 1.0), range=16, intensity=1.2)
+
+    # --- Depot office (north-west): two rooms, windows on the yard, stairs to a roof with a parapet. ---
+    L.building("Depot office", -62.0, 20.0, -48.0, 30.0, 3.0, "Concrete", "brick", {
+        "S": [(3, DOOR_W, 0, DOOR_H), (7, 1.6, LOW, 2.2), (11, 1.6, LOW, 2.2)],
+        "E": [(3, 1.6, LOW, 2.2), (7, DOOR_W, 0, DOOR_H)],
+        "N": [(4, 1.6, LOW, 2.2), (10, 1.6, LOW, 2.2)],
+    }, roof_mat="office_roof", parapet=LOW, floor_mat="shop_floor", stair=("W", "+"), stair_mat="dock")
+    L.wall("Depot office inner wall", "z", 20.3, 29.7, -55.15, -54.85, 0.05, 3.0, "Concrete", "office_wall",
+           [(25.0, DOOR_W, 0, DOOR_H)])
+    # The parking lot north of Warehouse A: trailers nosed in, space to run between them.
+    for i, (x, z) in enumerate([(-44.0, 17.0), (-36.0, 18.0), (-68.0, 13.0)]):
+        L.block(f"Parked trailer {i}", x - 1.25, z - 6.0, x + 1.25, z + 6.0, 0.0, 3.6, "Metal", "truck")
+        L.block(f"Parked trailer {i} cab", x - 1.2, z + 6.2, x + 1.2, z + 8.6, 0.0, 3.0, "Metal", "truck")
+
+    # --- West loading area between Warehouse A and the containers: pallets, a forklift, a hut. ---
+    for i, (x, z, h) in enumerate([(-36, -18, HIGH), (-34.8, -18, LOW), (-31, -8, LOW), (-36, 0, HIGH),
+                                   (-32, 4, LOW), (-36.5, -26.5, LOW), (-30, -28, HIGH)]):
+        L.crate(f"Loading crate {i}", x, z, 0.0, h)
+    L.block("Forklift", -33.0, -13.5, -31.8, -11.0, 0.0, 2.1, "Metal", "hazard")
+    L.building("Guard hut", -40.0, 28.0, -35.0, 33.0, 2.6, "Concrete", "office_wall", {
+        "E": [(2.5, DOOR_W, 0, DOOR_H)], "S": [(2.5, 1.6, LOW, 2.0)], "W": [(2.5, 1.6, LOW, 2.0)],
+    }, roof_mat="office_roof", roof_walkable=False, floor_mat="shop_floor")
+
+    # --- Container yard: four rows of stacks with lanes between, a high route over the east stacks. ---
+    ci = [0]
+
+    def c(name, x, z, level=0, ns=True, walk=False, yaw=0.0):
+        container(L, name, x, z, level, ns, CONTAINER_COLOURS[ci[0] % len(CONTAINER_COLOURS)], walk, yaw)
+        ci[0] += 1
+
+    rows = {"A": -18.9, "B": -2.7, "C": 13.5, "D": 29.7}  # row centres (z); lanes of 4 m between
+    # West blocks (x -26.2 .. -12.1) with a lane at x = -21.3 .. -17.
+    c("C A1", -25.0, rows["A"]); c("C A1 top", -25.0, rows["A"], 1); c("C A2", -22.5, rows["A"])
+    c("C A3", -15.8, rows["A"]); c("C A4", -13.3, rows["A"]); c("C A4 top", -13.3, rows["A"], 1)
+    c("C B1", -25.0, rows["B"]); c("C B3", -15.8, rows["B"] + 1.5, 0, True, False, 6)
+    c("C C1", -25.0, rows["C"]); c("C C2", -22.5, rows["C"]); c("C C2 top", -22.5, rows["C"], 1)
+    c("C C4", -13.3, rows["C"])
+    c("C D1", -24.0, rows["D"], 0, False); c("C D3", -15.0, rows["D"] - 2.0)
+    # The block west of the road (x -8 .. -3.1) is two high with a walkable top: the west end of
+    # the high route, reached from the east by a bridge and from the ground by stairs.
+    c("C B5", -6.8, rows["B"], 0, True, True); c("C B5 top", -6.8, rows["B"], 1, True, True)
+    c("C B6", -4.36, rows["B"], 0, True, True); c("C B6 top", -4.36, rows["B"], 1, True, True)
+    c("C C5", -6.8, rows["C"])
+    c("C A5", -5.6, rows["A"] - 2.0, 0, True, False, -8)
+    # East of the road: the high route column (x 4 .. 8.88), two high over rows A to C.
+    for r in ("A", "B", "C"):
+        c(f"C {r}7", 5.22, rows[r], 0, True, True); c(f"C {r}7 top", 5.22, rows[r], 1, True, True)
+        c(f"C {r}8", 7.66, rows[r], 0, True, True); c(f"C {r}8 top", 7.66, rows[r], 1, True, True)
+    hr = 2 * CONTAINER_H  # high route height
+    for i, (z0, z1) in enumerate([(rows["A"] + 6.1, rows["B"] - 6.1), (rows["B"] + 6.1, rows["C"] - 6.1)]):
+        L.floor(f"High route bridge {i}", 4.0, z0, 8.88, z1, hr, "Metal", "grating", 0.2)
+        L.block(f"High route bridge {i} rail W", 4.0, z0, 4.1, z1, hr, hr + LOW, "Metal", "railing")
+        L.block(f"High route bridge {i} rail E", 8.78, z0, 8.88, z1, hr, hr + LOW, "Metal", "railing")
+    # Up from the quay at the south end, down into the open pocket at the north end.
+    L.stairs("High route stairs S", 6.44, rows["A"] - 6.1 - 7.8, 0.0, hr, 2.4, "N", "Metal", "grating")
+    L.stairs("High route stairs N", 6.44, rows["C"] + 6.1 + 7.8, 0.0, hr, 2.4, "S", "Metal", "grating")
+    # Across the road to the west block, and down its west side.
+    L.floor("Road bridge", -3.14, rows["B"] + 2.0, 4.0, rows["B"] + 4.2, hr, "Metal", "grating", 0.2)
+    L.block("Road bridge rail S", -3.14, rows["B"] + 2.0, 4.0, rows["B"] + 2.1, hr, hr + LOW, "Metal", "railing")
+    L.block("Road bridge rail N", -3.14, rows["B"] + 4.1, 4.0, rows["B"] + 4.2, hr, hr + LOW, "Metal", "railing")
+    L.stairs("West block stairs", -9.3, rows["B"] - 6.1 + 7.8, 0.0, hr, 2.2, "S", "Metal", "grating")
+    L.floor("West block landing", -10.4, rows["B"] - 6.1, -8.02, rows["B"] - 6.1 + 7.8 - 7.8 + 2.0, hr, "Metal",
+            "grating", 0.2)
+    # Further east: a block and a pocket.
+    c("C A10", 14.2, rows["A"]); c("C A11", 16.64, rows["A"]); c("C A11 top", 16.64, rows["A"], 1)
+    c("C B10", 14.2, rows["B"]); c("C B10 top", 14.2, rows["B"], 1)
+    c("C C10", 14.2, rows["C"]); c("C C11", 16.64, rows["C"])
+    c("C B12", 22.0, rows["B"] - 1.0, 0, True, False, 10)
+    c("C D10", 17.0, rows["D"], 0, False); c("C D10 top", 17.0, rows["D"], 1, False)
+    c("C D7", 9.5, rows["D"] + 3.5, 0, False, False, -12)
+    # Yard cover: barriers (low), crate stacks (low and high), barrels.
+    for i, (x, z, w, d) in enumerate([(-2.0, -12.0, 3, 0.6), (2.0, 8.0, 0.6, 3), (-1.5, 18.0, 3, 0.6),
+                                      (0, 28, 4, 0.6), (-19.2, 4.8, 0.6, 3), (11.0, -9.0, 3, 0.6),
+                                      (19.5, 5.4, 3, 0.6), (28, -22, 0.6, 3), (28, 8, 0.6, 3)]):
+        L.block(f"Barrier {i}", x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.0, LOW, "Concrete", "barrier")
+    for i, (x, z, h) in enumerate([(-19.2, -10.8, HIGH), (-10.0, 4.2, LOW), (-1.0, -21.0, HIGH), (11.0, 4.2, LOW),
+                                   (24.0, 12.0, HIGH), (-19.0, 21.6, LOW), (11.0, 21.6, HIGH), (-10.0, -10.6, LOW),
+                                   (23.0, -12.0, LOW), (-28.0, 12.0, HIGH)]):
+        L.crate(f"Yard crate {i}", x, z, 0.0, h)
+    for i, (x, z) in enumerate([(-10.5, -12.5), (-9.8, -13.1), (18.0, -13.5), (25.0, 28.0), (25.6, 28.5),
+                                (-29.0, -4.0), (12.0, 30.0)]):
+        L.barrel(f"Yard barrel {i}", x, z)
+
+    # --- Quay: cranes straddling the apron, containers being loaded, the harbour office. ---
+    L.prop("crane", "Crane west", (-34, 0, -37), 0, (16, 16, 10), "crane")
+    L.prop("crane", "Crane east", (20, 0, -37), 0, (16, 16, 10), "crane")
+    c("C quay 0", -52.0, -35.5, 0, False)
+    c("C quay 1", -20.0, -38.5, 0, False); c("C quay 1 top", -20.0, -38.5, 1, False)
+    c("C quay 2", -2.0, -35.0, 0, False, False, 5)
+    c("C quay 3", 38.0, -38.0, 0, False)
+    c("C quay 4", 50.0, -34.5, 0, False); c("C quay 4 top", 50.0, -34.5, 1, False)
+    for i, (x, z, h) in enumerate([(-62, -31, HIGH), (-44, -32, LOW), (-27, -33, LOW), (-12, -31, HIGH),
+                                   (9, -32, LOW), (28, -40, HIGH), (31, -32, LOW), (44, -41, LOW), (57, -31, HIGH),
+                                   (-58, -41, LOW), (-8, -41, LOW)]):
+        L.crate(f"Quay crate {i}", x, z, 0.0, h)
+    for i, x in enumerate(range(-66, 72, 18)):
+        L.prop("lamp", f"Quay lamp {i}", (x, 0, -42.8), 0, (0.2, 7.0, 0.2), "lamp", color=(1.0, 0.66, 0.30), range=18,
+               intensity=1.6)
+    L.building("Harbour office", 60.0, -42.0, 68.0, -35.0, 3.0, "Concrete", "brick", {
+        "N": [(2.5, DOOR_W, 0, DOOR_H), (6, 1.6, LOW, 2.2)], "W": [(3.5, 1.6, LOW, 2.2)],
+    }, roof_mat="office_roof", parapet=LOW, floor_mat="shop_floor", stair=("E", "+"), stair_mat="dock")
+
+    # --- Between the yard and Warehouse B: a loading lane with a trailer and a bowser. ---
+    L.block("Lane trailer", 28.8, -2.0, 31.2, 10.0, 0.0, 3.6, "Metal", "truck")
+    L.block("Lane trailer cab", 28.85, 10.2, 31.15, 12.6, 0.0, 3.0, "Metal", "truck")
+    L.piece("Bowser", "cylinder", (31.0, 1.2, 20.0), (2.2, 2.4, 2.2), "Metal", "tank", False)
 
     # --- Warehouse B (east): offices inside, a loading dock on the south side, no way onto the roof. ---
     bx0, bz0, bx1, bz1, bh = 36.0, -6.0, 62.0, 18.0, 7.0
@@ -305,7 +413,6 @@ def build_env1():
         "N": [(5, DOOR_W, 0, DOOR_H), (12, 1.6, LOW, 2.2), (20, 5.0, 0, 4.5)],
         "E": [(8, 1.6, LOW, 2.2), (16, DOOR_W, 0, DOOR_H)],
     }, roof_mat="warehouse_roof", floor_mat="shop_floor", roof_surface="Metal")
-    # The office in the north-east corner: walls with a door and low-sill windows.
     L.wall("Warehouse B office wall W", "z", bz1 - 8.0, bz1 - 0.3, 53.0, 53.25, 0.05, 3.0, "Concrete", "office_wall",
            [(bz1 - 6.0, DOOR_W, 0, DOOR_H), (bz1 - 2.5, 1.6, LOW, 2.2)])
     L.wall("Warehouse B office wall S", "x", 53.0, bx1 - 0.3, bz1 - 8.25, bz1 - 8.0, 0.05, 3.0, "Concrete",
@@ -316,7 +423,6 @@ def build_env1():
         L.crate(f"Warehouse B crate {i}", x, z, 0.05, h)
     L.prop("light", "Warehouse B light 0", (45, 6.5, 4), color=(0.85, 0.92, 1.0), range=15, intensity=1.1)
     L.prop("light", "Warehouse B light 1", (57, 2.8, 14), color=(1.0, 0.95, 0.85), range=8, intensity=0.9)
-    # Loading dock: 1.0 high (low cover from the yard), ramp at the west end, stairs at the east end.
     L.block("Loading dock", 38, -13, 60, -6, 0.0, 1.0, "Concrete", "dock", True)
     L.ramp("Loading dock ramp", 33, -9.5, 0.0, 1.0, 4.0, 5.0, "E", "Concrete", "dock")
     L.block("Loading dock ramp side", 33, -11.7, 38, -11.5, 0.0, 1.0, "Concrete", "dock")
@@ -325,92 +431,19 @@ def build_env1():
     for i, (x, z) in enumerate([(42, -8), (52, -10), (57, -8)]):
         L.crate(f"Loading dock crate {i}", x, z, 1.0, LOW)
 
-    # --- Container yard (centre): lanes between stacks, a high route over the tops. ---
-    colours = ["container_rust", "container_teal", "container_navy", "container_olive", "container_grey"]
-    ci = 0
-
-    def c(name, x, z, level, ns, walk=False):
-        nonlocal ci
-        container(L, name, x, z, level, ns, colours[ci % len(colours)], walk)
-        ci += 1
-
-    # West block: north-south rows at x = -24, -20.5 (two-high), -14 with a lane at x = -17.5.
-    c("C west 0", -24.0, -14.0, 0, True); c("C west 1", -24.0, -14.0, 1, True)
-    c("C west 2", -24.0, 4.0, 0, True)
-    c("C west 3", -21.0, -14.0, 0, True)
-    c("C west 4", -24.0, 20.0, 0, True); c("C west 5", -24.0, 20.0, 1, True)
-    c("C west 6", -13.0, -18.0, 0, True)
-    c("C west 7", -13.0, 0.0, 0, True); c("C west 8", -10.0, 0.0, 0, True)
-    c("C west 9", -13.0, 22.0, 0, True)
-    # East block.
-    c("C east 0", 10.0, -16.0, 0, True); c("C east 1", 13.0, -16.0, 0, True)
-    c("C east 2", 10.0, 4.0, 0, True)
-    c("C east 3", 20.0, -4.0, 0, True); c("C east 4", 20.0, -4.0, 1, True)
-    c("C east 5", 13.0, 22.0, 0, True); c("C east 6", 10.0, 22.0, 0, True)
-    c("C east 7", 22.0, 18.0, 0, True)
-    # East-west containers that close lanes and make corners.
-    c("C cross 0", -18.0, 12.0, 0, False)
-    c("C cross 1", 16.0, 11.0, 0, False)
-    c("C cross 2", -6.0, -24.0, 0, False)
-    # The high route: a two-high row of walkable tops at x = 6 from z = -14 to z = 24, joined by
-    # a bridge to the west stack, with stairs up at both ends.
-    for i, z in enumerate((-8.1, 4.1, 16.3)):
-        c(f"C high {i} low", 5.0, z, 0, True, True)
-        c(f"C high {i} top", 5.0, z, 1, True, True)
-    L.floor("High route gap 0", 3.78, -2.0, 6.22, -1.9, 5.2, "Metal", "grating", 0.2)
-    L.floor("High route gap 1", 3.78, 10.2, 6.22, 10.3, 5.2, "Metal", "grating", 0.2)
-    top = L.stairs("High route stairs S", 5.0, -14.2 - 7.8, 0.0, 5.2, 2.0, "N", "Metal", "grating")
-    L.stairs("High route stairs N", 5.0, 22.4 + 7.8, 0.0, 5.2, 2.0, "S", "Metal", "grating")
-    # Bridge west from the high route to the top of the west stack at x = -24.
-    L.floor("High route bridge", -22.78, 18.9, 3.78, 21.1, 5.2, "Metal", "grating", 0.2)
-    L.block("High route bridge rail S", -22.78, 18.9, 3.78, 19.0, 5.2, 5.2 + LOW, "Metal", "railing")
-    L.block("High route bridge rail N", -22.78, 21.0, 3.78, 21.1, 5.2, 5.2 + LOW, "Metal", "railing")
-    L.geometry[-1]["walkable"] = False
-    # Make the tops of the two-high west stack walkable (the bridge lands there).
-    for p in L.geometry:
-        if p["name"] in ("C west 5",):
-            p["walkable"] = True
-    # Yard cover: concrete barriers (low) and crate stacks (high).
-    for i, (x, z, w, d) in enumerate([(-3, -12, 3, 0.6), (2, 8, 0.6, 3), (-6, 14, 3, 0.6), (0, 28, 4, 0.6),
-                                      (-30, -26, 3, 0.6), (28, -22, 0.6, 3), (28, 8, 0.6, 3)]):
-        L.block(f"Barrier {i}", x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.0, LOW, "Concrete", "barrier")
-    for i, (x, z, h) in enumerate([(-17.5, -6, HIGH), (-7, 6, LOW), (-1, -20, HIGH), (16, 0, LOW), (24, 10, HIGH),
-                                   (-17, 26, LOW), (17, -24, LOW), (-28, 8, HIGH)]):
-        L.crate(f"Yard crate {i}", x, z, 0.0, h)
-    for i, (x, z) in enumerate([(-8, -8), (-8.7, -7.4), (15, -9), (25, 28), (25.6, 28.5), (-29, -4)]):
-        L.barrel(f"Yard barrel {i}", x, z)
-
-    # --- Quay: cranes straddling the apron, lamps, a few loose containers and crates. ---
-    L.prop("crane", "Crane west", (-34, 0, -37), 0, (16, 16, 10), "crane")
-    L.prop("crane", "Crane east", (16, 0, -37), 0, (16, 16, 10), "crane")
-    c("C quay 0", -52.0, -36.0, 0, False)
-    c("C quay 1", -4.0, -39.0, 0, False); c("C quay 2", -4.0, -39.0, 1, False)
-    c("C quay 3", 40.0, -36.0, 0, False)
-    c("C quay 4", 58.0, -38.0, 0, False)
-    for i, (x, z, h) in enumerate([(-62, -30, HIGH), (-44, -32, LOW), (-20, -36, LOW), (-12, -31, HIGH),
-                                   (6, -33, LOW), (28, -40, HIGH), (33, -31, LOW), (48, -40, LOW), (66, -32, HIGH)]):
-        L.crate(f"Quay crate {i}", x, z, 0.0, h)
-    for i, x in enumerate(range(-66, 72, 18)):
-        L.prop("lamp", f"Quay lamp {i}", (x, 0, -42.8), 0, (0.2, 7.0, 0.2), "lamp", color=(1.0, 0.66, 0.30), range=18,
-               intensity=1.6)
-
-    # --- North: truck yard with trailers, a gatehouse, fence along the boundary. ---
-    for i, (x, z, ew) in enumerate([(-54, 32, True), (-36, 31, True), (-20, 48.5, True), (26, 32, True),
-                                    (44, 48.5, True)]):
-        w, d = (12.0, 2.5) if ew else (2.5, 12.0)
-        L.block(f"Trailer {i}", x - w / 2, z - d / 2, x + w / 2, z + d / 2, 0.0, 3.6, "Metal", "truck")
-        L.block(f"Trailer {i} cab", x + w / 2 + 0.2, z - 1.2, x + w / 2 + 2.6, z + 1.2, 0.0, 3.0, "Metal", "truck")
+    # --- North: the road out, trailers along it, a gatehouse, the fence. ---
+    for i, (x, z) in enumerate([(-54, 48.5), (-26, 48.5), (20, 48.5), (40, 48.5)]):
+        L.block(f"Road trailer {i}", x - 6.0, z - 1.25, x + 6.0, z + 1.25, 0.0, 3.6, "Metal", "truck")
+        L.block(f"Road trailer {i} cab", x + 6.2, z - 1.2, x + 8.6, z + 1.2, 0.0, 3.0, "Metal", "truck")
     L.building("Gatehouse", 58.0, 40.0, 64.0, 46.0, 3.0, "Concrete", "office_wall", {
-        "W": [(3, DOOR_W, 0, DOOR_H)],
-        "S": [(3, 2.0, LOW, 2.2)],
-        "N": [(3, 2.0, LOW, 2.2)],
-    }, roof_mat="warehouse_trim", roof_walkable=False, floor_mat="shop_floor")
+        "W": [(3, DOOR_W, 0, DOOR_H)], "S": [(3, 2.0, LOW, 2.2)], "N": [(3, 2.0, LOW, 2.2)],
+    }, roof_mat="office_roof", roof_walkable=False, floor_mat="shop_floor")
     L.block("Gate barrier", 64.5, 42.5, 71.5, 42.8, 1.0, 1.15, "Metal", "hazard")
     L.block("Fence north", -72, 51.7, 72, 51.9, 0.0, 3.0, "Metal", "fence")
     for i, x in enumerate(range(-60, 72, 30)):
         L.prop("lamp", f"Road lamp {i}", (x, 0, 36.8), 180, (0.2, 7.0, 0.2), "lamp", color=(1.0, 0.66, 0.30),
                range=18, intensity=1.5)
-    for i, (x, z) in enumerate([(-8, 36.5), (8, 36.5), (-30, -28.5), (30, -28.5)]):
+    for i, (x, z) in enumerate([(-9, 36.5), (9, 36.5), (-30, -28.5), (30, -28.5), (-1.5, 10.5), (1.5, -6.0)]):
         L.prop("lamp", f"Yard lamp {i}", (x, 0, z), 0, (0.2, 6.0, 0.2), "lamp", color=(1.0, 0.68, 0.34), range=15,
                intensity=1.3)
 
@@ -421,67 +454,68 @@ def build_env1():
     for i, (x, z) in enumerate([(45, 28), (53, 28), (61, 28)]):
         L.piece(f"Fuel tank {i}", "cylinder", (x, 3.5, z), (5.0, 7.0, 5.0), "Metal", "tank", False)
     L.block("Pipe rack", 40, 35.5, 66, 36.1, 3.0, 3.6, "Metal", "warehouse_trim")
+    for i, x in enumerate((41, 53, 65)):
+        L.block(f"Pipe rack post {i}", x - 0.15, 35.65, x + 0.15, 35.95, 0.0, 3.0, "Metal", "warehouse_trim")
 
     # --- West alley between Warehouse A and the boundary. ---
-    for i, (x, z, h) in enumerate([(-69, -30, HIGH), (-69.5, -12, LOW), (-69, 4, HIGH), (-69.5, 18, LOW)]):
+    for i, (x, z, h) in enumerate([(-69, -30, HIGH), (-69.5, -12, LOW), (-69, 4, HIGH)]):
         L.crate(f"Alley crate {i}", x, z, 0.0, h)
-    L.block("Alley dumpster", -71.5, 12, -69.7, 14.5, 0.0, 1.4, "Metal", "container_olive")
+    L.block("Alley dumpster", -71.5, -4, -69.7, -1.5, 0.0, 1.4, "Metal", "container_olive")
 
-    # --- Player starts: twelve places, each slot its own. ---
-    L.start("quay west", -60, 0, -38, 90)
+    # --- Player starts, one per slot, in order of the slots (0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19). ---
+    L.start("quay west", -62, 0, -38, 90)
     L.start("warehouse A bay", -52, 0.05, -19, 0)
-    L.start("truck yard west", -64, 0.02, 42, 135)
-    L.start("yard south", -1, 0.02, -27, 0)
+    L.start("parking lot", -66, 0, 34, 135)
+    L.start("yard south", 0, 0.02, -29, 0)
     L.start("warehouse B hall", 44, 0.05, 8, 270)
-    L.start("loading dock", 46, 1.0, -8, 225)
-    L.start("tank farm", 49, 0, 32, 200)
-    L.start("gatehouse", 61, 0.05, 42, 270)
-    L.start("quay east", 66, 0, -40, 300)
-    L.start("west alley", -69, 0, -22, 20)
-    L.start("high route", 5.0, 5.2, 2.0, 180)
+    L.start("loading dock", 46, 1.0, -9, 225)
+    L.start("tank farm", 49, 0, 31.5, 200)
+    L.start("gatehouse", 61, 0.05, 43, 270)
+    L.start("harbour office roof", 64, 3.25, -38.5, 290)
+    L.start("west alley", -69, 0, -24, 20)
+    L.start("high route", 6.44, hr, rows["B"], 180)
     L.start("catwalk A", -57, cw, az1 - 1.4, 110)
 
     # --- Guard posts (area, position, facing) and patrol routes. ---
     P = L.post
-    # Warehouse A
     P("whA", -46, 0.05, -16.8, 200); P("whA", -53, 0.05, -10.3, 90); P("whA", -60, 0.05, 2.3, 120)
     P("whA", -45, 0.05, 4.5, 150); P("whA", -64.9, cw, -2.0, 90); P("whA", -50, cw, az1 - 1.4, 180)
     P("whA", -42, cw, az1 - 1.4, 150)
-    # Container yard
-    P("yard", -17.5, 0, -4.5, 180); P("yard", -7, 0, 7.4, 0); P("yard", -1, 0, -18.6, 180)
-    P("yard", 16, 0, 1.4, 0); P("yard", 24, 0, 11.4, 270); P("yard", -17, 0, 27.4, 90)
-    P("yard", -3, 0, -10.9, 180); P("yard", 0, 0, 29.1, 180); P("yard", 2.0, 0.02, 6.0, 90)
-    P("yard", 5.0, 5.2, -10.0, 180); P("yard", 5.0, 5.2, 18.0, 0); P("yard", -23.0, 5.2, 16.0, 180)
-    P("yard", -10.0, 5.2, 20.0, 90)
-    # Quay
-    P("quay", -44, 0, -30.6, 180); P("quay", -12, 0, -29.6, 180); P("quay", 6, 0, -31.6, 90)
-    P("quay", 33, 0, -29.6, 0); P("quay", 48, 0, -38.6, 270); P("quay", -20, 0, -34.6, 0)
-    # Warehouse B and the dock
+    P("west", -36, 0, -16.8, 90); P("west", -36, 0, 1.2, 90); P("west", -31, 0, -6.8, 90)
+    P("west", -69.5, 0, -10.8, 0); P("west", -69, 0, 5.2, 0); P("west", -37.5, 0.05, 30.5, 90)
+    P("north", -57, 3.25, 28.5, 90); P("north", -52, 0.05, 22, 180); P("north", -44, 0, 27.0, 180)
+    P("north", -26, 0.02, 46.0, 180); P("north", 20, 0.02, 46.0, 200); P("north", 61, 0.05, 44.5, 200)
+    P("north", 49, 0, 24.0, 200); P("north", 57, 0, 32.5, 180); P("north", 3.0, 0, 27.4, 180)
+    P("yard", -19.2, 0, -9.4, 180); P("yard", -10.0, 0, 5.6, 0); P("yard", -1.0, 0.02, -19.6, 180)
+    P("yard", 11.0, 0, 5.6, 0); P("yard", 24.0, 0, 13.4, 270); P("yard", -19.0, 0, 22.8, 90)
+    P("yard", -2.0, 0.02, -10.8, 180); P("yard", 0, 0.02, 29.2, 180); P("yard", 2.0, 0.02, 6.0, 90)
+    P("yard", 11.0, 0, 23.0, 0); P("yard", -10.0, 0, -9.4, 200)
+    P("high", 6.44, hr, rows["A"] - 4.0, 180); P("high", 6.44, hr, rows["C"] + 4.0, 0)
+    P("high", -5.58, hr, rows["B"] - 4.0, 180); P("high", 7.66, hr, rows["B"] + 5.0, 90)
+    P("quay", -44, 0, -30.8, 180); P("quay", -12, 0, -29.8, 180); P("quay", 9, 0, -30.8, 90)
+    P("quay", 31, 0, -30.8, 0); P("quay", 44, 0, -39.8, 270); P("quay", -28.5, 0, -31.0, 0)
+    P("quay", 64, 3.25, -36.5, 270); P("quay", -58, 0, -39.8, 90)
     P("whB", 41, 0.05, 1.5, 270); P("whB", 47, 0.05, 5.5, 270); P("whB", 49, 0.05, 14.5, 180)
     P("whB", 56, 0.05, 15.0, 230); P("whB", 56, 0.05, 3.5, 270); P("whB", 52, 1.0, -11.5, 180)
-    P("whB", 42, 1.0, -9.5, 220)
-    # North: truck yard, gatehouse, tanks
-    P("north", -54, 0, 34.2, 180); P("north", -36, 0, 33.2, 180); P("north", 26, 0.0, 34.2, 180)
-    P("north", 61, 0.05, 44.5, 180); P("north", 49, 0, 24.0, 200); P("north", 57, 0, 32.5, 180)
-    P("north", -20, 0.02, 46.2, 180); P("north", 44, 0.02, 46.2, 270)
-    # West alley
-    P("west", -69.5, 0, -10.8, 0); P("west", -69, 0, 5.8, 0)
+    P("whB", 42, 1.0, -9.5, 220); P("whB", 30.0, 0, 14.0, 270)
 
     R = L.route
-    R("quay", (-56, 0, -34), (-24, 0, -34), (-24, 0, -40), (-56, 0, -40))
-    R("quay", (20, 0, -33), (60, 0, -33))
-    R("yard", (-17.5, 0, -20), (-17.5, 0, 8))
-    R("yard", (0, 0.02, -22), (0, 0.02, 24))
-    R("yard", (-20, 0, 8.5), (-4, 0, 8.5), (-4, 0, 16), (-20, 0, 16))
-    R("yard", (16, 0, -10), (16, 0, 6), (24, 0, 6), (24, 0, -10))
-    R("yard", (5.0, 5.2, -12.5), (5.0, 5.2, 20.0), (-20, 5.2, 20.0))
-    R("whA", (-62, 0.05, -9), (-44, 0.05, -9))
+    R("quay", (-56, 0, -33.5), (-24, 0, -33.5), (-24, 0, -41.5), (-56, 0, -41.5))
+    R("quay", (14, 0, -33), (58, 0, -33))
+    R("yard", (-19.2, 0, -24), (-19.2, 0, 8))
+    R("yard", (0, 0.02, -24), (0, 0.02, 34))
+    R("yard", (-26, 0, 6.4), (-10, 0, 6.4), (-10, 0, 21.6), (-26, 0, 21.6))
+    R("yard", (11, 0, -10.8), (11, 0, 6.4), (19.0, 0, 6.4), (19.0, 0, -10.8))
+    R("high", (6.44, hr, rows["A"] - 5.0), (6.44, hr, rows["C"] + 5.0))
+    R("high", (6.0, hr, rows["B"] + 3.1), (-5.58, hr, rows["B"] + 3.1), (-5.58, hr, rows["B"] - 5.0))
+    R("whA", (-62, 0.05, -9), (-46.5, 0.05, -9))
     R("whA", (-63.9, cw, 4), (-44, cw, az1 - 1.4))
     R("whB", (40, 0.05, 6), (52, 0.05, 6), (52, 0.05, -2), (40, 0.05, -2))
-    R("whB", (30, 0, -2), (30, 0, 20), (34, 0, 24))
+    R("whB", (34, 0, -2), (34, 0, 20), (36, 0, 24))
     R("north", (-60, 0.02, 42), (-10, 0.02, 42), (20, 0.02, 42))
     R("north", (30, 0.02, 40), (56, 0.02, 40), (56, 0, 24), (36, 0, 24))
-    R("west", (-69, 0, -26), (-69, 0, 24), (-60, 0, 26))
+    R("west", (-69, 0, -26), (-69, 0, 24), (-64, 0, 36))
+    R("west", (-38, 0, -24), (-38, 0, 10), (-30, 0, 20))
     return L
 
 
@@ -647,7 +681,7 @@ def build_env2():
     L.block("Tower wall S", -4.0, -48.0, 0.0, -47.85, 4.0, 4.0 + LOW, "Wood", "wood")
     L.block("Tower wall W", -4.0, -47.85, -3.85, -44.0, 4.0, 4.0 + LOW, "Wood", "wood")
     L.block("Tower roof", -4.2, -48.2, 0.2, -43.8, 6.4, 6.6, "Wood", "cloth")
-    for i, (x, z, w, h, d, yaw) in enumerate([(-60, -50, 3.0, HIGH, 2.4, 15), (-50, -20, 2.0, LOW, 1.6, 70),
+    for i, (x, z, w, h, d, yaw) in enumerate([(-68, -56, 3.0, HIGH, 2.4, 15), (-50, -20, 2.0, LOW, 1.6, 70),
                                               (-30, -52, 2.4, LOW, 2.0, 35), (-12, -28, 1.8, HIGH, 1.6, 5),
                                               (10, -38, 2.6, LOW, 2.0, 50), (18, -54, 3.2, HIGH, 2.4, 20),
                                               (-64, -8, 2.2, LOW, 1.8, 40), (-58, 14, 2.6, HIGH, 2.0, 75),
@@ -655,11 +689,40 @@ def build_env2():
                                               (-48, -54, 2.0, LOW, 1.6, 10), (22, -28, 2.0, LOW, 1.8, 80)]):
         rock(L, f"Desert rock {i}", x, z, w, h, d, yaw)
 
+    # --- South-west: the motor pool, a yard walled at high-cover height with a fuel tank. ---
+    mx0, mz0, mx1, mz1 = -66.0, -52.0, -46.0, -36.0
+    L.wall("Motor pool wall S", "x", mx0, mx1, mz0, mz0 + 0.4, 0.0, HIGH, "Concrete", "compound_wall", [(-56.0, 4.0, 0, HIGH)])
+    L.wall("Motor pool wall N", "x", mx0, mx1, mz1 - 0.4, mz1, 0.0, HIGH, "Concrete", "compound_wall", [(-50.0, 4.0, 0, HIGH)])
+    L.wall("Motor pool wall E", "z", mz0 + 0.4, mz1 - 0.4, mx1 - 0.4, mx1, 0.0, HIGH, "Concrete", "compound_wall",
+           [(-44.0, 2.0, 0, HIGH)])
+    L.block("Motor pool wall W", mx0, mz0 + 0.4, mx0 + 0.4, mz1 - 0.4, 0.0, HIGH, "Concrete", "compound_wall")
+    L.block("Motor pool truck 0", -63.0, -49.0, -60.5, -40.0, 0.0, 2.8, "Metal", "vehicle")
+    L.block("Motor pool truck 0 cab", -63.0, -40.0, -60.5, -37.6, 0.0, 2.4, "Metal", "vehicle")
+    L.block("Motor pool jeep", -55.0, -46.5, -53.2, -42.5, 0.0, 1.6, "Metal", "vehicle")
+    L.piece("Motor pool fuel tank", "cylinder", (-49.5, 1.5, -48.5), (3.0, 3.0, 3.0), "Metal", "rust", False)
+    for i, (x, z, h) in enumerate([(-57, -38.5, LOW), (-51, -41, HIGH), (-52.5, -50, LOW)]):
+        L.crate(f"Motor pool crate {i}", x, z, 0.0, h)
+    for i, (x, z) in enumerate([(-47.5, -45.5), (-47.5, -44.8)]):
+        L.barrel(f"Motor pool barrel {i}", x, z)
+
+    # --- West: a camp of tents between the motor pool and the village. ---
+    for i, (x, z, yaw) in enumerate([(-62, -16, 0), (-55, -14, 20), (-63, -4, 90), (-54, -2, 70), (-60, 8, 10)]):
+        L.oriented(f"Tent {i}", x, z, 0.0, 4.0, 2.4, 3.0, yaw, "Wood", "cloth")
+    L.block("Camp fire ring", -58.6, -9.6, -57.4, -8.4, 0.0, 0.4, "Dirt", "rock")
+    for i, (x, z, h) in enumerate([(-50, -8, LOW), (-66, 2, HIGH), (-52, 6, LOW)]):
+        L.crate(f"Camp crate {i}", x, z, 0.0, h)
+
     # --- East plateau: the radio post on a rise, sandbag nests, the sniper's outcrop. ---
     house(L, "Radio hut", 52.0, -6.0, 60.0, 2.0, {
         "W": [(4, DOOR_W, 0, DOOR_H)], "N": [(4, 1.2, LOW, 2.0)], "S": [(4, 1.2, LOW, 2.0)]}, mat="clay_dark",
         roof_walkable=False, parapet=0.0)
     L.block("Antenna", 61.0, -1.0, 61.4, -0.6, 0.0, 14.0, "Metal", "rust")
+    # A low wall around the hut, open to the west and the north.
+    L.wall("Radio wall S", "x", 48.0, 66.0, -10.0, -9.6, 0.0, HIGH, "Concrete", "compound_wall", [(50.5, 3.0, 0, HIGH)])
+    L.wall("Radio wall E", "z", -9.6, 6.0, 65.6, 66.0, 0.0, HIGH, "Concrete", "compound_wall")
+    L.wall("Radio wall N", "x", 48.0, 66.0, 6.0, 6.4, 0.0, LOW, "Concrete", "compound_wall", [(56.0, 3.0, 0, LOW)])
+    L.block("Radio wall W", 48.0, -9.6, 48.4, -5.0, 0.0, HIGH, "Concrete", "compound_wall")
+    L.block("Radio generator", 62.0, -8.0, 64.4, -6.4, 0.0, 1.3, "Metal", "vehicle")
     for i, (x0, z0, x1, z1) in enumerate([(48, -16, 54, -15.2), (48, 8, 54, 8.8), (62, 20, 66, 20.8),
                                           (50, 34, 56, 34.8)]):
         L.block(f"Plateau sandbags {i}", x0, z0, x1, z1, 0.0, LOW, "Dirt", "sandbag")
@@ -702,6 +765,10 @@ def build_env2():
     # South
     P("south", -23, 0, -34.4, 180); P("south", -13, 0, -34.4, 180); P("south", -2, 4.0, -46, 180)
     P("south", -38.5, 0, -36, 90); P("south", -12, 0, -26.6, 0); P("south", 10, 0, -34.8, 0)
+    # Motor pool and camp
+    P("west", -51, 0, -42.2, 0); P("west", -57.5, 0, -45.0, 90); P("west", -57.0, 0, -40.0, 90)
+    P("west", -55, 0, -10.6, 180); P("west", -50, 0, -6.8, 90); P("west", -63, 0, -6.6, 180)
+    P("west", -52, 0, 7.2, 0)
     # East plateau
     P("east", 51, 0, -14.6, 180); P("east", 51, 0, 9.4, 0); P("east", 64, 0, 21.4, 0); P("east", 53, 0, 35.4, 0)
     P("east", 60, 2.0, 46.5, 200); P("east", 56, 0.05, -2, 270); P("east", 50, 0, -42, 300)
@@ -717,7 +784,10 @@ def build_env2():
     R("south", (-36, 0, -46), (-2, 0, -40), (20, 0, -46))
     R("south", (-60, 0, -30), (-46, 0, -10), (-60, 0, 6))
     R("east", (50, 0, -30), (50, 0, 28), (62, 0, 28))
-    R("east", (64, 0, -44), (64, 0, -10))
+    R("east", (64, 0, -44), (64, 0, -14))
+    R("west", (-56, 0, -56), (-56, 0, -44), (-50, 0, -34), (-48, 0, -20))
+    R("west", (-66, 0, -10), (-52, 0, -10), (-48, 0, 12))
+    R("east", (50, 0, -8.2), (60.5, 0, -8.2), (63, 0, 4.6), (50, 0, 4.6))
     return L
 
 
@@ -769,7 +839,15 @@ def slots_for(L, slots):
         min_dist = 32 - 14 * t
         patrol_share = 0.7 - 0.45 * t
         n_patrol = min(round(count * patrol_share), len(L.routes))
-        candidates_routes = [(a, pts) for a, pts in L.routes if min(dist(p, spos) for p in pts) >= min_dist * 0.6]
+        # Early slots keep the soldiers on the ground and within reach of a first look around.
+        early = t < 0.3
+        max_dist = 60 if early else 1000
+
+        def fits(p):
+            return (not early or p[1] < 1.5) and dist(p, spos) <= max_dist
+
+        candidates_routes = [(a, pts) for a, pts in L.routes
+                             if min(dist(p, spos) for p in pts) >= min_dist * 0.6 and all(fits(p) for p in pts)]
         rng.shuffle(candidates_routes)
         soldiers = []
         for a, pts in candidates_routes[:n_patrol]:
@@ -779,8 +857,8 @@ def slots_for(L, slots):
             yaw = yaw_towards(pts[0], pts[1])
             soldiers.append({"position": [r3(c) for c in pts[0]], "yaw": r3(yaw),
                              "patrol": [[r3(c) for c in p] for p in pts]})
-        posts = [(a, p, y) for a, p, y in L.posts if dist(p, spos) >= min_dist]
-        if t < 0.3:
+        posts = [(a, p, y) for a, p, y in L.posts if dist(p, spos) >= min_dist and fits(p)]
+        if early:
             # Early slots: guards look away from where the player comes in, so they are seen first.
             posts.sort(key=lambda q: (not facing_away(q[2], q[1], spos), rng.random()))
         else:
@@ -880,6 +958,11 @@ def write(L, slots):
         f.write("\n".join(lines) + "\n")
     json.loads(open(path).read())
     print(f"wrote {path}: {len(L.geometry)} pieces, {len(L.props)} props, {len(slots)} slots")
+    if os.environ.get("LEVEL_POINTS_DIR"):
+        # Every candidate place, for checking the whole pool rather than the places drawn.
+        with open(os.path.join(os.environ["LEVEL_POINTS_DIR"], f"{L.name}_points.json"), "w") as f:
+            json.dump({"starts": [[n, p, y] for n, p, y in L.starts], "posts": [[a, p, y] for a, p, y in L.posts],
+                       "routes": [[a, pts] for a, pts in L.routes]}, f)
 
 
 def main():

@@ -7,9 +7,10 @@ build="$root/build/test"
 jobs="$(nproc)"
 
 bash "$root/scripts/setup.sh"
-# -O1 keeps the sanitized suite fast without hiding much from the sanitizers.
+# -O1 keeps the sanitized suite fast without hiding much from the sanitizers; -g1 keeps line
+# numbers in reports at a fraction of the compile time of full debug information.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DGRAYLOCK_SANITIZE=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DGRAYLOCK_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -6,6 +6,7 @@
 #include "agents/enemy_rules.hpp"
 #include "agents/noise_hub.hpp"
 #include "agents/perception.hpp"
+#include "core/saved_keys.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/character_controller.hpp"
@@ -310,12 +311,11 @@ void EnemyAgent::Enter(AgentState state, double now) {
   if (state == state_ && !entered_.empty()) return;
   state_ = state;
   state_since_ = now;
+  ever_entered_ |= 1u << static_cast<unsigned>(state);
   if (entered_.size() < kStateMemory) entered_.push_back(state);
 }
 
-bool EnemyAgent::EverEntered(AgentState state) const {
-  return std::find(entered_.begin(), entered_.end(), state) != entered_.end();
-}
+bool EnemyAgent::EverEntered(AgentState state) const { return (ever_entered_ & (1u << static_cast<unsigned>(state))) != 0; }
 
 void EnemyAgent::ThinkCalm(double now) {
   crouch_ = false;
@@ -327,11 +327,10 @@ void EnemyAgent::ThinkCalm(double now) {
     const float side = (formation_slot_ % 2 == 0) ? -1.2f : 1.2f;
     const engine::Transform& lead = captain->transform();
     const glm::vec3 spot = lead.position() - lead.forward() * (2.0f * static_cast<float>(row)) + lead.right() * side;
-    if (flat_distance(Feet(), spot) > 0.8f) {
-      GoTo(spot, captain->velocity_.x * captain->velocity_.x + captain->velocity_.z * captain->velocity_.z > 0.01f
-                     ? settings.walk_speed * 1.15f
-                     : settings.walk_speed,
-           now);
+    const float gap = flat_distance(Feet(), spot);
+    if (gap > 0.8f) {
+      // A little quicker than the captain's walk when dropped behind, so the squad closes up.
+      GoTo(spot, gap > 3.0f ? settings.walk_speed * 1.3f : settings.walk_speed, now);
     } else {
       Stop();
     }
@@ -462,7 +461,7 @@ void EnemyAgent::CoverCycle(double now, float distance) {
 
   if (!peeking_) {
     crouch_ = true;
-    if (!Arrived(0.3f) || flat_distance(goal_, cover_->hide) > 0.3f) GoTo(cover_->hide, settings.walk_speed, now);
+    GoTo(cover_->hide, settings.walk_speed, now);
     if (!reloading_ && ammo_ <= settings.magazine / 2) StartReload(now);
     if (now >= phase_until_ && !reloading_) {
       peeking_ = true;
@@ -494,11 +493,13 @@ bool EnemyAgent::TryTakeCover(double now) {
   q.stand_eye = kEyeHeight;
   q.muzzle = kMuzzleHeight;
   q.radius = kRadius;
-  q.taken = [this](const glm::vec3& p) {
-    for (EnemyAgent* other : engine().find_objects_of_type<EnemyAgent>()) {
-      if (other == this || !other->cover_) continue;
-      if (flat_distance(other->cover_->hide, p) < 1.2f) return true;
-    }
+  // The places other soldiers hold or are running to, gathered once for the whole search.
+  std::vector<glm::vec3> held;
+  for (EnemyAgent* other : engine().find_objects_of_type<EnemyAgent>())
+    if (other != this && other->cover_) held.push_back(other->cover_->hide);
+  q.taken = [&held](const glm::vec3& p) {
+    for (const glm::vec3& h : held)
+      if (flat_distance(h, p) < 1.2f) return true;
     return false;
   };
   auto found = find_cover(engine::Physics::of(engine()), q);
@@ -547,16 +548,14 @@ bool EnemyAgent::CanFire(double now) const {
   switch (state_) {
     case AgentState::Engage:
     case AgentState::Search:
-    case AgentState::Chase:
       break;
     case AgentState::InCover:
-      if (!peeking_ || flat_distance(Feet(), cover_ ? cover_->peek : Feet()) > 0.4f || IsCrouching()) return false;
+      // Only standing at the peek point; crouched he is hidden and cannot shoot.
+      if (!peeking_ || !cover_ || flat_distance(Feet(), cover_->peek) > 0.4f || IsCrouching()) return false;
       break;
     default:
-      return false;
+      return false;  // running (to cover, to flank, after the target) he does not shoot
   }
-  // Chasing, he only shoots once the target is within reach.
-  if (state_ == AgentState::Chase) return false;
   const engine::GameObject* target = target_.get();
   if (!target) return false;
   glm::vec3 to = target->transform().position() - Feet();
@@ -748,8 +747,8 @@ void EnemyAgent::OnDeathAnimation() {
   if (death_counted_) return;
   death_counted_ = true;
   engine::Prefs& prefs = engine().prefs();
-  prefs.set_int("TempKills", prefs.get_int("TempKills", 0) + 1);
-  prefs.set_int("EnemyKilled", prefs.get_int("EnemyKilled", 0) + 1);
+  core::keys::kTempKills.write(prefs, core::keys::kTempKills.read(prefs) + 1);
+  core::keys::kEnemyKilled.write(prefs, core::keys::kEnemyKilled.read(prefs) + 1);
 }
 
 }  // namespace agents

@@ -73,7 +73,7 @@ class EnemyAgent : public engine::Component {
 
   // --- What he is doing ---
   AgentState State() const { return state_; }
-  /// The states entered, oldest first (a state entered twice in a row is listed once).
+  /// The first kStateMemory states entered, oldest first (a state entered twice in a row is listed once).
   const std::vector<AgentState>& StatesEntered() const { return entered_; }
   bool EverEntered(AgentState state) const;
   bool IsAlerted() const { return alerted_; }
@@ -164,6 +164,7 @@ class EnemyAgent : public engine::Component {
   AgentState state_ = AgentState::Idle;
   double state_since_ = 0.0;
   std::vector<AgentState> entered_;
+  unsigned ever_entered_ = 0;  // one bit per state, kept past the memory of entered_
   bool engagement_decided_ = false;
   bool wants_cover_ = false;
   bool wants_flank_ = false;

@@ -1,6 +1,7 @@
 #include "agents/enemy_hit_box.hpp"
 
 #include "agents/enemy_agent_health.hpp"
+#include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/prefs.hpp"
 
@@ -22,7 +23,7 @@ void EnemyHitBox::TakeHit(float damage, glm::vec3 from_position, int gun_id) {
   if (IsHead() && !headshot_counted_ && health && !health->IsDead()) {
     headshot_counted_ = true;
     engine::Prefs& prefs = engine().prefs();
-    prefs.set_int("TempHeadShots", prefs.get_int("TempHeadShots", 0) + 1);
+    core::keys::kTempHeadShots.write(prefs, core::keys::kTempHeadShots.read(prefs) + 1);
   }
   if (health) health->ApplyDamage(damage * damageMultiplyer, from_position, gun_id);
 }

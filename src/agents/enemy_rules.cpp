@@ -1,5 +1,6 @@
 #include "agents/enemy_rules.hpp"
 
+#include "core/saved_keys.hpp"
 #include "engine/prefs.hpp"
 #include "engine/random.hpp"
 
@@ -9,8 +10,8 @@
 namespace agents {
 
 int enemy_level_slot(const engine::Prefs& prefs) {
-  const int current = prefs.get_int("currentLevel", 0);
-  return current >= 20 ? prefs.get_int("LevelIndex", 0) : current;
+  const int current = core::keys::kCurrentLevel.read(prefs);
+  return current >= 20 ? core::keys::kLevelIndex.read(prefs) : current;
 }
 
 float raised_enemy_damage(float base_damage, int slot) { return base_damage + static_cast<float>(slot) / 50.5f; }

@@ -43,7 +43,9 @@ void NoiseHub::after_update() {
   engine::GameObject* player = player_.get();
   if (!player || !player->active_in_hierarchy() || now - last_player_noise_ < kPlayerShotInterval) return;
   for (auto* gun : player->get_components_in_children<weapons::kv_GunBase>()) {
-    if (!gun->isFiring) continue;
+    // The knife is silent, and a grenade's noise is its blast, not the throw.
+    if (!gun->isFiring || gun->Info.Type == weapons::GunType::Knife || gun->Info.Type == weapons::GunType::Grenade)
+      continue;
     emit(player->transform().position(), kGunshotRadius, player, true);
     last_player_noise_ = now;
     break;

@@ -1,7 +1,8 @@
 #pragma once
 // Gunshots as sounds the enemy soldiers can hear: whoever fires emits a noise with a reach, and an
 // agent hears every noise whose reach covers it. The hub also listens to the player's drawn guns
-// (their `isFiring` flag), so the player's shots are heard without the guns knowing about agents.
+// (their `isFiring` flag; the knife is silent), so the player's shots are heard without the guns
+// knowing about agents.
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"

@@ -7,6 +7,7 @@
 #include "engine/statics.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cassert>
 
 namespace engine {
@@ -398,6 +399,7 @@ void Engine::step_frame(float real_dt) {
   run_pending_starts();
 
   time_.fixed_accumulator_ += dt;
+  const auto physics_start = std::chrono::steady_clock::now();
   int steps = 0;
   const double step = time_.fixed_delta_time_;
   while (time_.fixed_accumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
@@ -410,6 +412,7 @@ void Engine::step_frame(float real_dt) {
     ++steps;
   }
   if (steps == kMaxPhysicsStepsPerFrame && time_.fixed_accumulator_ > step) time_.fixed_accumulator_ = 0.0;
+  last_physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
 
   run_pending_starts();
   for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->before_update();

@@ -138,6 +138,8 @@ class Engine {
   /// The application lost focus: every active component hears on_focus_lost().
   void send_focus_lost();
   bool in_frame() const { return in_frame_; }
+  /// Wall-clock seconds the last frame spent in its physics steps (for the client's frame-time overlay).
+  double last_physics_seconds() const { return last_physics_seconds_; }
 
   // --- Routines (used by Component) ---
   RoutineId start_routine(Component& owner, Routine routine, std::string name = {});
@@ -209,6 +211,7 @@ class Engine {
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   RoutineId next_routine_id_ = 1;
   bool in_frame_ = false;
+  double last_physics_seconds_ = 0.0;
   bool in_end_of_frame_ = false;
   int resuming_ = 0;
   Engine* previous_current_ = nullptr;

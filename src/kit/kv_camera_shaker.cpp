@@ -10,6 +10,8 @@ namespace kit {
 void kv_CameraShaker::awake() {
   OrigiPosition = transform().local_position;
   DefaultCamRot = transform().local_rotation;
+  basePosition_ = writtenPosition_ = OrigiPosition;
+  baseRotation_ = writtenRotation_ = DefaultCamRot;
 }
 
 void kv_CameraShaker::on_enable() {
@@ -37,12 +39,12 @@ void kv_CameraShaker::OnShake(float /*amount*/, float duration, float intense, b
 
 glm::vec3 kv_CameraShaker::basePosition() const {
   const glm::vec3 current = transform().local_position;
-  return current == writtenPosition_ ? current - positionOffset_ : current;
+  return current == writtenPosition_ ? basePosition_ : current;
 }
 
 glm::quat kv_CameraShaker::baseRotation() const {
   const glm::quat current = transform().local_rotation;
-  return current == writtenRotation_ ? current * glm::inverse(rotationOffset_) : current;
+  return current == writtenRotation_ ? baseRotation_ : current;
 }
 
 void kv_CameraShaker::restore() {
@@ -79,6 +81,8 @@ void kv_CameraShaker::update() {
   transform().local_rotation = base_rotation * rotationOffset_;
   writtenPosition_ = transform().local_position;
   writtenRotation_ = transform().local_rotation;
+  basePosition_ = base_position;
+  baseRotation_ = base_rotation;
 }
 
 }  // namespace kit

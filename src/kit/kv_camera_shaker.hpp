@@ -35,6 +35,9 @@ class kv_CameraShaker : public engine::Component {
   // The pose written last; a different pose means another component set the camera since.
   glm::vec3 writtenPosition_{0.0f};
   glm::quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The camera's own pose under the last offsets, kept so that the rest comes back bit for bit.
+  glm::vec3 basePosition_{0.0f};
+  glm::quat baseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   EventToken shakeToken_ = 0;
   EventToken postEffectToken_ = 0;
   bool shaking_ = false;

@@ -15,7 +15,8 @@ void kv_Crosshair::Pulse() {
 }
 
 bool kv_Crosshair::IsCrouching() const {
-  engine::GameObject* player = engine().find_with_tag("Player");
+  if (!player_) player_ = engine().find_with_tag("Player");
+  engine::GameObject* player = player_.get();
   if (!player) return false;
   auto* motion = player->get_component_in_children<PlayerMotion>();
   return motion && motion->IsCrouching();

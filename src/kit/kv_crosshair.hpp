@@ -2,6 +2,8 @@
 // The crosshair: its style per gun type, blocked and hidden states, a pulse on every shot, the
 // aiming state, and whether an enemy is under it. The HUD draws it from these fields.
 #include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/object.hpp"
 
 namespace engine {
 class Engine;
@@ -40,6 +42,9 @@ class kv_Crosshair : public engine::Component {
   void OnNoEnemyTargeted() { enemyTargeted = false; }
 
   void update() override;
+
+ private:
+  mutable engine::WeakRef<engine::GameObject> player_;
 };
 
 }  // namespace kit

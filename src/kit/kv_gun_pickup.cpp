@@ -19,10 +19,12 @@ void kv_GunPickup::Collect(engine::Collider& other) {
   e.ID = GunID;
   e.Clips = Clips;
   e.Bullets = Bullets;
-  e.PickUp = &game_object();
   e.Value = Value;
+  engine::GameObject* root = &game_object();
+  while (root->parent()) root = root->parent();
+  e.PickUp = root;
   kv_EventHub::of(engine()).GunPickup.raise(e);
-  engine().destroy(game_object());
+  engine().destroy(*root);
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
-// A gun lying in the level: walking into it (a collider tagged "Player") raises the hub's
-// gun-pickup event with the gun and its ammunition, and the pickup goes. A freshly thrown pickup
+// A gun lying in the level: walking into its reach (a trigger entered by a collider tagged
+// "Player") raises the hub's gun-pickup event with the gun and its ammunition, and the whole
+// pickup goes. A freshly thrown pickup
 // waits `ArmDelay` seconds so that the player who dropped it does not pick it straight back up.
 #include "engine/component.hpp"
 

@@ -13,7 +13,7 @@ inline constexpr int kPlayerLayer = 8;
 inline constexpr int kHitBoxLayer = 9;
 /// Enemies' movement capsules: rounds and aim rays pass through them to the hit boxes inside.
 inline constexpr int kEnemyMoverLayer = 10;
-/// Gun pickups and other triggers the player walks into.
+/// Gun pickups' solid bodies: they rest on the level and the player walks through them.
 inline constexpr int kPickupLayer = 11;
 /// Thrown projectiles (tag "Projectile").
 inline constexpr int kProjectileLayer = 12;
@@ -23,13 +23,15 @@ inline constexpr int kCreaturePodSensorLayer = 13;
 inline constexpr int kGunRigLayer = 14;
 /// Pooled effects: bullets, decals, blood.
 inline constexpr int kEffectLayer = 15;
+/// Triggers the player walks into (a pickup's reach).
+inline constexpr int kPickupTriggerLayer = 16;
 
 /// What the player's rounds and aim rays can strike: everything solid but the layers above that
 /// only sense or show.
 inline constexpr engine::LayerMask kBulletHittableLayers =
     engine::kDefaultRaycastLayers & ~(engine::layer_bit(kEnemyMoverLayer) | engine::layer_bit(kPickupLayer) |
                                       engine::layer_bit(kCreaturePodSensorLayer) | engine::layer_bit(kGunRigLayer) |
-                                      engine::layer_bit(kEffectLayer));
+                                      engine::layer_bit(kEffectLayer) | engine::layer_bit(kPickupTriggerLayer));
 /// The crosshair's ray (one shot's aim, the highlight, the auto-fire sensor) sees what rounds see.
 inline constexpr engine::LayerMask kAimRayLayers = kBulletHittableLayers;
 

@@ -30,11 +30,14 @@ engine::GameObject& kv_PickUpManager::make(int gunId, int clips, int bullets, co
     material->set_color({0.85f, 0.62f, 0.16f, 1.0f});
     mesh.set_shared_material(material);
     object->add_component<engine::BoxCollider>(glm::vec3(0.7f, 0.15f, 0.25f));
-    auto& trigger = object->add_component<engine::BoxCollider>(glm::vec3(1.2f, 1.2f, 1.2f));
-    trigger.set_is_trigger(true);
+    object->layer = kPickupLayer;
+    // The reach is a child of its own layer: the player walks through the gun but into its reach.
+    auto& reach = engine().create_object("Reach", object);
+    reach.layer = kPickupTriggerLayer;
+    reach.add_component<engine::BoxCollider>(glm::vec3(1.2f, 1.2f, 1.2f)).set_is_trigger(true);
+    reach.add_component<kv_GunPickup>();
   }
-  object->layer = kPickupLayer;
-  auto* pickup = object->get_component<kv_GunPickup>();
+  auto* pickup = object->get_component_in_children<kv_GunPickup>(true);
   if (!pickup) pickup = &object->add_component<kv_GunPickup>();
   pickup->GunID = gunId;
   pickup->Clips = clips;

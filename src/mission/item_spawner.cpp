@@ -1,5 +1,6 @@
 #include "mission/item_spawner.hpp"
 
+#include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
@@ -7,7 +8,7 @@
 namespace mission {
 
 void ItemSpawner::start() {
-  levelNumber = engine().prefs().get_int("LevelCount", 0);
+  levelNumber = core::keys::kLevelCount.read(engine().prefs());
   Rand = engine().random().range_inclusive(1, 99);
   counterItem = counterItem + 1;
 

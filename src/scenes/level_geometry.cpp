@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace scenes {
 namespace {
@@ -343,14 +344,23 @@ agents::NavGeometry navigation_geometry(const LevelLayout& layout) {
   // Nothing beyond the boundary walls can be walked; leaving it out keeps the build small.
   out.area_min = layout.boundary.min - glm::vec2(1.5f);
   out.area_max = layout.boundary.max + glm::vec2(1.5f);
+  const std::vector<LevelSolid> solids = level_solids(layout);
+  float lowest_floor = std::numeric_limits<float>::infinity();
+  for (const auto& s : solids)
+    if (s.walkable) lowest_floor = std::min(lowest_floor, s.bottom() + (s.shape == SolidShape::Wedge ? 0.0f : s.size.y));
   std::vector<glm::vec3> local;
   std::vector<std::uint32_t> idx;
-  for (const auto& s : level_solids(layout)) {
+  for (const auto& s : solids) {
     local.clear();
     idx.clear();
     local_triangles(s, local, idx);
-    for (std::size_t t = 0; t + 2 < idx.size(); t += 3)
-      out.add_triangle(s.to_world(local[idx[t]]), s.to_world(local[idx[t + 1]]), s.to_world(local[idx[t + 2]]), s.walkable);
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+      const glm::vec3 a = s.to_world(local[idx[t]]), b = s.to_world(local[idx[t + 1]]), c = s.to_world(local[idx[t + 2]]);
+      // The underside of a slab that lies below every floor roofs nothing anyone walks under.
+      const bool faces_down = glm::cross(b - a, c - a).y < 0.0f;
+      if (faces_down && std::max({a.y, b.y, c.y}) <= lowest_floor) continue;
+      out.add_triangle(a, b, c, s.walkable);
+    }
   }
   return out;
 }

@@ -3,6 +3,8 @@
 #include "core/preloader.hpp"
 #include "core/save_manager.hpp"
 #include "engine/engine.hpp"
+#include "scenes/main_menu_scene.hpp"
+#include "scenes/gameplay_scene.hpp"
 
 namespace scenes {
 
@@ -21,8 +23,8 @@ void build_startup(engine::Engine& engine) {
 
 // The menus and the mission are built by their own subsystems as they land; until then these
 // scenes are empty but real, so start-up has somewhere to go.
-void build_main_menu(engine::Engine& engine) { engine.create_object("MainMenu"); }
+void build_main_menu(engine::Engine& engine) { build_main_menu_scene(engine); }
 
-void build_gameplay(engine::Engine& engine) { engine.create_object("GamePlay"); }
+void build_gameplay(engine::Engine& engine) { build_gameplay_scene(engine); }
 
 }  // namespace scenes

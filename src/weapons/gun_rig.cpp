@@ -94,31 +94,31 @@ engine::ParticleSystem& effect(engine::GameObject& parent, const char* name, glm
   return particles;
 }
 
-kv_Gun& build_gun(engine::GameObject& pivot, const GunSpec& spec) {
+kv_Gun& build_gun(engine::GameObject& pivot, const GunProfile& profile) {
   engine::Engine& e = pivot.engine();
-  auto& object = child(pivot, "Gun " + std::to_string(spec.id) + " " + spec.info.Name, spec.hipPosition);
+  auto& object = child(pivot, "Gun " + std::to_string(profile.id) + " " + profile.info.Name, profile.hipPosition);
   object.set_active(false);
 
   auto& source = object.add_component<engine::AudioSource>();
   source.set_spatial_blend(0.0f);
   auto& animator = object.add_component<kit::kv_WeaponAnimator>();
-  animator.drawLength = spec.drawLength;
-  animator.throwLength = spec.DelayFire + 0.4f;
-  animator.releaseTime = spec.DelayFire;
+  animator.drawLength = profile.drawLength;
+  animator.throwLength = profile.DelayFire + 0.4f;
+  animator.releaseTime = profile.DelayFire;
 
   auto& gun = object.add_component<kv_Gun>();
-  apply_gun_spec(gun, spec);
+  apply_gun_profile(gun, profile);
   gun.TakeSound = audio::clip(e, audio::kDraw);
-  if (spec.info.Type != GunType::Knife && spec.info.Type != GunType::Grenade)
+  if (profile.info.Type != GunType::Knife && profile.info.Type != GunType::Grenade)
     gun.DryFireSound = audio::clip(e, audio::kDryFire);
-  if (!spec.fireClip.empty()) gun.FireSound = audio::clip(e, spec.fireClip);
-  if (!spec.reloadClip.empty()) gun.ReloadSound = audio::clip(e, spec.reloadClip);
-  if (!spec.reload2Clip.empty()) gun.ReloadSound2 = audio::clip(e, spec.reload2Clip);
-  if (!spec.reload3Clip.empty()) gun.ReloadSound3 = audio::clip(e, spec.reload3Clip);
+  if (!profile.fireClip.empty()) gun.FireSound = audio::clip(e, profile.fireClip);
+  if (!profile.reloadClip.empty()) gun.ReloadSound = audio::clip(e, profile.reloadClip);
+  if (!profile.reload2Clip.empty()) gun.ReloadSound2 = audio::clip(e, profile.reload2Clip);
+  if (!profile.reload3Clip.empty()) gun.ReloadSound3 = audio::clip(e, profile.reload3Clip);
 
   auto& model = child(object, "Model");
-  for (std::size_t i = 0; i < spec.parts.size(); ++i) {
-    const GunModelPart& part = spec.parts[i];
+  for (std::size_t i = 0; i < profile.parts.size(); ++i) {
+    const GunModelPart& part = profile.parts[i];
     auto& solid = child(model, "Part " + std::to_string(i), part.position);
     solid.transform().set_local_euler_angles(part.euler);
     auto& mesh = solid.add_component<engine::MeshRenderer>();
@@ -129,17 +129,17 @@ kv_Gun& build_gun(engine::GameObject& pivot, const GunSpec& spec) {
     mesh.cast_shadows = false;
   }
 
-  auto& muzzle = child(object, "MuzzlePoint", spec.muzzle);
+  auto& muzzle = child(object, "MuzzlePoint", profile.muzzle);
   gun.muzzlePoint = &muzzle;
-  if (spec.info.Type != GunType::Knife && spec.info.Type != GunType::Grenade) {
+  if (profile.info.Type != GunType::Knife && profile.info.Type != GunType::Grenade) {
     gun.muzzleFlash = &effect(muzzle, "MuzzleFlash", glm::vec3(0.0f), 0.12f, {1.0f, 0.8f, 0.4f, 1.0f}, 1.0f, 0.05f);
     gun.shell = &effect(object, "Shell", {0.04f, 0.03f, 0.05f}, 0.015f, {0.8f, 0.65f, 0.3f, 1.0f}, 2.0f, 0.6f);
   }
-  if (spec.info.Type == GunType::Grenade) {
+  if (profile.info.Type == GunType::Grenade) {
     gun.grenade = grenade_prefab();
     gun.OnAmmoLauncher.emplace_back(&model);
   }
-  if (spec.info.Type == GunType::Shotgun || spec.info.Type == GunType::Sniper) {
+  if (profile.info.Type == GunType::Shotgun || profile.info.Type == GunType::Sniper) {
     auto& delay = object.add_component<engine::AudioSource>();
     gun.DelaySource = &delay;
   }
@@ -192,11 +192,11 @@ GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& opt
   bob.add_component<kit::kv_GunBob>();
 
   std::vector<kv_Gun*> guns;
-  for (const GunSpec& spec : gun_set()) {
+  for (const GunProfile& profile : gun_set()) {
     if (!options.gunIds.empty() &&
-        std::find(options.gunIds.begin(), options.gunIds.end(), spec.id) == options.gunIds.end())
+        std::find(options.gunIds.begin(), options.gunIds.end(), profile.id) == options.gunIds.end())
       continue;
-    guns.push_back(&build_gun(bob, spec));
+    guns.push_back(&build_gun(bob, profile));
   }
 
   // The manager comes last so that, when the batch wakes it, every gun exists.

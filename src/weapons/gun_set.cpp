@@ -103,9 +103,9 @@ std::vector<Part> grenade_model() {
   };
 }
 
-GunSpec rifle(int id, std::string name, int damage, float rate, int range, const glm::vec4& body, bool b,
+GunProfile rifle(int id, std::string name, int damage, float rate, int range, const glm::vec4& body, bool b,
               std::string_view clip) {
-  GunSpec s;
+  GunProfile s;
   s.id = id;
   s.info = entry(std::move(name), GunType::Machinegun, damage, rate, 2.2f, range, b ? 80 : 75, 3.4f, 0,
                  b ? "icon_rifle_b" : "icon_rifle_a");
@@ -138,9 +138,9 @@ GunSpec rifle(int id, std::string name, int damage, float rate, int range, const
   return s;
 }
 
-GunSpec minigun(int id, std::string name, int damage, float rate, int range, const glm::vec4& body,
+GunProfile minigun(int id, std::string name, int damage, float rate, int range, const glm::vec4& body,
                 std::string_view clip) {
-  GunSpec s;
+  GunProfile s;
   s.id = id;
   s.info = entry(std::move(name), GunType::Machinegun, damage, rate, 3.5f, range, 45, 11.0f, 0,
                  id == 10 ? "icon_minigun_a" : "icon_minigun_b");
@@ -175,9 +175,9 @@ GunSpec minigun(int id, std::string name, int damage, float rate, int range, con
   return s;
 }
 
-GunSpec shotgun(int id, std::string name, int pellet_damage, float rate, int magazine, int range,
+GunProfile shotgun(int id, std::string name, int pellet_damage, float rate, int magazine, int range,
                 const glm::vec4& body, std::string_view clip) {
-  GunSpec s;
+  GunProfile s;
   s.id = id;
   // Reload time is per shell: shells go in one by one.
   s.info = entry(std::move(name), GunType::Shotgun, pellet_damage, rate, id == 3 ? 0.5f : 0.45f, range, 30, 3.6f, 0,
@@ -203,6 +203,7 @@ GunSpec shotgun(int id, std::string name, int pellet_damage, float rate, int mag
   s.hipPosition = {0.2f, -0.23f, 0.4f};
   s.aimPosition = {0.0f, -0.12f, 0.28f};
   s.muzzle = {0.0f, 0.025f, 0.64f};
+  s.drawLength = 0.65f;
   s.fireClip = std::string(clip);
   s.reloadClip = std::string(audio::kReload1);
   s.reload2Clip = std::string(audio::kShellInsert);
@@ -211,9 +212,9 @@ GunSpec shotgun(int id, std::string name, int pellet_damage, float rate, int mag
   return s;
 }
 
-GunSpec sniper(int id, std::string name, int damage, float rate, int clips, int range, const glm::vec4& body,
+GunProfile sniper(int id, std::string name, int damage, float rate, int clips, int range, const glm::vec4& body,
                std::string_view clip) {
-  GunSpec s;
+  GunProfile s;
   s.id = id;
   s.info = entry(std::move(name), GunType::Sniper, damage, rate, 2.8f, range, id == 8 ? 110 : 115, 6.5f, 0,
                  id == 8 ? "icon_sniper_a" : "icon_sniper_b");
@@ -246,16 +247,17 @@ GunSpec sniper(int id, std::string name, int damage, float rate, int clips, int 
   return s;
 }
 
-GunSpec pistol(int id, std::string name, int damage, float rate, int magazine, int range, bool burst,
+GunProfile pistol(int id, std::string name, int damage, float rate, int magazine, int range, bool burst,
                const glm::vec4& body, std::string_view clip) {
-  GunSpec s;
+  GunProfile s;
   s.id = id;
   s.info = entry(std::move(name), GunType::Pistol, damage, rate, 1.6f, range, id == 5 ? 70 : 75, 1.0f, 0,
                  id == 5 ? "icon_pistol_a" : "icon_pistol_b");
   s.bulletsPerClip = magazine;
   s.numberOfClips = 5;
   s.maxNumberOfClips = 10;
-  s.baseSpread = 0.5f;
+  // A touch less steady than a rifle; the heavier pistol a touch steadier than the light one.
+  s.baseSpread = id == 5 ? 0.75f : 0.65f;
   s.maxSpread = 2.0f;
   s.spreadPerSecond = 0.3f;
   s.decreaseSpreadPerSec = 0.1f;
@@ -285,10 +287,10 @@ GunSpec pistol(int id, std::string name, int damage, float rate, int magazine, i
   return s;
 }
 
-std::vector<GunSpec> build_set() {
-  std::vector<GunSpec> set;
+std::vector<GunProfile> build_set() {
+  std::vector<GunProfile> set;
 
-  GunSpec grenade;
+  GunProfile grenade;
   grenade.id = 0;
   // Damage at the centre of the blast; the blast radius and fuse are the projectile's.
   grenade.info = entry("Frag Grenade", GunType::Grenade, 100, 1.0f, 1.0f, 8, 0, 0.4f, 0, "icon_grenade");
@@ -299,7 +301,7 @@ std::vector<GunSpec> build_set() {
   grenade.spreadPerSecond = grenade.decreaseSpreadPerSec = 0.0f;
   grenade.RecoilAmount = 1.0f;
   grenade.ShakeIntense = 0.01f;
-  grenade.bulletSpeed = 16.0f;
+  grenade.bulletSpeed = 14.0f;
   grenade.impactForce = 20;
   grenade.DelayFire = 0.5f;
   grenade.CrossHairScale = 6.0f;
@@ -319,7 +321,7 @@ std::vector<GunSpec> build_set() {
   set.push_back(pistol(5, "Kestrel P12", 18, 0.2f, 12, 40, false, kGunmetal, audio::kFirePistolA));
   set.push_back(pistol(6, "Kestrel P15", 24, 0.18f, 15, 45, true, kTan, audio::kFirePistolB));
 
-  GunSpec knife;
+  GunProfile knife;
   knife.id = 7;
   knife.info = entry("Gutter Knife", GunType::Knife, 60, 0.6f, 0.0f, 2, 100, 0.3f, 0, "icon_knife");
   knife.bulletsPerClip = 1;  // never spent: a knife is always ready
@@ -348,53 +350,53 @@ std::vector<GunSpec> build_set() {
 
 }  // namespace
 
-const std::vector<GunSpec>& gun_set() {
-  static const std::vector<GunSpec> set = build_set();
+const std::vector<GunProfile>& gun_set() {
+  static const std::vector<GunProfile> set = build_set();
   return set;
 }
 
-const GunSpec* find_gun_spec(int id) {
-  for (const GunSpec& spec : gun_set())
-    if (spec.id == id) return &spec;
+const GunProfile* find_gun_profile(int id) {
+  for (const GunProfile& profile : gun_set())
+    if (profile.id == id) return &profile;
   return nullptr;
 }
 
 std::vector<kv_GunInfo> default_weapon_table() {
   std::vector<kv_GunInfo> table;
   int highest = 0;
-  for (const GunSpec& spec : gun_set()) highest = std::max(highest, spec.id);
+  for (const GunProfile& profile : gun_set()) highest = std::max(highest, profile.id);
   table.resize(static_cast<std::size_t>(highest) + 1);
-  for (const GunSpec& spec : gun_set()) table[static_cast<std::size_t>(spec.id)] = spec.info;
+  for (const GunProfile& profile : gun_set()) table[static_cast<std::size_t>(profile.id)] = profile.info;
   return table;
 }
 
-void apply_gun_spec(kv_Gun& gun, const GunSpec& spec) {
-  gun.GunID = spec.id;
-  gun.CrossHairScale = spec.CrossHairScale;
-  gun.bulletsPerClip = spec.bulletsPerClip;
-  gun.numberOfClips = spec.numberOfClips;
-  gun.maxNumberOfClips = spec.maxNumberOfClips;
-  gun.baseSpread = spec.baseSpread;
-  gun.maxSpread = spec.maxSpread;
-  gun.spreadPerSecond = spec.spreadPerSecond;
-  gun.decreaseSpreadPerSec = spec.decreaseSpreadPerSec;
-  gun.RecoilAmount = spec.RecoilAmount;
-  gun.RecoilSpeed = spec.RecoilSpeed;
-  gun.ShakeIntense = spec.ShakeIntense;
-  gun.AimFog = spec.AimFog;
-  gun.AimSmooth = spec.AimSmooth;
-  gun.AimPosition = spec.aimPosition;
-  gun.bulletSpeed = spec.bulletSpeed;
-  gun.impactForce = spec.impactForce;
-  gun.pelletsPerShot = spec.pelletsPerShot;
-  gun.delayForSecondFireSound = spec.delayForSecondFireSound;
-  gun.roundsPerBurst = spec.roundsPerBurst;
-  gun.lagBetweenShots = spec.lagBetweenShots;
-  gun.DelayFire = spec.DelayFire;
-  gun.CanAuto = spec.CanAuto;
-  gun.CanSemi = spec.CanSemi;
-  gun.CanSingle = spec.CanSingle;
-  gun.SplitReloadAnimation = spec.SplitReloadAnimation;
+void apply_gun_profile(kv_Gun& gun, const GunProfile& profile) {
+  gun.GunID = profile.id;
+  gun.CrossHairScale = profile.CrossHairScale;
+  gun.bulletsPerClip = profile.bulletsPerClip;
+  gun.numberOfClips = profile.numberOfClips;
+  gun.maxNumberOfClips = profile.maxNumberOfClips;
+  gun.baseSpread = profile.baseSpread;
+  gun.maxSpread = profile.maxSpread;
+  gun.spreadPerSecond = profile.spreadPerSecond;
+  gun.decreaseSpreadPerSec = profile.decreaseSpreadPerSec;
+  gun.RecoilAmount = profile.RecoilAmount;
+  gun.RecoilSpeed = profile.RecoilSpeed;
+  gun.ShakeIntense = profile.ShakeIntense;
+  gun.AimFog = profile.AimFog;
+  gun.AimSmooth = profile.AimSmooth;
+  gun.AimPosition = profile.aimPosition;
+  gun.bulletSpeed = profile.bulletSpeed;
+  gun.impactForce = profile.impactForce;
+  gun.pelletsPerShot = profile.pelletsPerShot;
+  gun.delayForSecondFireSound = profile.delayForSecondFireSound;
+  gun.roundsPerBurst = profile.roundsPerBurst;
+  gun.lagBetweenShots = profile.lagBetweenShots;
+  gun.DelayFire = profile.DelayFire;
+  gun.CanAuto = profile.CanAuto;
+  gun.CanSemi = profile.CanSemi;
+  gun.CanSingle = profile.CanSingle;
+  gun.SplitReloadAnimation = profile.SplitReloadAnimation;
 }
 
 }  // namespace weapons

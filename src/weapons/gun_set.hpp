@@ -24,7 +24,7 @@ struct GunModelPart {
   glm::vec4 color{0.2f, 0.2f, 0.22f, 1.0f};
 };
 
-struct GunSpec {
+struct GunProfile {
   int id = 0;
   kv_GunInfo info;
 
@@ -56,12 +56,12 @@ struct GunSpec {
 };
 
 /// Every gun of the set, by identifier.
-const std::vector<GunSpec>& gun_set();
+const std::vector<GunProfile>& gun_set();
 /// The gun with `id`, or null.
-const GunSpec* find_gun_spec(int id);
+const GunProfile* find_gun_profile(int id);
 /// The weapon table indexed by GunID (entries 0 to 11).
 std::vector<kv_GunInfo> default_weapon_table();
-/// Gives a gun object the settings of `spec` (not its sounds, model or rig parts).
-void apply_gun_spec(kv_Gun& gun, const GunSpec& spec);
+/// Gives a gun object the settings of `profile` (not its sounds, model or rig parts).
+void apply_gun_profile(kv_Gun& gun, const GunProfile& profile);
 
 }  // namespace weapons

@@ -86,7 +86,8 @@ void kv_Bullet::OnHit(const engine::RaycastHit& hit) {
   if (!hit.collider || !hit.object) return;
   engine::GameObject& struck = *hit.object;
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
-  kit::kv_ObjectPool& pool = kit::kv_ObjectPool::of(engine());
+  if (!pool_) pool_ = &kit::kv_ObjectPool::of(engine());
+  kit::kv_ObjectPool& pool = *pool_.get();
 
   if (!isNetwork)
     if (auto* body = hit.collider->attached_rigidbody(); body && !body->is_kinematic())

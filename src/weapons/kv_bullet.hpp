@@ -18,6 +18,10 @@ class TrailRenderer;
 struct RaycastHit;
 }  // namespace engine
 
+namespace kit {
+class kv_ObjectPool;
+}
+
 namespace weapons {
 
 class kv_Bullet : public engine::Component {
@@ -56,6 +60,7 @@ class kv_Bullet : public engine::Component {
   engine::Routine LifeRoutine();
 
   engine::RoutineId life_ = 0;
+  engine::WeakRef<kit::kv_ObjectPool> pool_;
 };
 
 }  // namespace weapons

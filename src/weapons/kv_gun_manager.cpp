@@ -337,20 +337,19 @@ void kv_GunManager::PickUpGun(const kit::GunPickupEvent& e) {
       replaced = false;
       break;
     }
-  PlayerEquip[static_cast<std::size_t>(target)] = picked;
+  // The gun in hand goes away first, so that the new gun reads the camera's field of view at rest.
+  CanSwich = false;
+  if (auto* head = HeadAnimator.get(); head && head->controller().state_index(0, "TakeGun") >= 0)
+    head->play("TakeGun", 0, 0.0f);
+  if (current) current->DisableWeapon(false);
 
+  PlayerEquip[static_cast<std::size_t>(target)] = picked;
   picked->Initialized();
   picked->Setup(true);
   picked->numberOfClips =
       picked->AmmoType == AmmunitionType::Bullets ? e.Clips * picked->bulletsPerClip : e.Clips;
   show_in_display(kit::kv_LoadoutDisplay::Find(engine()), target, picked);
-
-  const int leaving_slot = m_Current;
   m_Current = target;
-  CanSwich = false;
-  if (auto* head = HeadAnimator.get(); head && head->controller().state_index(0, "TakeGun") >= 0)
-    head->play("TakeGun", 0, 0.0f);
-  if (kv_Gun* leaving = current ? current : Slot(leaving_slot)) leaving->DisableWeapon(false);
   start_routine(PickUpRoutine(picked, replaced, dropped_id, dropped_clips, dropped_bullets));
 }
 

@@ -137,11 +137,12 @@ engine::Prefab grenade_prefab() {
     mesh.set_mesh(engine::Mesh::sphere(0.045f));
     mesh.set_shared_material(solid("grenade", {0.30f, 0.34f, 0.22f, 1.0f}));
     auto& collider = root.add_component<engine::SphereCollider>(0.05f);
-    collider.set_bounciness(0.35f);
+    collider.set_bounciness(0.2f);
     collider.set_friction(0.8f);
     auto& body = root.add_component<engine::Rigidbody>(0.4f);
-    body.set_angular_drag(0.5f);
-    body.set_drag(0.05f);
+    // Enough drag that a grenade comes to rest near where it lands instead of rolling on for metres.
+    body.set_angular_drag(6.0f);
+    body.set_drag(0.9f);
     body.set_continuous(true);
     auto& projectile = root.add_component<kv_Projectile>();
     projectile.m_Type = ProjectileType::Grenade;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct CoverCase {
@@ -14,6 +16,8 @@ struct CoverCase {
   bool found;
   bool leans_out;  // the shot is taken beside the box, not over it
 };
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class CoverFinder : public ::testing::TestWithParam<CoverCase> {};
 

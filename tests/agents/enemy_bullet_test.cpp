@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <any>
 #include <vector>
 
@@ -28,6 +30,8 @@ struct SlotDamageCase {
   int level_index;
   float expected;
 };
+
+void PrintTo(const SlotDamageCase& c, std::ostream* os) { *os << c.current_level << "/" << c.level_index; }
 
 class EnemyBulletSlot : public ::testing::TestWithParam<SlotDamageCase> {};
 
@@ -80,6 +84,8 @@ struct RangeCase {
   float range;
   bool reaches_wall;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.range << " m"; }
 
 class EnemyBulletRange : public ::testing::TestWithParam<RangeCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct HitCase {
   int headshots;
   float health;  // ≤ 0: dead
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyHitBoxes : public ::testing::TestWithParam<HitCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -15,6 +17,8 @@ struct SlotCase {
   int level_index;
   int slot;
 };
+
+void PrintTo(const SlotCase& c, std::ostream* os) { *os << c.current_level << "/" << c.level_index; }
 
 class EnemyLevelSlot : public ::testing::TestWithParam<SlotCase> {};
 

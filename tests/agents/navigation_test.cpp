@@ -231,7 +231,8 @@ TEST_P(UnreachableRoofTest, HasNoPathFromAnyStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roofs, UnreachableRoofTest,
-                         ::testing::Values(RoofCase{"env1", "Warehouse B roof"}, RoofCase{"env2", "House C4 roof"}));
+                         ::testing::Values(RoofCase{"env1", "Warehouse B roof"}, RoofCase{"env2", "House C4 roof"}),
+                         [](const ::testing::TestParamInfo<RoofCase>& info) { return std::string(info.param.level); });
 
 }  // namespace
 }  // namespace agents

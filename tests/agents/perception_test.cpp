@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ConeCase {
@@ -11,6 +13,8 @@ struct ConeCase {
   glm::vec3 point;
   bool seen;
 };
+
+void PrintTo(const ConeCase& c, std::ostream* os) { *os << c.name; }
 
 class ViewCone : public ::testing::TestWithParam<ConeCase> {};
 

@@ -2,9 +2,12 @@
 // who stands still; they do not see through walls; they hear shots; they walk their routes and
 // walk round obstacles on the navigation mesh.
 #include "agent_arena.hpp"
+#include "agents/enemy_hit_box.hpp"
 #include "weapons/kv_gun_base.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -17,6 +20,8 @@ struct StandStillCase {
   float cover_use;
   std::uint64_t seed;
 };
+
+void PrintTo(const StandStillCase& c, std::ostream* os) { *os << "slot " << c.slot << " cover " << c.cover_use << " seed " << c.seed; }
 
 class StandingStill : public ::testing::TestWithParam<StandStillCase> {};
 
@@ -56,10 +61,38 @@ INSTANTIATE_TEST_SUITE_P(Slots, StandingStill,
                                   (info.param.cover_use > 0.0f ? "Cover" : "Open") + std::to_string(info.param.seed);
                          });
 
+class Reaction : public ::testing::TestWithParam<int> {};
+
+TEST_P(Reaction, TheFirstShotWaitsForTheSlotsReactionTime) {
+  agents_test::Arena arena;
+  arena.add_player(glm::vec3(0.0f));
+  auto settings = agents::SoldierSettings::for_slot(GetParam());
+  settings.difficulty.cover_use = settings.difficulty.flank_chance = 0.0f;  // he fights where he stands
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 15.0f), 180.0f, settings);
+  double seen = -1.0;
+  double shot = -1.0;
+  arena.runner.run_until(
+      [&] {
+        const double now = arena.engine.time().time();
+        if (seen < 0.0 && soldier.SeesTarget()) seen = now;
+        if (shot < 0.0 && soldier.ShotsFired() > 0) shot = now;
+        return shot >= 0.0;
+      },
+      600);
+  ASSERT_GE(seen, 0.0);
+  ASSERT_GE(shot, 0.0);
+  EXPECT_GE(shot - seen, settings.difficulty.reaction_time - 1e-3);
+  EXPECT_LE(shot - seen, settings.difficulty.reaction_time + 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, Reaction, ::testing::Values(0, 19));
+
 struct WallCase {
   const char* name;
   bool wall;
 };
+
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
 
 class SightThroughWalls : public ::testing::TestWithParam<WallCase> {};
 
@@ -78,10 +111,21 @@ INSTANTIATE_TEST_SUITE_P(Walls, SightThroughWalls,
                          ::testing::Values(WallCase{"BehindAWall", true}, WallCase{"InTheOpen", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoldierSenses, HearsThePlayersShotsAndTurnsToFight) {
+struct NoiseCase {
+  const char* name;
+  weapons::GunType gun;
+  bool heard;
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* os) { *os << c.name; }
+
+class HearingShots : public ::testing::TestWithParam<NoiseCase> {};
+
+TEST_P(HearingShots, AShotBehindHimTurnsHimToFightTheKnifeIsSilent) {
   agents_test::Arena arena;
   auto& player = arena.add_player(glm::vec3(0.0f));
-  auto& gun = arena.engine.create_object("Rifle", &player.game_object()).add_component<weapons::kv_GunBase>();
+  auto& gun = arena.engine.create_object("Gun", &player.game_object()).add_component<weapons::kv_GunBase>();
+  gun.Info.Type = GetParam().gun;
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 20.0f), 0.0f);  // his back to the player
   arena.runner.run_game_seconds(3.0);
   ASSERT_FALSE(soldier.IsAlerted());
@@ -89,8 +133,25 @@ TEST(SoldierSenses, HearsThePlayersShotsAndTurnsToFight) {
   arena.runner.step();
   gun.isFiring = false;
   arena.runner.run_game_seconds(3.0);
-  EXPECT_TRUE(soldier.IsAlerted());
-  EXPECT_TRUE(soldier.SeesTarget());
+  EXPECT_EQ(soldier.IsAlerted(), GetParam().heard);
+  EXPECT_EQ(soldier.SeesTarget(), GetParam().heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, HearingShots,
+                         ::testing::Values(NoiseCase{"Rifle", weapons::GunType::Machinegun, true},
+                                           NoiseCase{"Pistol", weapons::GunType::Pistol, true},
+                                           NoiseCase{"Knife", weapons::GunType::Knife, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoldierSenses, AShotBeyondEarshotIsNotHeard) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f, 0.0f, -20.0f));
+  auto& gun = arena.engine.create_object("Gun", &player.game_object()).add_component<weapons::kv_GunBase>();
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 25.0f), 0.0f);
+  arena.runner.step();
+  gun.isFiring = true;
+  arena.runner.run_game_seconds(2.0);
+  EXPECT_FALSE(soldier.IsAlerted());
 }
 
 TEST(SoldierSenses, AHitFromBehindAlertsHim) {

@@ -182,7 +182,7 @@ TEST(QuickGrenade, OneGrenadePerTapAndThreeSecondsBetweenThem) {
 
 TEST(QuickGrenade, TheThrownGrenadeGoesOffAfterItsFuse) {
   GunRange range;
-  auto dummy = range.add_dummy({0.0f, 0.0f, 5.0f});
+  auto dummy = range.add_dummy({1.5f, 0.0f, 2.5f});
   range.add_box("Wall", {0.0f, 2.0f, 7.0f}, {10.0f, 4.0f, 0.5f}, "Concrete");
   range.step(2);
   range.seconds(1.5);

@@ -275,6 +275,7 @@ class GunRange {
     g.Setup(true);
     g.game_object().set_active(true);
     g.DrawComplete();
+    kit::kv_EventHub::of(engine).ChangeWeapon.raise(id);
     return g;
   }
 

@@ -14,10 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <chrono>
-#include <cstdio>
-static auto T0 = std::chrono::steady_clock::now();
-static void lap(const char* w){auto n=std::chrono::steady_clock::now(); std::fprintf(stderr,"%s %.1f ms\n",w,std::chrono::duration<double,std::milli>(n-T0).count()); T0=n;}
 
 namespace agents {
 namespace {
@@ -80,13 +76,37 @@ struct NavMesh::Impl {
     return ref;
   }
 
-  // Marks the polygons of the largest linked area, so random points never land on islands.
+  // Marks the polygons of the largest linked area, so random points never land on islands; also
+  // counts the polygons and takes the bounds of the tiles.
   void mark_connected() {
     const dtNavMesh& nav = *mesh;
-    const dtMeshTile* tile = nav.getTile(0);
-    if (!tile || !tile->header) return;
-    const int count = tile->header->polyCount;
-    const dtPolyRef base = nav.getPolyRefBase(tile);
+    std::vector<int> first(static_cast<std::size_t>(nav.getMaxTiles()), 0);
+    int count = 0;
+    bool any = false;
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+      first[static_cast<std::size_t>(t)] = count;
+      const dtMeshTile* tile = nav.getTile(t);
+      if (!tile || !tile->header) continue;
+      count += tile->header->polyCount;
+      const glm::vec3 lo = to_glm(tile->header->bmin), hi = to_glm(tile->header->bmax);
+      bmin = any ? glm::min(bmin, lo) : lo;
+      bmax = any ? glm::max(bmax, hi) : hi;
+      any = true;
+    }
+    polygons = count;
+    auto index_of = [&](dtPolyRef ref) {
+      unsigned int salt = 0, it = 0, ip = 0;
+      nav.decodePolyId(ref, salt, it, ip);
+      return first[it] + static_cast<int>(ip);
+    };
+    std::vector<dtPolyRef> refs(static_cast<std::size_t>(count), 0);
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+      const dtMeshTile* tile = nav.getTile(t);
+      if (!tile || !tile->header) continue;
+      const dtPolyRef base = nav.getPolyRefBase(tile);
+      for (int i = 0; i < tile->header->polyCount; ++i)
+        refs[static_cast<std::size_t>(first[static_cast<std::size_t>(t)] + i)] = base | static_cast<dtPolyRef>(i);
+    }
     std::vector<int> component(static_cast<std::size_t>(count), -1);
     std::vector<int> sizes;
     std::vector<int> stack;
@@ -100,11 +120,13 @@ struct NavMesh::Impl {
         const int i = stack.back();
         stack.pop_back();
         ++sizes.back();
-        const dtPoly& poly = tile->polys[i];
-        for (unsigned int k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        nav.getTileAndPolyByRefUnsafe(refs[static_cast<std::size_t>(i)], &tile, &poly);
+        for (unsigned int k = poly->firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
           const dtPolyRef other = tile->links[k].ref;
           if (!other) continue;
-          const int j = static_cast<int>(other - base);
+          const int j = index_of(other);
           if (j < 0 || j >= count || component[static_cast<std::size_t>(j)] >= 0) continue;
           component[static_cast<std::size_t>(j)] = id;
           stack.push_back(j);
@@ -114,7 +136,7 @@ struct NavMesh::Impl {
     if (sizes.empty()) return;
     const int largest = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
     for (int i = 0; i < count; ++i)
-      mesh->setPolyFlags(base | static_cast<dtPolyRef>(i),
+      mesh->setPolyFlags(refs[static_cast<std::size_t>(i)],
                          component[static_cast<std::size_t>(i)] == largest ? (kFlagWalk | kFlagConnected) : kFlagWalk);
   }
 };
@@ -131,124 +153,86 @@ std::optional<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMesh
   return mesh;
 }
 
-std::optional<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& s, std::string& error) {
-  error.clear();
-  const int vertex_count = static_cast<int>(geometry.vertices.size());
-  const int triangle_count = static_cast<int>(geometry.triangle_count());
-  if (triangle_count == 0 || geometry.walkable.size() != static_cast<std::size_t>(triangle_count)) {
-    error = "the geometry has no triangles or no walkable flag per triangle";
-    return std::nullopt;
-  }
-  for (auto i : geometry.indices)
-    if (i >= geometry.vertices.size()) {
-      error = "a triangle refers to a vertex that does not exist";
-      return std::nullopt;
-    }
-  if (std::none_of(geometry.walkable.begin(), geometry.walkable.end(), [](std::uint8_t w) { return w != 0; })) {
-    error = "the geometry has no walkable ground";
-    return std::nullopt;
-  }
-  if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || !(s.agent_radius >= 0.0f) || !(s.agent_height > 0.0f)) {
-    error = "the settings have a cell size, cell height or agent size that is not positive";
-    return std::nullopt;
-  }
+namespace {
 
-  const float* verts = &geometry.vertices[0].x;
-  std::vector<int> tris(geometry.indices.begin(), geometry.indices.end());
+// What every tile of one build shares.
+struct TiledInput {
+  const float* verts = nullptr;
+  int vertex_count = 0;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  std::vector<glm::vec4> tri_bounds;  // min x, min z, max x, max z of each triangle
+  rcConfig base{};                    // cell sizes, agent and simplification values
+  float bmin[3] = {}, bmax[3] = {};   // the whole area meshed
+  int tile_cells = 0;
+  float tile_world = 0.0f;
+};
 
-  rcConfig cfg{};
-  cfg.cs = s.cell_size;
-  cfg.ch = s.cell_height;
-  cfg.walkableSlopeAngle = s.max_slope;
-  // Tiny tolerances keep exact multiples (0.35 / 0.175, 0.35 / 0.05) from losing a cell to rounding.
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / s.cell_height - 1e-3f));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.max_climb / s.cell_height + 1e-3f));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / s.cell_size - 1e-3f));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / s.cell_size);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = s.cell_size * 6.0f;
-  cfg.detailSampleMaxError = s.cell_height * 2.0f;
-  rcCalcBounds(verts, vertex_count, cfg.bmin, cfg.bmax);
-  if (geometry.area_min && geometry.area_max) {
-    cfg.bmin[0] = std::max(cfg.bmin[0], geometry.area_min->x);
-    cfg.bmin[2] = std::max(cfg.bmin[2], geometry.area_min->y);
-    cfg.bmax[0] = std::min(cfg.bmax[0], geometry.area_max->x);
-    cfg.bmax[2] = std::min(cfg.bmax[2], geometry.area_max->y);
-    if (cfg.bmax[0] <= cfg.bmin[0] || cfg.bmax[2] <= cfg.bmin[2]) {
-      error = "the area to mesh holds no geometry";
-      return std::nullopt;
-    }
+// Builds the Detour data of tile (tx, tz); answers false with `error` set on failure, and true
+// with null data for a tile that holds no walkable area.
+bool build_tile(const TiledInput& in, int tx, int tz, unsigned char*& data, int& data_size, std::string& error) {
+  data = nullptr;
+  data_size = 0;
+  rcConfig cfg = in.base;
+  cfg.tileSize = in.tile_cells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] = in.bmin[0] + static_cast<float>(tx) * in.tile_world - border;
+  cfg.bmin[1] = in.bmin[1];
+  cfg.bmin[2] = in.bmin[2] + static_cast<float>(tz) * in.tile_world - border;
+  cfg.bmax[0] = in.bmin[0] + static_cast<float>(tx + 1) * in.tile_world + border;
+  cfg.bmax[1] = in.bmax[1];
+  cfg.bmax[2] = in.bmin[2] + static_cast<float>(tz + 1) * in.tile_world + border;
+
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  for (std::size_t t = 0; t < in.tri_bounds.size(); ++t) {
+    const glm::vec4& b = in.tri_bounds[t];
+    if (b.x > cfg.bmax[0] || b.z < cfg.bmin[0] || b.y > cfg.bmax[2] || b.w < cfg.bmin[2]) continue;
+    tris.insert(tris.end(), {in.tris[t * 3], in.tris[t * 3 + 1], in.tris[t * 3 + 2]});
+    areas.push_back(in.areas[t]);
   }
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 0xFFFF || cfg.height > 0xFFFF ||
-      (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT) {
-    error = "the geometry is too large for the cell size";
-    return std::nullopt;
-  }
+  if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a != RC_NULL_AREA; })) return true;
+  const int count = static_cast<int>(areas.size());
 
   BuildContext ctx;
+  const std::string where = "tile " + std::to_string(tx) + "," + std::to_string(tz) + ": ";
   auto fail = [&](const char* stage) {
-    error = std::string(stage) + (ctx.first_error.empty() ? "" : ": " + ctx.first_error);
-    return std::nullopt;
+    error = where + stage + (ctx.first_error.empty() ? "" : ": " + ctx.first_error);
+    return false;
   };
-
-  lap("before: RcPtr<rcHeightfield> solid(rcA");
   RcPtr<rcHeightfield> solid(rcAllocHeightfield());
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail("the height field could not be created");
-  std::vector<unsigned char> areas(static_cast<std::size_t>(triangle_count), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertex_count, tris.data(), triangle_count, areas.data());
-  // Obstacles are solid but never ground, so the tops of walls and crates carry no mesh.
-  for (int t = 0; t < triangle_count; ++t)
-    if (!geometry.walkable[static_cast<std::size_t>(t)]) areas[static_cast<std::size_t>(t)] = RC_NULL_AREA;
-  if (!rcRasterizeTriangles(&ctx, verts, vertex_count, tris.data(), areas.data(), triangle_count, *solid,
+  if (!rcRasterizeTriangles(&ctx, in.verts, in.vertex_count, tris.data(), areas.data(), count, *solid,
                             cfg.walkableClimb))
     return fail("the triangles could not be rasterized");
-  lap("before: rcFilterLowHangingWalkableObst");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-  lap("before: RcPtr<rcCompactHeightfield> ch");
   RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
     return fail("the compact height field could not be built");
   solid.reset();
-  lap("before: if (!rcErodeWalkableArea");
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("the walkable area could not be eroded");
-  lap("before: if (!rcBuildDistanceField");
-  lap("before: if (!rcBuildRegions(");
-  if (!rcBuildLayerRegions(&ctx, *chf, 0, cfg.minRegionArea))
+  if (!rcBuildDistanceField(&ctx, *chf)) return fail("the distance field could not be built");
+  if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
     return fail("the regions could not be built");
-
-  lap("before: RcPtr<rcContourSet> contours");
   RcPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("the contours could not be built");
-  if (contours->nconts == 0) {
-    error = "no walkable area is left after the agent's size is taken into account";
-    return std::nullopt;
-  }
-  lap("before: RcPtr<rcPolyMesh> pmesh");
+  if (contours->nconts == 0) return true;
   RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
   if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh))
     return fail("the polygon mesh could not be built");
-  lap("before: RcPtr<rcPolyMeshDetail> dmesh");
   RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
     return fail("the detail mesh could not be built");
-  chf.reset();
-  contours.reset();
-  if (pmesh->npolys == 0) {
-    error = "the polygon mesh is empty";
-    return std::nullopt;
-  }
+  if (pmesh->npolys == 0) return true;
   for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kFlagWalk : 0;
 
-  lap("before: dtNavMeshCreateParams params{}");
   dtNavMeshCreateParams params{};
   params.verts = pmesh->verts;
   params.vertCount = pmesh->nverts;
@@ -262,29 +246,133 @@ std::optional<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMesh
   params.detailVertsCount = dmesh->nverts;
   params.detailTris = dmesh->tris;
   params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agent_height;
-  params.walkableRadius = s.agent_radius;
-  params.walkableClimb = s.max_climb;
+  params.walkableHeight = static_cast<float>(cfg.walkableHeight) * cfg.ch;
+  params.walkableRadius = static_cast<float>(cfg.walkableRadius) * cfg.cs;
+  params.walkableClimb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+  params.tileX = tx;
+  params.tileY = tz;
   rcVcopy(params.bmin, pmesh->bmin);
   rcVcopy(params.bmax, pmesh->bmax);
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int data_size = 0;
   if (!dtCreateNavMeshData(&params, &data, &data_size)) {
-    error = "the navigation data could not be created (too many vertices for one tile?)";
+    error = where + "the navigation data could not be created (too many vertices in one tile?)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& s, std::string& error) {
+  error.clear();
+  const int vertex_count = static_cast<int>(geometry.vertices.size());
+  const int triangle_count = static_cast<int>(geometry.triangle_count());
+  if (triangle_count == 0 || geometry.walkable.size() != static_cast<std::size_t>(triangle_count)) {
+    error = "the geometry has no triangles or no walkable flag per triangle";
     return std::nullopt;
+  }
+  for (auto i : geometry.indices)
+    if (i >= geometry.vertices.size()) {
+      error = "a triangle refers to a vertex that does not exist";
+      return std::nullopt;
+    }
+  for (const auto& v : geometry.vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      error = "a vertex is not a finite number";
+      return std::nullopt;
+    }
+  if (std::none_of(geometry.walkable.begin(), geometry.walkable.end(), [](std::uint8_t w) { return w != 0; })) {
+    error = "the geometry has no walkable ground";
+    return std::nullopt;
+  }
+  if (!(s.cell_size > 0.0f) || !(s.cell_height > 0.0f) || !(s.agent_radius >= 0.0f) || !(s.agent_height > 0.0f) ||
+      !(s.tile_size >= 4.0f * s.cell_size)) {
+    error = "the settings have a cell size, cell height, tile size or agent size that is not positive";
+    return std::nullopt;
+  }
+
+  TiledInput in;
+  in.verts = &geometry.vertices[0].x;
+  in.vertex_count = vertex_count;
+  in.tris.assign(geometry.indices.begin(), geometry.indices.end());
+  rcConfig& cfg = in.base;
+  cfg.cs = s.cell_size;
+  cfg.ch = s.cell_height;
+  cfg.walkableSlopeAngle = s.max_slope;
+  // Tiny tolerances keep exact multiples (0.35 / 0.05) from losing a cell to rounding.
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agent_height / s.cell_height - 1e-3f));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.max_climb / s.cell_height + 1e-3f));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agent_radius / s.cell_size - 1e-3f));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / s.cell_size);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = s.cell_size * 6.0f;
+  cfg.detailSampleMaxError = s.cell_height * 2.0f;
+  rcCalcBounds(in.verts, vertex_count, in.bmin, in.bmax);
+  if (geometry.area_min && geometry.area_max) {
+    in.bmin[0] = std::max(in.bmin[0], geometry.area_min->x);
+    in.bmin[2] = std::max(in.bmin[2], geometry.area_min->y);
+    in.bmax[0] = std::min(in.bmax[0], geometry.area_max->x);
+    in.bmax[2] = std::min(in.bmax[2], geometry.area_max->y);
+    if (in.bmax[0] <= in.bmin[0] || in.bmax[2] <= in.bmin[2]) {
+      error = "the area to mesh holds no geometry";
+      return std::nullopt;
+    }
+  }
+  in.tile_cells = std::max(16, static_cast<int>(s.tile_size / s.cell_size));
+  in.tile_world = static_cast<float>(in.tile_cells) * s.cell_size;
+  const int tiles_x = static_cast<int>(std::ceil((in.bmax[0] - in.bmin[0]) / in.tile_world));
+  const int tiles_z = static_cast<int>(std::ceil((in.bmax[2] - in.bmin[2]) / in.tile_world));
+  if (tiles_x * tiles_z > (1 << 14) || (in.bmax[1] - in.bmin[1]) / cfg.ch > RC_SPAN_MAX_HEIGHT) {
+    error = "the geometry is too large for the cell and tile sizes";
+    return std::nullopt;
+  }
+
+  in.areas.assign(static_cast<std::size_t>(triangle_count), RC_NULL_AREA);
+  rcMarkWalkableTriangles(nullptr, cfg.walkableSlopeAngle, in.verts, vertex_count, in.tris.data(), triangle_count,
+                          in.areas.data());
+  in.tri_bounds.resize(static_cast<std::size_t>(triangle_count));
+  for (int t = 0; t < triangle_count; ++t) {
+    // Obstacles are solid but never ground, so the tops of walls and crates carry no mesh.
+    if (!geometry.walkable[static_cast<std::size_t>(t)]) in.areas[static_cast<std::size_t>(t)] = RC_NULL_AREA;
+    const glm::vec3& a = geometry.vertices[geometry.indices[t * 3]];
+    const glm::vec3& b = geometry.vertices[geometry.indices[t * 3 + 1]];
+    const glm::vec3& c = geometry.vertices[geometry.indices[t * 3 + 2]];
+    in.tri_bounds[static_cast<std::size_t>(t)] = {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                                                  std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})};
   }
 
   auto impl = std::make_unique<Impl>();
   impl->settings = s;
   impl->mesh.reset(dtAllocNavMesh());
-  if (!impl->mesh || dtStatusFailed(impl->mesh->init(data, data_size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, in.bmin);
+  params.tileWidth = in.tile_world;
+  params.tileHeight = in.tile_world;
+  const int tile_bits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tiles_x * tiles_z)))), 14);
+  params.maxTiles = 1 << tile_bits;
+  params.maxPolys = 1 << (22 - tile_bits);
+  if (!impl->mesh || dtStatusFailed(impl->mesh->init(&params))) {
     error = "the navigation mesh could not be initialised";
     return std::nullopt;
   }
+  for (int tz = 0; tz < tiles_z; ++tz)
+    for (int tx = 0; tx < tiles_x; ++tx) {
+      unsigned char* data = nullptr;
+      int data_size = 0;
+      if (!build_tile(in, tx, tz, data, data_size, error)) return std::nullopt;
+      if (!data) continue;
+      if (dtStatusFailed(impl->mesh->addTile(data, data_size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);
+        error = "tile " + std::to_string(tx) + "," + std::to_string(tz) + " could not be added";
+        return std::nullopt;
+      }
+    }
+
   impl->query.reset(dtAllocNavMeshQuery());
   if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kMaxQueryNodes))) {
     error = "the navigation query could not be initialised";
@@ -294,11 +382,11 @@ std::optional<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavMesh
   impl->walk_filter.setExcludeFlags(0);
   impl->connected_filter.setIncludeFlags(kFlagConnected);
   impl->connected_filter.setExcludeFlags(0);
-  impl->bmin = to_glm(pmesh->bmin);
-  impl->bmax = to_glm(pmesh->bmax);
-  impl->polygons = pmesh->npolys;
-  lap("before: impl->mark_connected();");
   impl->mark_connected();
+  if (impl->polygons == 0) {
+    error = "no walkable area is left after the agent's size is taken into account";
+    return std::nullopt;
+  }
   return NavMesh(std::move(impl));
 }
 
@@ -420,22 +508,24 @@ bool NavMesh::is_on_mesh(const glm::vec3& point, float max_height) const {
 std::vector<NavTriangle> NavMesh::triangles() const {
   std::vector<NavTriangle> out;
   const dtNavMesh& nav = *impl_->mesh;
-  const dtMeshTile* tile = nav.getTile(0);
-  if (!tile || !tile->header) return out;
-  for (int i = 0; i < tile->header->polyCount; ++i) {
-    const dtPoly& poly = tile->polys[i];
-    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
-    const dtPolyDetail& detail = tile->detailMeshes[i];
-    for (int j = 0; j < detail.triCount; ++j) {
-      const unsigned char* t = &tile->detailTris[(detail.triBase + static_cast<unsigned>(j)) * 4];
-      glm::vec3 corner[3];
-      for (int k = 0; k < 3; ++k) {
-        const float* v = t[k] < poly.vertCount
-                             ? &tile->verts[poly.verts[t[k]] * 3]
-                             : &tile->detailVerts[(detail.vertBase + t[k] - poly.vertCount) * 3];
-        corner[k] = to_glm(v);
+  for (int t = 0; t < nav.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = nav.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+      const dtPoly& poly = tile->polys[i];
+      if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+      const dtPolyDetail& detail = tile->detailMeshes[i];
+      for (int j = 0; j < detail.triCount; ++j) {
+        const unsigned char* tri = &tile->detailTris[(detail.triBase + static_cast<unsigned>(j)) * 4];
+        glm::vec3 corner[3];
+        for (int k = 0; k < 3; ++k) {
+          const float* v = tri[k] < poly.vertCount
+                               ? &tile->verts[poly.verts[tri[k]] * 3]
+                               : &tile->detailVerts[(detail.vertBase + tri[k] - poly.vertCount) * 3];
+          corner[k] = to_glm(v);
+        }
+        out.push_back({corner[0], corner[1], corner[2], (poly.flags & kFlagConnected) != 0});
       }
-      out.push_back({corner[0], corner[1], corner[2], (poly.flags & kFlagConnected) != 0});
     }
   }
   return out;

@@ -23,8 +23,9 @@ struct NavMeshSettings {
   float agent_height = 1.8f;
   float max_climb = 0.35f;   ///< highest step walked up
   float max_slope = 45.0f;   ///< steepest walkable ground, degrees
-  float cell_size = 0.1f;    ///< horizontal sampling, metres
+  float cell_size = 0.125f;  ///< horizontal sampling, metres
   float cell_height = 0.05f; ///< vertical sampling, metres
+  float tile_size = 24.0f;   ///< the level is meshed in square tiles of this size, metres
   /// How far (horizontally, vertically) a query point may lie from the mesh and still count.
   glm::vec3 search_extents{0.75f, 1.2f, 0.75f};
 };

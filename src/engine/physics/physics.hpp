@@ -3,16 +3,23 @@
 // and the queries (rays, overlaps, sweeps). One per engine, added on demand by Physics::of.
 //
 // Each physics step (fixed_step): transforms moved by code are copied in, the world advances,
-// dynamic bodies write their poses back, and then the contacts found in the step are delivered:
-// trigger enter/stay/exit and collision enter, to every enabled component of both objects, only
-// while both colliders still exist. A pair's hooks never run on a destroyed or disabled side.
-// When a collider leaves the world (disabled, deactivated or destroyed) while inside a trigger,
-// the side that remains hears on_trigger_exit at once, with the leaving collider still valid; the
-// leaving side hears nothing.
+// dynamic bodies write their poses back, and then the contacts found in the step are delivered to
+// every enabled component of both objects, only while both colliders still exist:
+//  - on_trigger_enter in the first step a trigger and another collider overlap (exactly, not by
+//    bounding boxes), on_trigger_stay in every later step they still do, on_trigger_exit in the
+//    first step they no longer do. At least one side must move: a rigidbody (kinematic too), a
+//    collider on a rigidbody's object or a character controller; static pairs never meet.
+//  - on_collision_enter once per touch of two solid colliders when one is a dynamic body, or when
+//    a character controller's move runs into a collider (reported after the next step).
+//  - Exits before enters before stays before collisions; within each, in creation order of the pair.
+// A hook never runs on a destroyed or disabled side. When a collider leaves the world (disabled,
+// deactivated or destroyed) while inside a trigger, the side that remains hears on_trigger_exit at
+// once, with the leaving collider still valid; the leaving side hears nothing.
+// Layers whose pair is switched off in the collision matrix never touch, trigger or block movers.
 //
 // Queries see colliders where the last sync put them: at every physics step, at the start of each
 // frame's update phase, when a collider is enabled, after CharacterController::move, and after
-// sync_transforms().
+// sync_transforms(). They test the exact shapes; mesh colliders are hit on both faces.
 #include "engine/physics/layers.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/subsystem.hpp"

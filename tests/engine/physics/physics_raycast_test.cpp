@@ -261,6 +261,18 @@ TEST_F(RaycastTest, PhysicsIsAddedOnDemandOnce) {
   EXPECT_EQ(created->collider_count(), 1);
 }
 
+TEST_F(RaycastTest, ABrokenTransformIsLoggedAndTheColliderStaysPut) {
+  engine::log::Capture capture;
+  engine::BoxCollider& wall = box("Wall", {0, 0, 10}, vec3(2.0f));
+  wall.game_object().transform().local_position.x = std::nanf("");
+  step(3);
+  EXPECT_TRUE(capture.contains("'Wall' has a transform that is not usable"));
+  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 9.0f, kExact);
+  wall.game_object().transform().local_position = {0, 0, 20};
+  step();
+  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 19.0f, kExact);
+}
+
 TEST_F(RaycastTest, UnusableMeshesAreLoggedAndLeftOut) {
   engine::log::Capture capture;
   auto bad = std::make_shared<engine::TriangleMesh>();

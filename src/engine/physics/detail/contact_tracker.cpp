@@ -31,10 +31,7 @@ bool usable(const Collider* c) { return c && !c->is_destroying() && !c->game_obj
 glm::vec3 velocity_of(const Proxy* p) {
   if (!p) return glm::vec3(0.0f);
   if (p->kind == ProxyKind::Body) return to_glm(p->pre_step_velocity);
-  if (p->kind == ProxyKind::Follower && p->body) {
-    const Collider* c = p->collider;
-    if (c && c->attached_rigidbody()) return c->attached_rigidbody()->velocity();
-  }
+  if (p->kind == ProxyKind::Follower && p->body) return p->body->velocity();
   return glm::vec3(0.0f);
 }
 

@@ -29,7 +29,6 @@ class ContactTracker {
   /// A collider left the world: the other side of each trigger pair with it hears on_trigger_exit now.
   void on_collider_removed(Collider& collider);
 
-  std::size_t trigger_pair_count() const { return triggers_.size(); }
 
  private:
   struct PairKey {

@@ -33,6 +33,12 @@ btScalar damping_of(float drag) {
 
 }  // namespace
 
+bool usable_pose(const Pose& p) {
+  auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  return finite(p.position) && finite(p.scale) && std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) &&
+         std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) && glm::length(p.rotation) > 1e-6f;
+}
+
 Pose pose_of(const GameObject& object) {
   const Transform& own = object.transform();
   if (!object.parent()) return Pose{own.local_position, own.local_rotation, own.local_scale};
@@ -51,6 +57,19 @@ Pose pose_of(const GameObject& object) {
   }
   return Pose{glm::vec3(m[3]), r, s};
 }
+
+namespace {
+
+// A pose with a NaN or a zero rotation would poison Bullet's bounds tree; such objects start at
+// the origin instead (and are logged).
+Pose checked_pose(const GameObject& object) {
+  const Pose pose = pose_of(object);
+  if (usable_pose(pose)) return pose;
+  log::error("physics: '{}' has a position, rotation or scale that is not usable; placed at the origin", object.name);
+  return Pose{};
+}
+
+}  // namespace
 
 class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
  public:
@@ -147,7 +166,8 @@ bool PhysicsWorld::pair_allowed(const Proxy& a, const Proxy& b) const {
 // Proxies
 
 btTransform PhysicsWorld::proxy_transform(const Proxy& p) const {
-  const btTransform object_pose = to_bt(p.pose.position, p.pose.rotation);
+  // Game code may leave a rotation slightly off unit length; Bullet needs a pure rotation.
+  const btTransform object_pose = to_bt(p.pose.position, glm::normalize(p.pose.rotation));
   switch (p.kind) {
     case ProxyKind::Body: return object_pose;
     case ProxyKind::Controller: {
@@ -216,9 +236,8 @@ std::unique_ptr<Proxy> PhysicsWorld::make_standalone(Collider& c, ProxyKind kind
   p->kind = kind;
   p->object = &c.game_object();
   p->collider = &c;
-  p->controller = dynamic_cast<CharacterController*>(&c);
   p->body = kind == ProxyKind::Follower ? c.game_object().get_component<Rigidbody>() : nullptr;
-  p->pose = pose_of(*p->object);
+  p->pose = checked_pose(*p->object);
   p->layer = clamp_layer(p->object->layer);
   p->trigger = kind != ProxyKind::Controller && c.is_trigger();
   p->moves = kind != ProxyKind::Static;
@@ -252,7 +271,7 @@ std::unique_ptr<Proxy> PhysicsWorld::make_body(Rigidbody& body, const std::vecto
   p->kind = ProxyKind::Body;
   p->object = &body.game_object();
   p->body = &body;
-  p->pose = pose_of(*p->object);
+  p->pose = checked_pose(*p->object);
   p->layer = clamp_layer(p->object->layer);
   p->dynamic = !body.is_kinematic();
   p->moves = true;
@@ -287,7 +306,7 @@ std::unique_ptr<Proxy> PhysicsWorld::make_body(Rigidbody& body, const std::vecto
     else inertia = btVector3(1, 1, 1) * (mass * btScalar(0.1));
   }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = to_bt(p->pose.position, p->pose.rotation);
+  info.m_startWorldTransform = to_bt(p->pose.position, glm::normalize(p->pose.rotation));
   info.m_friction = p->children.empty() ? btScalar(0.6) : friction;
   info.m_restitution = restitution;
   info.m_linearDamping = damping_of(body.drag());
@@ -452,6 +471,13 @@ void PhysicsWorld::sync_transforms() {
   for (auto& owned : proxies_) {
     Proxy& p = *owned;
     const Pose now = pose_of(*p.object);
+    if (!usable_pose(now)) {
+      // Kept where it was: a broken transform must not reach Bullet.
+      if (!p.bad_pose_logged) log::error("physics: '{}' has a transform that is not usable; its collider stays put", p.object->name);
+      p.bad_pose_logged = true;
+      continue;
+    }
+    p.bad_pose_logged = false;
     const bool relayered = clamp_layer(p.object->layer) != p.layer;
     if (relayered || now.scale != p.pose.scale) {
       // Rare: a new layer needs new pairs and a new scale a new shape.
@@ -469,7 +495,7 @@ void PhysicsWorld::sync_transforms() {
 
 void PhysicsWorld::sync_proxy(Proxy& p) {
   const Pose now = pose_of(*p.object);
-  if (now.scale != p.pose.scale || clamp_layer(p.object->layer) != p.layer || now == p.pose) return;
+  if (now.scale != p.pose.scale || clamp_layer(p.object->layer) != p.layer || now == p.pose || !usable_pose(now)) return;
   p.pose = now;
   place(p);
 }
@@ -525,6 +551,10 @@ unsigned PhysicsWorld::move_controller(CharacterController& controller, const gl
   if (!p) return kCollisionNone;  // disabled or inactive: a controller out of the world does not move
   if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) {
     log::error("physics: move of '{}' ignored: the displacement is not finite", p->object->name);
+    return controller.flags_;
+  }
+  if (!usable_pose(pose_of(*p->object))) {
+    log::error("physics: move of '{}' ignored: its transform is not usable", p->object->name);
     return controller.flags_;
   }
   const btVector3 before = controller_center(*p);

@@ -118,5 +118,7 @@ class PhysicsWorld {
 
 /// The pose of an object as the physics world reads it (world position, rotation and scale).
 Pose pose_of(const GameObject& object);
+/// Whether every part of the pose is finite and the rotation is not zero.
+bool usable_pose(const Pose& pose);
 
 }  // namespace engine::physics_detail

@@ -15,7 +15,6 @@
 namespace engine {
 class GameObject;
 class Rigidbody;
-class CharacterController;
 }  // namespace engine
 
 namespace engine::physics_detail {
@@ -65,7 +64,6 @@ struct Proxy {
   GameObject* object = nullptr;
   Collider* collider = nullptr;      // every kind but Body
   Rigidbody* body = nullptr;         // Body, and Follower (the body it follows)
-  CharacterController* controller = nullptr;
   std::unique_ptr<btCollisionObject> bt;  // a btRigidBody for Body
   BuiltShape built;                        // every kind but Body
   std::unique_ptr<btCompoundShape> compound;  // Body
@@ -75,6 +73,7 @@ struct Proxy {
   bool trigger = false;
   bool dynamic = false;  // a non-kinematic body
   bool moves = false;    // anything but Static
+  bool bad_pose_logged = false;
   btVector3 pre_step_velocity{0, 0, 0};
   std::size_t index = 0;  // position in the world's proxy list
 

@@ -1,0 +1,68 @@
+#pragma once
+// The panel of level pictures: unlocked levels get the unlocked picture, their number and the
+// star marks their catalogue record has earned; the cash and gold labels count up from 0 to the
+// saved values, one step a frame. Also the panel's back, shop and level buttons.
+#include "campaign/missions_abstract.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/text.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace campaign {
+
+/// A picture for an interface image: a sprite name (empty: the plain colour) and a colour.
+struct LevelPicture {
+  std::string sprite;
+  glm::vec4 color{1.0f};
+};
+
+class LevelManager : public engine::Component {
+ public:
+  /// A count-up runs in this many steps (integer division of the saved value).
+  static constexpr int kCountUpSteps = 20;
+
+  engine::WeakRef<engine::GameObject> mainMenu;
+  engine::WeakRef<engine::GameObject> levelSelection;
+  engine::WeakRef<engine::GameObject> shop;
+  engine::WeakRef<engine::GameObject> mission;
+  engine::WeakRef<engine::GameObject> unlockAllLevels;
+  engine::WeakRef<engine::Text> cashText;
+  engine::WeakRef<engine::Text> goldText;
+  /// The picture of an unlocked level.
+  LevelPicture levelUnlocked;
+  /// The parent of the level pictures, one child per slot, named "1", "2", ...
+  engine::WeakRef<engine::GameObject> levelPanel;
+  engine::WeakRef<engine::AudioSource> audioPlay;
+  engine::AudioClipRef clickSound;
+  MissionsAbstract missions;
+
+  /// Loads the catalogue, starts the count-ups and marks the levels.
+  void on_enable() override;
+
+  void _LevelButton();
+  void _ShopButton();
+  void _BackToMainMenu();
+
+  /// Counts `label` up from 0 to `value`, one step a frame, ending on `value`; a value of 0 or
+  /// less leaves the label alone.
+  engine::Routine CountUp(engine::WeakRef<engine::Text> label, int value);
+  /// The values a count-up to `value` shows, frame by frame (empty for 0 or less).
+  static std::vector<int> count_up_values(int value);
+
+ private:
+  bool load_file();
+  void mark_levels();
+  void play_click();
+};
+
+}  // namespace campaign

@@ -1,0 +1,17 @@
+#include "frontend/currency_display.hpp"
+
+#include "campaign/number_format.hpp"
+#include "core/saved_keys.hpp"
+#include "engine/engine.hpp"
+
+namespace frontend {
+
+void CurrencyDisplay::Refresh() {
+  if (auto* t = goldText.get()) t->text = campaign::format_grouped(core::keys::kGold.read(engine().prefs()));
+}
+
+void CurrencyDisplay::RefreshAll(engine::Engine& engine) {
+  for (CurrencyDisplay* display : engine.find_objects_of_type<CurrencyDisplay>()) display->Refresh();
+}
+
+}  // namespace frontend

@@ -1,0 +1,25 @@
+#pragma once
+// A gold label that shows the saved "gold" whenever it is enabled or refreshed. Stand-in for the
+// store's shared currency display until the store lands; `RefreshAll` is the refresh the menus
+// and the briefing call after a purchase.
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/text.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+class CurrencyDisplay : public engine::Component {
+ public:
+  engine::WeakRef<engine::Text> goldText;
+
+  void on_enable() override { Refresh(); }
+  void Refresh();
+  /// Refreshes every currency display of the scene.
+  static void RefreshAll(engine::Engine& engine);
+};
+
+}  // namespace frontend

@@ -1,0 +1,350 @@
+#include "frontend/main_menu_manager.hpp"
+
+#include "core/saved_keys.hpp"
+#include "engine/analytics.hpp"
+#include "engine/device.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log.hpp"
+#include "frontend/currency_display.hpp"
+#include "frontend/daily_bonus_stand_in.hpp"
+#include "frontend/lobby_stand_in.hpp"
+#include "frontend/networking_stand_in.hpp"
+#include "frontend/popup.hpp"
+#include "frontend/store_stand_in.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace frontend {
+namespace {
+
+namespace keys = core::keys;
+
+void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* o = object.get()) o->set_active(active);
+}
+
+bool is_blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start and the back key
+
+void MainMenuManager::start() {
+  auto& prefs = engine().prefs();
+  auto& analytics = engine().analytics();
+
+  if (kickedFromMulti) {
+    set_active(warningMulti, true);
+    start_routine([](MainMenuManager* self) -> engine::Routine {
+      co_await engine::wait_seconds(1.0);
+      (void)self;
+      kickedFromMulti = false;
+    }(this));
+  }
+  if (!keys::kMainStart.is_set(prefs)) {
+    set_active(mainArrow, true);
+    analytics.log_event("MainStart", {{"levelIndex_111", 1}});
+    keys::kMainStart.write(prefs, 1);
+  }
+  set_quick_play_label();
+  show_player_name();
+
+  if (multiMode) {
+    set_active(_gameObjects[kMultiplayerPanel], true);
+    multiMode = false;
+  } else {
+    EnablePanel(kHomePanel);
+    if (keys::kLogin.is_set(prefs)) start_daily_bonus_opening();
+    if (keys::kOnceShow.read(prefs) == 1) show_offers_popup();
+  }
+  ApplySavedSettings();
+  if (!keys::kLogin.is_set(prefs) && keys::kName.read(prefs).empty()) {
+    keys::kLogin.write(prefs, 1);
+    EnablePanel(kNameEntryPanel);
+  }
+  if (keys::kOpenStore.is_set(prefs)) {
+    start_routine([](MainMenuManager* self) -> engine::Routine {
+      co_await engine::wait_seconds(1.0);
+      self->StoreShow();
+    }(this));
+    keys::kOnceShow.write(prefs, 1);
+    keys::kOpenStore.write(prefs, 0);
+  }
+}
+
+void MainMenuManager::late_update() {
+  if (!engine::Input::of(engine()).get_button_down(engine::input_names::kBack)) return;
+  if (is_active(_gameObjects[kQuitPanel])) return;
+  _QuitButton();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panels
+
+engine::GameObject* MainMenuManager::panel(int index) const {
+  if (index < 0 || index >= kPanelCount) return nullptr;
+  return _gameObjects[static_cast<std::size_t>(index)].get();
+}
+
+void MainMenuManager::EnablePanel(int index) {
+  engine::GameObject* target = panel(index);
+  if (!target) {
+    engine::log::warn("the main menu has no panel {}", index);
+    return;
+  }
+  EnablePanel(target);
+}
+
+void MainMenuManager::EnablePanel(engine::GameObject* target) {
+  if (!target) return;
+  for (const auto& ref : _gameObjects) {
+    engine::GameObject* other = ref.get();
+    if (!other || other == target || !other->active_in_hierarchy()) continue;
+    if (auto* popup = other->get_component<Popup>()) popup->set_enabled(false);
+  }
+  if (auto* popup = target->get_component<Popup>()) popup->set_enabled(true);
+  target->set_active(true);
+}
+
+bool MainMenuManager::is_active(const engine::WeakRef<engine::GameObject>& object) const {
+  const engine::GameObject* o = object.get();
+  return o && o->active_in_hierarchy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Openings
+
+void MainMenuManager::start_daily_bonus_opening() { start_routine(DailyBonusOpening()); }
+
+engine::Routine MainMenuManager::DailyBonusOpening() {
+  co_await engine::wait_seconds(0.5);
+  set_active(dailyBonusManager, true);
+  co_await engine::wait_seconds(0.5);
+  auto& prefs = engine().prefs();
+  if (!keys::kWelcomeOffer.is_set(prefs)) {
+    keys::kWelcomeOffer.write(prefs, 1);
+    set_active(welcomeOffer, true);
+    set_active(welcomeOffer_1, true);
+  }
+}
+
+void MainMenuManager::_ClaimWelcomeOffer_1() {
+  set_active(welcomeOffer_1, false);
+  set_active(welcomeOffer_2, true);
+}
+
+void MainMenuManager::_ClaimWelcomeOffer_2() { set_active(welcomeOffer, false); }
+
+void MainMenuManager::show_offers_popup() {
+  set_active(popupOffers, true);
+  engine().analytics().log_event("OffersPopUp", {{"count", keys::kOffersPopUp.read(engine().prefs()) + 1}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Name entry
+
+std::string MainMenuManager::numbered(std::string_view base) {
+  return std::string(base) + std::to_string(engine().random().range_inclusive(kNameNumberMin, kNameNumberMax));
+}
+
+void MainMenuManager::show_player_name() {
+  if (auto* t = playerName.get()) t->text = keys::kName.read(engine().prefs());
+}
+
+void MainMenuManager::_PlayerName(const std::string& name) {
+  // An empty entry is no name: closing the panel then gives the default "Player" name.
+  if (is_blank(name)) return;
+  keys::kName.write(engine().prefs(), numbered(name));
+  show_player_name();
+}
+
+void MainMenuManager::_CloseLoginButton() {
+  play(backClip);
+  auto& prefs = engine().prefs();
+  if (keys::kName.read(prefs).empty()) {
+    keys::kName.write(prefs, numbered("Player"));
+    show_player_name();
+  }
+  EnablePanel(kHomePanel);
+  start_daily_bonus_opening();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes
+
+void MainMenuManager::set_quick_play_label() {
+  if (auto* t = quickPlayText.get())
+    t->text = keys::kQuickPlay.read(engine().prefs()) == 0 ? "Quick Play: Offline Practice" : "Quick Play: Multiplayer";
+}
+
+void MainMenuManager::_OfflinePracticeButton() {
+  auto& prefs = engine().prefs();
+  if (!keys::kMainClick.is_set(prefs)) {
+    engine().analytics().log_event("MainClick", {{"levelIndex_111", 1}});
+    keys::kMainClick.write(prefs, 1);
+  }
+  keys::kQuickPlay.write(prefs, 0);
+  set_quick_play_label();
+  play(offlineClip);
+  modeNumber = 0;
+
+  auto& network = NetworkingStandIn::of(engine());
+  const bool was_connected = network.is_connected();
+  if (was_connected) {
+    network.disconnect();
+    if (network.is_connected()) {
+      engine::log::warn("leaving multiplayer failed: the connection could not be closed");
+      return;
+    }
+  }
+  network.set_offline_mode(true);
+  EnablePanel(kCampaignPanel);
+  if (was_connected) set_active(_gameObjects[kMultiplayerPanel], false);
+  set_active(lobbyObject, false);
+  keys::kOnceMulti.write(prefs, 1);
+}
+
+void MainMenuManager::_MultiplayerButton() {
+  set_quick_play_label();
+  play(multiPlayerClip);
+  modeNumber = 1;
+  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  set_active(lobbyObject, true);
+  set_active(_gameObjects[kMultiplayerPanel], true);
+}
+
+void MainMenuManager::_LobbyButton() {
+  keys::kQuickPlay.write(engine().prefs(), 1);
+  set_quick_play_label();
+  play(multiPlayerClip);
+  modeNumber = 1;
+  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  set_active(_gameObjects[kMultiplayerPanel], true);
+  set_active(lobbyObject, true);
+}
+
+void MainMenuManager::_QuickPlayButton() {
+  if (keys::kQuickPlay.read(engine().prefs()) == 0) _OfflinePracticeButton();
+  else _MultiplayerButton();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Store
+
+void MainMenuManager::open_store() {
+  engine::GameObject* store_panel = panel(kStorePanel);
+  if (!store_panel) {
+    engine::log::warn("the main menu has no store panel");
+    return;
+  }
+  if (auto* popup = store_panel->get_component<Popup>()) popup->set_enabled(true);
+  store_panel->set_active(true);
+}
+
+void MainMenuManager::_StoreButton() {
+  play(otherClip);
+  open_store();
+}
+
+void MainMenuManager::_LoadoutButton() {
+  auto& prefs = engine().prefs();
+  const int once_show = keys::kOnceShow.read(prefs);
+  if (once_show > 0 && once_show % 4 == 0) {
+    keys::kOnceShow.write(prefs, 1);
+    show_offers_popup();
+  }
+  play(loadOutClip);
+  open_store();
+  if (auto* s = store.get()) s->_WeaponsButton();
+}
+
+void MainMenuManager::_OpenPack(int index) {
+  closeStore = 1;
+  play(otherClip);
+  open_store();
+  int position = index;
+  if (is_active(popupOffers) && index >= 0 && index < static_cast<int>(kOfferToWeapon.size()))
+    position = kOfferToWeapon[static_cast<std::size_t>(index)];
+  if (auto* s = store.get()) s->_OpenFullSpecsButton(position);
+}
+
+void MainMenuManager::StoreShow() { _OpenPack(keys::kWeaponIndex.read(engine().prefs())); }
+
+// ---------------------------------------------------------------------------------------------
+// Other buttons
+
+void MainMenuManager::_SettingButton() {
+  play(settingClip);
+  UpdateAudioState();
+  EnablePanel(kSettingsPanel);
+}
+
+void MainMenuManager::_DailyRewardButton() {
+  play(settingClip);
+  set_active(dailyRewardPanel, true);
+  if (auto* bonus = _dailyBonusManager.get()) {
+    bonus->EnableRoutine();
+    bonus->StripStep();
+  }
+}
+
+void MainMenuManager::open_url(const std::string& url) {
+  if (!engine().device().open_url(url)) engine::log::warn("the address {} could not be opened", url);
+}
+
+void MainMenuManager::_RateButton() {
+  play(otherClip);
+  open_url(storeBaseAddress + applicationIdentifier);
+}
+
+void MainMenuManager::_MoreButton() {
+  play(otherClip);
+  open_url(developerPageAddress);
+}
+
+void MainMenuManager::_PrivacyPolicyButton() {
+  play(otherClip);
+  open_url(privacyPolicyAddress);
+}
+
+void MainMenuManager::_CrossPromotionButton(int index) {
+  play(otherClip);
+  if (index < 0 || index >= static_cast<int>(crossPromotionAddresses.size())) return;
+  open_url(crossPromotionAddresses[static_cast<std::size_t>(index)]);
+}
+
+void MainMenuManager::_ShareButton() { play(otherClip); }
+
+void MainMenuManager::_QuitButton() {
+  play(otherClip);
+  EnablePanel(kQuitPanel);
+}
+
+void MainMenuManager::_YesButton() {
+  engine::log::info("the player quit from the main menu");
+  quitRequested = true;
+}
+
+void MainMenuManager::_NoButton() {
+  play(backClip);
+  CurrencyDisplay::RefreshAll(engine());
+  EnablePanel(kHomePanel);
+}
+
+void MainMenuManager::LevelBack() {
+  play(backClip);
+  if (LobbyStandIn* l = lobby.get(); l && l->is_active_and_enabled()) l->SetUp();
+}
+
+void MainMenuManager::OnBackSound() { play(backClip); }
+
+void MainMenuManager::play(const engine::AudioClipRef& clip) {
+  if (engine::AudioSource* source = audioPlay.get(); source && clip) source->play_one_shot(clip);
+}
+
+}  // namespace frontend

@@ -1,0 +1,156 @@
+#pragma once
+// The controller of the "MainMenu" scene: which panel the player lands on (name entry on the first
+// visit, home, multiplayer after a match), the first-visit hint, the timed openings of the daily
+// bonus and the welcome offer, the switch between the campaign and multiplayer, the store
+// openings, the quit dialog, the back key and the outward links.
+//
+// Panels (`_gameObjects` by index): 0 name entry, 1 home, 2 weapon store, 3 settings, 4 quit
+// confirmation, 5 campaign entry, 7 multiplayer (6 is unused).
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/component.hpp"
+#include "engine/object.hpp"
+#include "engine/statics.hpp"
+#include "engine/ui/text.hpp"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+namespace frontend {
+
+class DailyBonusStandIn;
+class LobbyStandIn;
+class Popup;
+class StoreStandIn;
+
+class MainMenuManager : public engine::Component {
+ public:
+  static constexpr int kPanelCount = 8;
+  static constexpr int kNameEntryPanel = 0;
+  static constexpr int kHomePanel = 1;
+  static constexpr int kStorePanel = 2;
+  static constexpr int kSettingsPanel = 3;
+  static constexpr int kQuitPanel = 4;
+  static constexpr int kCampaignPanel = 5;
+  static constexpr int kMultiplayerPanel = 7;
+  /// Store positions of the offers popup's packs 0 to 7.
+  static constexpr std::array<int, 8> kOfferToWeapon = {4, 5, 3, 6, 7, 1, 2, 9};
+  static constexpr int kNameNumberMin = 1;
+  static constexpr int kNameNumberMax = 9998;
+
+  // --- Values shared with other scenes for the whole run ---
+  /// 0 = campaign, 1 = bots and multiplayer.
+  static inline engine::ResettableStatic<int> modeNumber{0};
+  /// Set by the multiplayer kit when the player was removed from a room.
+  static inline engine::ResettableStatic<bool> kickedFromMulti{false};
+  /// 1 while the store was opened straight into one weapon's full view.
+  static inline engine::ResettableStatic<int> closeStore{0};
+  /// Stands in for the match-finish screen's `multiMode` flag until that screen lands: a bots or
+  /// multiplayer match ended and the menu lands on the multiplayer panel.
+  static inline engine::ResettableStatic<bool> multiMode{false};
+  /// The player chose to quit; the application ends its loop when it sees this.
+  static inline engine::ResettableStatic<bool> quitRequested{false};
+
+  // --- Scene references ---
+  std::array<engine::WeakRef<engine::GameObject>, kPanelCount> _gameObjects{};
+  /// The daily bonus object (activated by the daily-bonus opening).
+  engine::WeakRef<engine::GameObject> dailyBonusManager;
+  engine::WeakRef<engine::GameObject> dailyRewardPanel;
+  engine::WeakRef<engine::GameObject> popupOffers;
+  engine::WeakRef<engine::GameObject> welcomeOffer;
+  engine::WeakRef<engine::GameObject> welcomeOffer_1;
+  engine::WeakRef<engine::GameObject> welcomeOffer_2;
+  engine::WeakRef<engine::AudioSource> bgMusic;
+  engine::WeakRef<engine::AudioSource> audioPlay;
+  engine::AudioClipRef multiPlayerClip;
+  engine::AudioClipRef offlineClip;
+  engine::AudioClipRef loadOutClip;
+  engine::AudioClipRef backClip;
+  engine::AudioClipRef settingClip;
+  engine::AudioClipRef otherClip;
+  engine::WeakRef<engine::GameObject> mainArrow;
+  engine::WeakRef<DailyBonusStandIn> _dailyBonusManager;
+  engine::WeakRef<engine::Text> playerName;
+  engine::WeakRef<engine::Text> quickPlayText;
+  engine::WeakRef<engine::GameObject> warningMulti;
+  engine::WeakRef<engine::GameObject> lobbyObject;
+  int onceQuality = 0;
+  engine::WeakRef<LobbyStandIn> lobby;
+  /// The store panel's controller.
+  engine::WeakRef<StoreStandIn> store;
+
+  // --- Addresses (settings) ---
+  std::string storeBaseAddress = "https://apps.example.com/details?id=";
+  std::string applicationIdentifier = "com.graylock.operative";
+  std::string developerPageAddress = "https://apps.example.com/developer?id=Graylock+Studio";
+  std::string privacyPolicyAddress = "https://graylock.example.com/privacy";
+  std::array<std::string, 3> crossPromotionAddresses = {
+      "https://apps.example.com/details?id=com.graylock.harbourrun",
+      "https://apps.example.com/details?id=com.graylock.dustline",
+      "https://apps.example.com/details?id=com.graylock.ironorchard"};
+
+  /// The scene starts: lands on a panel and schedules the openings.
+  void start() override;
+  /// The back key, after all per-frame work.
+  void late_update() override;
+
+  /// Switches panels: closes every other open panel that has a popup behaviour, then opens the
+  /// target (panels without one stay as they are).
+  void EnablePanel(engine::GameObject* panel);
+  void EnablePanel(int index);
+  engine::GameObject* panel(int index) const;
+  /// Opens the store at the saved "WeaponIndex".
+  void StoreShow();
+  /// The half-second steps that open the daily bonus, then (once) the welcome offer.
+  engine::Routine DailyBonusOpening();
+
+  // --- Buttons ---
+  void _QuickPlayButton();
+  void _OfflinePracticeButton();
+  void _MultiplayerButton();
+  void _LobbyButton();
+  void _LoadoutButton();
+  void _StoreButton();
+  void _SettingButton();
+  void _DailyRewardButton();
+  void _RateButton();
+  void _ShareButton();
+  void _MoreButton();
+  void _PrivacyPolicyButton();
+  /// The three cross-promotion buttons (0 to 2).
+  void _CrossPromotionButton(int index);
+  void _QuitButton();
+  void _YesButton();
+  void _NoButton();
+  void _CloseLoginButton();
+  void _ClaimWelcomeOffer_1();
+  void _ClaimWelcomeOffer_2();
+  void _OpenPack(int index);
+  void LevelBack();
+  void OnBackSound();
+  /// The name field's end of edit.
+  void _PlayerName(const std::string& name);
+
+  // --- Settings (stand-ins until the settings screens land) ---
+  /// Applies the saved audio, sensitivity, fire-mode and quality settings to the settings panel.
+  void ApplySavedSettings() {}
+  /// Refreshes the audio widgets from the saved volumes.
+  void UpdateAudioState() {}
+
+ private:
+  void play(const engine::AudioClipRef& clip);
+  void set_quick_play_label();
+  void show_player_name();
+  void show_offers_popup();
+  void open_store();
+  void start_daily_bonus_opening();
+  bool is_active(const engine::WeakRef<engine::GameObject>& object) const;
+  void open_url(const std::string& url);
+  std::string numbered(std::string_view base);
+};
+
+}  // namespace frontend

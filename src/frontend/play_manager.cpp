@@ -1,0 +1,28 @@
+#include "frontend/play_manager.hpp"
+
+#include "engine/camera/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+
+namespace frontend {
+
+void PlayManager::awake() { engine::register_single_instance(Instance, *this); }
+
+void PlayManager::update() {
+  for (const engine::Pointer& p : engine::Input::of(engine()).pointers()) {
+    if (p.began_this_frame) {
+      // Without a main camera there is no world to test the press against.
+      if (const engine::Camera* camera = engine::Camera::main(engine())) {
+        const glm::vec3 world = camera->screen_to_world_point(glm::vec3(p.position, 0.0f));
+        if (world.y > kPressFloorY) _isButtonDown = true;
+      }
+    }
+    if (p.ended_this_frame) _isButtonDown = false;
+  }
+}
+
+void PlayManager::SceneLoad(std::string_view sceneName) {
+  if (auto operation = engine().load_scene_async(sceneName)) operation->allow_scene_activation = true;
+}
+
+}  // namespace frontend

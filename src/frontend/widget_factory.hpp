@@ -1,0 +1,70 @@
+#pragma once
+// Builders for laid-out interface objects in the menus' look (canvas units, 1280x720 reference).
+// Each answers the new object (or its main component) so a scene builder can wire handlers.
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace frontend::widgets {
+
+/// Where a rectangle sits in its parent: the anchor point (0..1 of the parent), the pivot's offset
+/// from it and the size. The pivot defaults to the anchor point, so {1, 1} places by the
+/// top-right corner.
+struct Place {
+  glm::vec2 anchor{0.5f};
+  glm::vec2 position{0.0f};
+  glm::vec2 size{100.0f};
+  glm::vec2 pivot{-1.0f};  // negative: the anchor point
+};
+
+enum class ButtonStyle { Primary, Secondary, Ghost, Danger };
+
+/// A root overlay canvas at the 1280x720 reference, scaled by the screen's height.
+engine::GameObject& canvas(engine::Engine& engine, std::string name, int sort_order = 0);
+/// A laid-out empty object.
+engine::GameObject& rect(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place);
+/// An object filling its parent, `inset` in from every edge.
+engine::GameObject& stretch(engine::Engine& engine, engine::GameObject& parent, std::string name, float inset = 0.0f);
+/// A plain-colour panel.
+engine::GameObject& panel(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                          glm::vec4 color);
+/// A panel with rounded corners and a soft shadow (a sliced image): cards, dialogs, tiles.
+engine::GameObject& card(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                         glm::vec4 color);
+/// An icon by sprite name ("icon_star", see engine/ui/sprites.hpp), tinted by `color`; never catches presses.
+engine::GameObject& icon(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                         std::string_view sprite, glm::vec4 color);
+/// A full-size plain-colour panel.
+engine::GameObject& fill(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec4 color,
+                         float inset = 0.0f);
+/// Adds a plain-colour image to `object`.
+engine::Image& image(engine::GameObject& object, glm::vec4 color, bool catches_presses = true);
+/// A label (never catches presses).
+engine::Text& label(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                    std::string text, int font_size, engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft,
+                    glm::vec4 color = glm::vec4(1.0f), engine::FontStyle style = engine::FontStyle::Normal);
+/// A button with a centred caption in a child named "Label".
+engine::Button& button(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                       std::string caption, ButtonStyle style = ButtonStyle::Secondary, int font_size = 22);
+/// The caption of a button made by `button`, or null.
+engine::Text* caption_of(engine::GameObject& button_object);
+/// A thin line (a divider or a frame edge).
+engine::GameObject& line(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+                         glm::vec4 color);
+/// A modal dialog: a full-screen dimming scrim named `name` holding a centred card named "Card".
+/// Answers the scrim (the object to show and hide).
+engine::GameObject& modal(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec2 card_size);
+/// The card inside a modal made by `modal`.
+engine::GameObject& modal_card(engine::GameObject& modal_object);
+
+}  // namespace frontend::widgets

@@ -1,0 +1,317 @@
+#include "platform_sdl/client.hpp"
+
+#include "engine/camera/screen.hpp"
+#include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/log.hpp"
+#include "engine/quality.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "platform_sdl/audio_device.hpp"
+#include "platform_sdl/controls_screen.hpp"
+#include "platform_sdl/frame_stats.hpp"
+#include "platform_sdl/game_view.hpp"
+#include "platform_sdl/input_mapper.hpp"
+#include "platform_sdl/png_file.hpp"
+#include "platform_sdl/sdl_window.hpp"
+#include "render/renderer.hpp"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace client {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+/// SDL for the length of the run.
+class SdlSession {
+ public:
+  SdlSession() {
+    // Fingers are fingers: no mouse events made up from them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (ok_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      engine::log::info("client: no game controller support ({})", SDL_GetError());
+  }
+  ~SdlSession() {
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (ok_) SDL_Quit();
+  }
+  bool ok() const { return ok_; }
+  void open_pad(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+      pads_.push_back(pad);
+      engine::log::info("client: game controller \"{}\" connected", SDL_GameControllerName(pad));
+    }
+  }
+
+ private:
+  bool ok_ = false;
+  std::vector<SDL_GameController*> pads_;
+};
+
+/// The frame-time overlay (F3): the last frames' logic, physics and render times.
+void draw_frame_overlay(render::UiRenderer& ui, glm::ivec2 size, const FrameStats& stats, float render_scale, int quality,
+                        std::size_t voices) {
+  const float u = std::max(static_cast<float>(size.y) / 720.0f, 0.75f);
+  const FrameSample a = stats.average();
+  const glm::vec2 lo{12.0f * u, static_cast<float>(size.y) - 150.0f * u};
+  const glm::vec2 hi{300.0f * u, static_cast<float>(size.y) - 12.0f * u};
+  render::Canvas2D& c = ui.canvas();
+  c.fill(lo, hi, glm::vec4(0.04f, 0.05f, 0.07f, 0.82f), 8.0f * u);
+  const float fps = a.frame_ms > 0.0 ? static_cast<float>(1000.0 / a.frame_ms) : 0.0f;
+  const glm::vec4 white{0.95f, 0.96f, 0.97f, 1.0f}, muted{0.6f, 0.65f, 0.7f, 1.0f};
+  const glm::vec4 logic_c{0.35f, 0.7f, 1.0f, 1.0f}, physics_c{1.0f, 0.69f, 0.13f, 1.0f}, render_c{0.4f, 0.85f, 0.45f, 1.0f};
+  const float px = 14.0f * u;
+  ui.text(fmt::format("{:.0f} fps  {:.2f} ms", fps, a.frame_ms), lo + glm::vec2(12.0f * u, 0.0f), hi - glm::vec2(0.0f, 8.0f * u),
+          16.0f * u, white, true);
+  const std::pair<const char*, std::pair<double, glm::vec4>> rows[] = {
+      {"logic", {a.logic_ms, logic_c}}, {"physics", {a.physics_ms, physics_c}}, {"render", {a.render_ms, render_c}}};
+  float y = hi.y - 34.0f * u;
+  for (const auto& [label, value] : rows) {
+    c.fill({lo.x + 12.0f * u, y - 11.0f * u}, {lo.x + 20.0f * u, y - 3.0f * u}, value.second, 2.0f * u);
+    ui.text(fmt::format("{:<8} {:6.2f} ms", label, value.first), {lo.x + 28.0f * u, y - 20.0f * u}, {hi.x, y}, px, muted, false);
+    y -= 20.0f * u;
+  }
+  ui.text(fmt::format("quality {}  scale {:.2f}  voices {}", quality, render_scale, voices), {lo.x + 12.0f * u, y - 20.0f * u},
+          {hi.x, y}, 12.0f * u, muted, false);
+  // The last frames as stacked bars, 33 ms to the top.
+  const auto& history = stats.history();
+  const float graph_lo = lo.y + 8.0f * u, graph_h = 26.0f * u;
+  const float bar_w = (hi.x - lo.x - 24.0f * u) / static_cast<float>(FrameStats::kHistory);
+  float x = lo.x + 12.0f * u;
+  for (const auto& s : history) {
+    float base = graph_lo;
+    for (const auto& [ms, color] : {std::pair{s.physics_ms, physics_c}, std::pair{s.logic_ms, logic_c}, std::pair{s.render_ms, render_c}}) {
+      const float h = std::min(static_cast<float>(ms) / 33.3f, 1.0f) * graph_h;
+      if (h > 0.2f) c.fill({x, base}, {x + bar_w * 0.8f, base + h}, color);
+      base += h;
+    }
+    x += bar_w;
+  }
+}
+
+/// The touch stick while a thumb holds it, and the gamepad's cursor in the menus.
+void draw_device_overlays(render::UiRenderer& ui, glm::ivec2 size, const InputMapper& input) {
+  render::Canvas2D& c = ui.canvas();
+  if (const auto stick = input.touch().stick()) {
+    c.circle(stick->base, stick->radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f));
+    c.ring(stick->base, stick->radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+    c.circle(stick->knob, stick->radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.75f));
+  }
+  if (const auto cursor = input.gamepad_cursor()) {
+    const float r = static_cast<float>(size.y) / 720.0f * 9.0f;
+    c.circle(*cursor, r + 2.0f, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f));
+    c.circle(*cursor, r, glm::vec4(1.0f, 0.69f, 0.13f, 0.95f));
+  }
+}
+
+}  // namespace
+
+bool display_available() {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+int run_client(engine::Engine& engine, const ClientOptions& options) {
+  SdlSession sdl;
+  if (!sdl.ok()) {
+    std::fprintf(stderr, "graylock: the display cannot be used: %s\n", SDL_GetError());
+    return 1;
+  }
+  const bool start_full = options.window_mode == ClientOptions::WindowMode::FullScreen;
+  SdlWindow window;
+  std::string error;
+  if (!window.open(options.title, options.window_size, start_full, &error)) {
+    std::fprintf(stderr, "graylock: %s\n", error.c_str());
+    return 1;
+  }
+  render::Renderer renderer;
+  if (!renderer.init()) {
+    std::fprintf(stderr, "graylock: the renderer cannot start (see the log above)\n");
+    return 1;
+  }
+  AudioDevice audio;
+  audio.open();
+  audio.prepare_known_clips();
+
+  engine.random().set_seed(options.seed);
+  engine::Input& input = engine::Input::of(engine);
+  engine::UiSystem& ui = engine::UiSystem::of(engine);
+  engine::Screen& screen = engine::Screen::of(engine);
+  engine::Quality& quality = engine::Quality::of(engine);
+
+  const std::filesystem::path bindings_file = engine.data_directory() / KeyBindings::kFileName;
+  std::vector<std::string> problems;
+  KeyBindings bindings = KeyBindings::load(bindings_file, &problems);
+  for (const auto& p : problems) engine::log::error("controls: {}", p);
+  InputMapper mapper(input, &ui, bindings);
+  ControlsScreen controls(bindings_file);
+  const bool touch = options.touch || SDL_GetNumTouchDevices() > 0;
+  mapper.set_touch_mode(touch);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) sdl.open_pad(i);
+
+  auto report_size = [&] {
+    const glm::ivec2 pixels = window.drawable_size();
+    screen.report_window_size(pixels.x, pixels.y);
+    screen.report_dpi(window.dpi());
+    ui.set_screen_size(glm::vec2(pixels));
+    mapper.set_window_size(glm::vec2(window.size()), glm::vec2(pixels));
+  };
+  report_size();
+  if (start_full) screen.set_full_screen(true);
+  std::uint64_t applied_screen = screen.revision();
+
+  FrameStats stats;
+  bool show_overlay = false;
+  bool focused = true;
+  bool running = true;
+  int bench_left = options.bench_frames.value_or(0);
+  bool benching = false;
+  std::vector<FrameSample> bench_samples;
+  auto last = Clock::now();
+  int status = 0;
+
+  while (running) {
+    const auto frame_start = Clock::now();
+    bool stop = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        stop = true;
+        continue;
+      }
+      if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: report_size(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            mapper.focus_lost();
+            engine.send_focus_lost();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+          default: break;
+        }
+        continue;
+      }
+      if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        sdl.open_pad(e.cdevice.which);
+        continue;
+      }
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && !controls.capturing()) {
+        if (e.key.keysym.sym == SDLK_F11) {
+          window.set_full_screen(!window.full_screen());
+          screen.set_full_screen(window.full_screen());
+          applied_screen = screen.revision();
+          continue;
+        }
+        if (e.key.keysym.sym == SDLK_F3) {
+          show_overlay = !show_overlay;
+          continue;
+        }
+        if (e.key.keysym.sym == SDLK_F1) {
+          controls.toggle(mapper.bindings());
+          continue;
+        }
+      }
+      if (controls.is_open()) {
+        if (controls.handle(e, mapper)) continue;
+      }
+      mapper.handle(e);
+    }
+    if (input.get_button_down(ControlsScreen::kOpenButton) && !controls.is_open()) controls.toggle(mapper.bindings());
+
+    // The game's screen requests: a smaller resolution is a render scale on this window; the
+    // full-screen flag switches the window.
+    if (screen.revision() != applied_screen) {
+      applied_screen = screen.revision();
+      const glm::ivec2 pixels = window.drawable_size();
+      if (screen.width() != pixels.x || screen.height() != pixels.y) {
+        const float scale = std::min(static_cast<float>(screen.width()) / static_cast<float>(pixels.x),
+                                     static_cast<float>(screen.height()) / static_cast<float>(pixels.y));
+        renderer.set_resolution_scale(scale);
+        engine::log::info("client: the game asked for {}x{}; drawing the view at {:.2f} of the window", screen.width(),
+                          screen.height(), renderer.resolution_scale());
+      } else if (screen.full_screen() != window.full_screen() && options.window_mode != ClientOptions::WindowMode::Windowed) {
+        window.set_full_screen(screen.full_screen());
+      }
+      report_size();
+    }
+    renderer.set_quality(options.quality.value_or(quality.level()));
+
+    const bool playing = is_playing(engine) && !controls.is_open();
+    mapper.set_play_mode(playing);
+    window.set_relative_mouse(playing && focused && !mapper.touch_mode());
+
+    const bool fixed = benching || options.fixed_frame_time > 0.0f;
+    float dt = fixed ? (benching ? 1.0f / 60.0f : options.fixed_frame_time)
+                     : static_cast<float>(std::chrono::duration<double>(frame_start - last).count());
+    dt = std::clamp(dt, 0.0f, 0.25f);
+    last = frame_start;
+    mapper.update(dt);
+
+    const auto logic_start = Clock::now();
+    engine.step_frame(dt);
+    const double step_ms = ms_since(logic_start);
+    const double physics_ms = engine.last_physics_seconds() * 1000.0;
+    audio.update(engine);
+
+    const auto render_start = Clock::now();
+    const render::FrameView view = gather_frame_view(engine);
+    const glm::ivec2 pixels = window.drawable_size();
+    renderer.render_frame(engine, view, pixels, dt, [&](render::UiRenderer& painter, glm::ivec2 size) {
+      draw_device_overlays(painter, size, mapper);
+      if (controls.is_open()) controls.draw(painter, size);
+      if (show_overlay) draw_frame_overlay(painter, size, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
+    });
+    if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+    const double render_ms = ms_since(render_start);
+
+    // Is this the last frame? Then it is the one saved.
+    if (options.seconds && !benching && engine.time().time() + 1e-9 >= *options.seconds) {
+      if (bench_left > 0) benching = true;
+      else stop = true;
+    } else if (!options.seconds && bench_left > 0 && !benching) {
+      benching = true;
+    }
+    if (options.stop_when && options.stop_when(engine)) stop = true;
+    if (benching) {
+      if (!bench_samples.empty() || bench_left < options.bench_frames.value_or(0)) {}
+      FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0};
+      s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
+      bench_samples.push_back(s);
+      if (--bench_left <= 0) stop = true;
+    }
+    if (stop && options.screenshot) {
+      const std::vector<std::uint8_t> pixels_rgba = renderer.read_pixels(pixels);
+      std::string why;
+      if (write_png(*options.screenshot, pixels.x, pixels.y, pixels_rgba, &why)) {
+        std::printf("graylock: screenshot %s (%dx%d)\n", options.screenshot->c_str(), pixels.x, pixels.y);
+      } else {
+        std::fprintf(stderr, "graylock: the screenshot was not saved: %s\n", why.c_str());
+        status = 1;
+      }
+    }
+    window.swap();
+    stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start)});
+    if (stop) running = false;
+  }
+  if (options.bench_frames && !bench_samples.empty()) {
+    std::printf("%s\n", bench_json(bench_samples).c_str());
+    std::fflush(stdout);
+  }
+  return status;
+}
+
+}  // namespace client

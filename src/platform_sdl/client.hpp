@@ -1,0 +1,50 @@
+#pragma once
+// The desktop client: opens the window, then runs the engine with real frame time, feeding it
+// the devices and drawing and playing what each frame leaves behind ("simulate, then present").
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace client {
+
+struct ClientOptions {
+  enum class WindowMode { Default, Windowed, FullScreen };
+
+  WindowMode window_mode = WindowMode::Default;
+  glm::ivec2 window_size{1280, 720};
+  std::string title = "Graylock Operative";
+  /// The on-screen stick and look area even without a touch screen (the mouse is a finger).
+  bool touch = false;
+  /// Draws at this quality (0 to 3) whatever the game chooses.
+  std::optional<int> quality;
+  /// Saves the window's last frame as a PNG when the run ends.
+  std::optional<std::filesystem::path> screenshot;
+  /// Ends the run after this much game time.
+  std::optional<double> seconds;
+  /// Renders this many frames of fixed time (after `seconds`, if given) and prints their median
+  /// times as one JSON line.
+  std::optional<int> bench_frames;
+  std::uint64_t seed = 0;
+  /// Steps this many seconds per frame instead of the real frame time (0: real time), so a run
+  /// ends in the same state however fast the machine draws.
+  float fixed_frame_time = 0.0f;
+  /// Called after every frame (tests and tools); answering true ends the run.
+  std::function<bool(engine::Engine&)> stop_when;
+};
+
+/// Exit codes: 0 finished, 1 the window or OpenGL could not be had (or the screenshot not written).
+int run_client(engine::Engine& engine, const ClientOptions& options);
+
+/// True when there is a display to open a window on (an X or Wayland session, or
+/// SDL_VIDEODRIVER naming a driver such as "offscreen").
+bool display_available();
+
+}  // namespace client

@@ -1,0 +1,88 @@
+#include "render/gpu_mesh_cache.hpp"
+
+#include <fmt/format.h>
+
+namespace render {
+namespace {
+
+std::string shared_key(const engine::Mesh& m) {
+  switch (m.shape()) {
+    case engine::MeshShape::Named: return "named";
+    case engine::MeshShape::Box: return fmt::format("box {} {} {}", m.size().x, m.size().y, m.size().z);
+    case engine::MeshShape::Sphere: return fmt::format("sphere {}", m.radius());
+    case engine::MeshShape::Capsule: return fmt::format("capsule {} {}", m.radius(), m.height());
+    case engine::MeshShape::Cylinder: return fmt::format("cylinder {} {}", m.radius(), m.height());
+    case engine::MeshShape::Plane: return fmt::format("plane {} {}", m.size().x, m.size().y);
+    case engine::MeshShape::Quad: return fmt::format("quad {} {}", m.size().x, m.size().y);
+    case engine::MeshShape::Custom: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+GpuMeshCache::~GpuMeshCache() {
+  for (auto& [key, mesh] : shared_) release(mesh);
+  for (auto& [key, custom] : custom_) release(custom.gpu);
+}
+
+GpuMesh GpuMeshCache::upload(const MeshData& data) {
+  GpuMesh g;
+  g.min = data.min;
+  g.max = data.max;
+  g.index_count = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  return g;
+}
+
+void GpuMeshCache::release(GpuMesh& g) {
+  if (g.ibo) glDeleteBuffers(1, &g.ibo);
+  if (g.vbo) glDeleteBuffers(1, &g.vbo);
+  if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  g = GpuMesh{};
+}
+
+const GpuMesh& GpuMeshCache::get(const engine::MeshRef& mesh) {
+  if (mesh->shape() != engine::MeshShape::Custom) {
+    std::string key = shared_key(*mesh);
+    if (auto it = shared_.find(key); it != shared_.end()) return it->second;
+    return shared_.emplace(std::move(key), upload(build_mesh_data(*mesh))).first->second;
+  }
+  if (auto it = custom_.find(mesh.get()); it != custom_.end()) {
+    if (!it->second.owner.expired()) return it->second.gpu;
+    release(it->second.gpu);  // the address was reused by a new mesh
+    custom_.erase(it);
+  }
+  Custom c{mesh, upload(build_mesh_data(*mesh))};
+  return custom_.emplace(mesh.get(), std::move(c)).first->second.gpu;
+}
+
+void GpuMeshCache::collect() {
+  for (auto it = custom_.begin(); it != custom_.end();) {
+    if (it->second.owner.expired()) {
+      release(it->second.gpu);
+      it = custom_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace render

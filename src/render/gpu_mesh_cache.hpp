@@ -1,0 +1,48 @@
+#pragma once
+// The vertex buffers of the meshes the scene draws. Simple solids are shared by shape and size;
+// custom meshes are kept while the game still holds them.
+#include "engine/renderables/mesh.hpp"
+#include "render/mesh_data.hpp"
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace render {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei index_count = 0;
+  glm::vec3 min{0.0f}, max{0.0f};
+  glm::vec3 center() const { return (min + max) * 0.5f; }
+  float radius() const { return glm::length(max - min) * 0.5f; }
+};
+
+class GpuMeshCache {
+ public:
+  GpuMeshCache() = default;
+  ~GpuMeshCache();
+  GpuMeshCache(const GpuMeshCache&) = delete;
+  GpuMeshCache& operator=(const GpuMeshCache&) = delete;
+
+  /// The buffers for `mesh`, built on first use.
+  const GpuMesh& get(const engine::MeshRef& mesh);
+  /// Frees the buffers of custom meshes nobody holds any more.
+  void collect();
+  std::size_t size() const { return shared_.size() + custom_.size(); }
+
+ private:
+  static GpuMesh upload(const MeshData& data);
+  static void release(GpuMesh& mesh);
+
+  std::unordered_map<std::string, GpuMesh> shared_;
+  struct Custom {
+    std::weak_ptr<const engine::Mesh> owner;
+    GpuMesh gpu;
+  };
+  std::unordered_map<const engine::Mesh*, Custom> custom_;
+};
+
+}  // namespace render

@@ -1,0 +1,954 @@
+#include "render/scene_renderer.hpp"
+
+#include "engine/camera/camera.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/renderables/light.hpp"
+#include "engine/renderables/material.hpp"
+#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/particle_system.hpp"
+#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/trail_renderer.hpp"
+#include "render/procedural_textures.hpp"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace render {
+namespace {
+
+// Surfaces are lit in linear light, tone-mapped, and fogged in display space so that the fog
+// meets the sky's own colours at the horizon.
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_light_matrix;
+uniform vec3 u_local_scale;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec3 v_local;
+out vec3 v_local_normal;
+out vec4 v_light;
+void main() {
+  vec4 w = u_model * vec4(a_pos, 1.0);
+  v_world = w.xyz;
+  v_normal = normalize(u_normal_matrix * a_normal);
+  v_uv = a_uv;
+  v_local = a_pos * u_local_scale;
+  v_local_normal = a_normal;
+  v_light = u_light_matrix * w;
+  gl_Position = u_view_proj * w;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec3 v_local;
+in vec3 v_local_normal;
+in vec4 v_light;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform float u_roughness;
+uniform float u_metallic;
+uniform int u_unlit;
+uniform int u_has_pattern;
+uniform int u_quad_uv;
+uniform sampler2D u_pattern;
+uniform float u_pattern_scale;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient_sky;
+uniform vec3 u_ambient_ground;
+uniform vec3 u_eye;
+uniform vec3 u_fog_color;
+uniform float u_fog_start;
+uniform float u_fog_end;
+uniform int u_point_count;
+uniform vec4 u_point_pos[8];
+uniform vec3 u_point_color[8];
+uniform sampler2DShadow u_shadow;
+uniform int u_shadow_on;
+uniform int u_soft;
+uniform float u_shadow_texel;
+out vec4 frag;
+
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 aces(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
+
+float shadow_at(vec3 n, vec3 l) {
+  if (u_shadow_on == 0) return 1.0;
+  vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = u_shadow_texel * (1.5 + 3.0 * (1.0 - clamp(dot(n, l), 0.0, 1.0)));
+  float z = p.z - bias;
+  if (u_soft == 0) return texture(u_shadow, vec3(p.xy, z));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) sum += texture(u_shadow, vec3(p.xy + vec2(x, y) * u_shadow_texel * 1.2, z));
+  return sum / 9.0;
+}
+
+void main() {
+  float dist = length(u_eye - v_world);
+  float fog = clamp((dist - u_fog_start) / max(u_fog_end - u_fog_start, 0.001), 0.0, 1.0);
+  if (u_unlit == 1) {
+    vec3 c = u_color.rgb + u_emission;
+    frag = vec4(mix(c, u_fog_color, fog * 0.6), u_color.a);
+    return;
+  }
+  vec3 albedo = to_linear(u_color.rgb);
+  float groove = 1.0;
+  if (u_has_pattern == 1) {
+    vec3 an = abs(v_local_normal);
+    vec2 uv = (an.y >= an.x && an.y >= an.z) ? v_local.xz : (an.x >= an.z ? v_local.zy : v_local.xy);
+    if (u_quad_uv == 1) uv = v_uv / max(u_pattern_scale, 0.0001);
+    vec4 pat = texture(u_pattern, uv * u_pattern_scale);
+    albedo *= pat.r * 1.25;
+    groove = pat.a;
+  }
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 l = -u_sun_dir;
+  vec3 v = normalize(u_eye - v_world);
+  float ndl = max(dot(n, l), 0.0);
+  float sh = ndl > 0.0 ? shadow_at(n, l) : 1.0;
+  float rough = clamp(u_roughness + (1.0 - groove) * 0.3, 0.05, 1.0);
+  float gloss = mix(90.0, 6.0, rough);
+  vec3 h = normalize(l + v);
+  float spec = pow(max(dot(n, h), 0.0), gloss) * (1.0 - rough) * 0.9;
+  vec3 f0 = mix(vec3(0.04), albedo, u_metallic);
+  vec3 diffuse = albedo * (1.0 - u_metallic * 0.7);
+  vec3 hemi = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
+  vec3 c = diffuse * hemi * (0.55 + 0.45 * groove) + (diffuse * ndl + f0 * spec) * u_sun_color * sh;
+  for (int i = 0; i < u_point_count; ++i) {
+    vec3 d = u_point_pos[i].xyz - v_world;
+    float range = u_point_pos[i].w;
+    float len = length(d);
+    if (len >= range) continue;
+    vec3 pl = d / max(len, 0.0001);
+    float att = 1.0 - len / range;
+    att *= att;
+    float pn = max(dot(n, pl), 0.0);
+    vec3 ph = normalize(pl + v);
+    float ps = pow(max(dot(n, ph), 0.0), gloss) * (1.0 - rough) * 0.6;
+    c += (diffuse * pn + f0 * ps) * u_point_color[i] * att;
+  }
+  c += to_linear(u_emission);
+  vec3 display = pow(aces(c), vec3(1.0 / 2.2));
+  frag = vec4(mix(display, u_fog_color, fog), u_color.a);
+}
+)";
+
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * u_model * vec4(a_pos, 1.0); }
+)";
+constexpr const char* kDepthFragment = R"(
+void main() {}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform int u_sun;
+out vec4 frag;
+void main() {
+  vec4 far = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_eye);
+  float up = dir.y;
+  vec3 c = up >= 0.0 ? mix(u_horizon, u_zenith, pow(clamp(up, 0.0, 1.0), 0.55)) : mix(u_horizon, u_ground, clamp(-up * 6.0, 0.0, 1.0));
+  if (u_sun == 1) {
+    float s = max(dot(dir, -u_sun_dir), 0.0);
+    c += u_sun_color * (pow(s, 900.0) * 2.0 + pow(s, 24.0) * 0.18);
+  }
+  frag = vec4(c, 1.0);
+}
+)";
+
+// Outlines: the silhouette pushed out by a fixed number of pixels, drawn behind the body.
+constexpr const char* kOutlineVertex = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform vec3 u_center;
+uniform vec2 u_viewport;
+uniform float u_width;
+void main() {
+  vec3 dir = a_pos - u_center;
+  dir = length(dir) > 0.0 ? normalize(dir) : vec3(0.0, 1.0, 0.0);
+  vec4 c0 = u_view_proj * u_model * vec4(a_pos, 1.0);
+  vec4 c1 = u_view_proj * u_model * vec4(a_pos + dir * 0.05, 1.0);
+  vec2 s0 = c0.xy / c0.w, s1 = c1.xy / c1.w;
+  vec2 d = s1 - s0;
+  d = length(d) > 1e-6 ? normalize(d * u_viewport) / u_viewport : vec2(0.0);
+  c0.xy += d * u_width * 2.0 * c0.w;
+  gl_Position = c0;
+}
+)";
+constexpr const char* kOutlineFragment = R"(
+uniform vec4 u_color;
+out vec4 frag;
+void main() { frag = u_color; }
+)";
+
+// Particles and ribbons: camera-facing quads (corner offsets in view space) or prebuilt strips.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec2 a_corner;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_size;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+  vec4 p = u_view * vec4(a_pos, 1.0);
+  p.xy += a_corner * a_size;
+  v_corner = a_corner;
+  v_color = a_color;
+  gl_Position = u_proj * p;
+}
+)";
+constexpr const char* kParticleFragment = R"(
+in vec2 v_corner;
+in vec4 v_color;
+uniform int u_shape;  // 0 soft disc, 1 hard square, 2 ribbon
+uniform vec3 u_fog_color;
+out vec4 frag;
+void main() {
+  float a = 1.0;
+  if (u_shape == 0) {
+    float r = length(v_corner) * 2.0;
+    a = 1.0 - smoothstep(0.25, 1.0, r);
+  } else if (u_shape == 2) {
+    a = 1.0 - smoothstep(0.6, 1.0, abs(v_corner.y) * 2.0);
+  }
+  frag = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+struct DynamicVertex {
+  glm::vec3 pos;
+  glm::vec2 corner;
+  glm::vec4 color;
+  float size;
+};
+
+glm::vec3 srgb_to_linear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+
+std::array<glm::vec4, 6> frustum_planes(const glm::mat4& m) {
+  std::array<glm::vec4, 6> p;
+  const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+  const glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+  const glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+  const glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+  p[0] = r3 + r0;
+  p[1] = r3 - r0;
+  p[2] = r3 + r1;
+  p[3] = r3 - r1;
+  p[4] = r3 + r2;
+  p[5] = r3 - r2;
+  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+  return p;
+}
+
+bool sphere_visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float r) {
+  for (const auto& p : planes)
+    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+  return true;
+}
+
+bool in_mask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+}  // namespace
+
+struct SceneRenderer::MaterialParams {
+  glm::vec4 color{1.0f};
+  glm::vec3 emission{0.0f};
+  float roughness = 0.8f;
+  float metallic = 0.0f;
+  GLuint pattern = 0;
+  float pattern_scale = 1.0f;
+  bool unlit = false;
+  bool decal = false;
+  bool transparent = false;
+};
+
+struct SceneRenderer::Draw {
+  const GpuMesh* mesh = nullptr;
+  glm::mat4 model{1.0f};
+  glm::vec3 local_scale{1.0f};
+  MaterialParams material;
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+  int layer = 0;
+  bool cast_shadows = true;
+  bool viewmodel = false;
+  bool cull = true;
+  bool quad_uv = false;
+  float outline_width = 0.0f;
+  glm::vec4 outline_color{0.0f};
+  float distance = 0.0f;
+};
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [name, texture] : patterns_) glDeleteTextures(1, &texture);
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
+  if (dynamic_vbo_) glDeleteBuffers(1, &dynamic_vbo_);
+  if (dynamic_vao_) glDeleteVertexArrays(1, &dynamic_vao_);
+  if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+}
+
+bool SceneRenderer::init() {
+  if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow depth", kDepthVertex, kDepthFragment) ||
+      !sky_.build("sky", kSkyVertex, kSkyFragment) || !outline_.build("outline", kOutlineVertex, kOutlineFragment) ||
+      !particle_.build("particles", kParticleVertex, kParticleFragment))
+    return false;
+  glGenVertexArrays(1, &sky_vao_);
+  glGenVertexArrays(1, &dynamic_vao_);
+  glGenBuffers(1, &dynamic_vbo_);
+  glBindVertexArray(dynamic_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, corner)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, size)));
+  glBindVertexArray(0);
+
+  // The surface patterns are made once, here.
+  for (std::string_view name : kPatternNames) {
+    const TextureImage image = make_pattern_texture(name);
+    if (image.empty()) continue;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    patterns_.emplace(std::string(name), texture);
+    pattern_scale_.emplace(std::string(name), 1.0f / image.world_size);
+  }
+  return true;
+}
+
+void SceneRenderer::ensure_shadow_map(int size) {
+  if (size == shadow_size_) return;
+  if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  shadow_texture_ = shadow_fbo_ = 0;
+  shadow_size_ = size;
+  if (size <= 0) return;
+  glGenTextures(1, &shadow_texture_);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    engine::log::warn("render: the shadow map cannot be made; drawing without shadows");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteTextures(1, &shadow_texture_);
+    shadow_fbo_ = shadow_texture_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+SceneRenderer::MaterialParams SceneRenderer::decode(const engine::Material* m) const {
+  MaterialParams p;
+  if (!m) return p;
+  p.color = m->color();
+  const std::string& shader = m->shader();
+  p.unlit = shader == "Unlit" || shader.rfind("Unlit/", 0) == 0 || shader.find("Particle") != std::string::npos;
+  p.decal = shader == "Decal";
+  p.transparent = p.decal || p.color.a < 0.999f || shader.find("Transparent") != std::string::npos;
+  if (m->has_property("_EmissionColor")) p.emission = glm::vec3(m->get_color("_EmissionColor"));
+  if (m->has_property("_Roughness")) p.roughness = std::clamp(m->get_float("_Roughness"), 0.0f, 1.0f);
+  else if (m->has_property("_Glossiness")) p.roughness = 1.0f - std::clamp(m->get_float("_Glossiness"), 0.0f, 1.0f);
+  if (m->has_property("_Metallic")) p.metallic = std::clamp(m->get_float("_Metallic"), 0.0f, 1.0f);
+  const std::string pattern = m->get_texture("_Pattern");
+  if (!pattern.empty()) {
+    if (auto it = patterns_.find(pattern); it != patterns_.end()) {
+      p.pattern = it->second;
+      p.pattern_scale = pattern_scale_.find(pattern)->second;
+    }
+  }
+  return p;
+}
+
+glm::mat4 SceneRenderer::world_matrix(const engine::GameObject& object) const {
+  if (pose_deltas_.empty()) return object.transform().local_to_world();
+  // The chain from the root down, with the pose turns of the parts in it.
+  const engine::GameObject* chain[64];
+  int n = 0;
+  for (const engine::GameObject* o = &object; o && n < 64; o = o->parent()) chain[n++] = o;
+  glm::mat4 m(1.0f);
+  for (int i = n - 1; i >= 0; --i) {
+    m = m * chain[i]->transform().local_matrix();
+    if (auto it = pose_deltas_.find(chain[i]); it != pose_deltas_.end()) m = m * it->second;
+  }
+  return m;
+}
+
+void SceneRenderer::gather(engine::Engine& engine, const FrameView& view) {
+  draws_.clear();
+  lights_.clear();
+  pose_deltas_.clear();
+
+  // Lights: the brightest directional light is the sun; the lamps are kept as point lights.
+  has_sun_ = false;
+  float sun_strength = -1.0f;
+  for (engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
+    const glm::vec3 color = srgb_to_linear(glm::vec3(light->color)) * std::max(light->intensity, 0.0f);
+    if (light->type == engine::LightType::Directional) {
+      const float strength = light->intensity;
+      if (strength > sun_strength) {
+        sun_strength = strength;
+        has_sun_ = true;
+        sun_direction_ = glm::normalize(light->transform().forward());
+        sun_color_ = color;
+      }
+    } else {
+      lights_.push_back({light->transform().position(), std::max(light->range, 0.01f), color});
+    }
+  }
+  if (!has_sun_) {
+    sun_direction_ = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+    sun_color_ = glm::vec3(0.9f);
+  }
+
+  const auto renderers = engine.find_objects_of_type<engine::Renderer>();
+  // Bodies first: their poses and outlines reach the parts drawn by other renderers.
+  struct PartOutline {
+    float width;
+    glm::vec4 color;
+  };
+  std::unordered_map<const engine::GameObject*, PartOutline> part_outlines;
+  for (engine::Renderer* r : renderers) {
+    auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);
+    if (!skinned || skinned->bones.empty()) continue;
+    poser_.pose(*skinned, pose_deltas_);
+    for (const auto& m : skinned->shared_materials()) {
+      if (m && m->get_float("_Outline") > 0.0f) {
+        for (const auto& bone : skinned->bones)
+          if (const engine::GameObject* part = bone.get()) part_outlines[part] = {m->get_float("_Outline"), m->get_color("_OutlineColor")};
+        break;
+      }
+    }
+  }
+
+  for (engine::Renderer* r : renderers) {
+    const engine::MeshRef mesh = r->drawn_mesh();
+    if (!mesh) continue;
+    const engine::GameObject& object = r->game_object();
+    const auto& materials = r->shared_materials();
+    Draw d;
+    d.mesh = &meshes_.get(mesh);
+    if (d.mesh->index_count == 0) continue;
+    d.model = world_matrix(object);
+    d.local_scale = object.transform().lossy_scale();
+    d.layer = object.layer;
+    d.cast_shadows = r->cast_shadows;
+    d.viewmodel = view.viewmodel_layer >= 0 && object.layer == view.viewmodel_layer;
+    d.cull = mesh->shape() != engine::MeshShape::Custom && mesh->shape() != engine::MeshShape::Quad &&
+             mesh->shape() != engine::MeshShape::Plane;
+    d.quad_uv = mesh->shape() == engine::MeshShape::Quad;
+    d.center = glm::vec3(d.model * glm::vec4(d.mesh->center(), 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                                  glm::length(glm::vec3(d.model[2]))});
+    d.radius = d.mesh->radius() * scale;
+    const engine::Material* main = materials.empty() ? nullptr : materials.front().get();
+    d.material = decode(main);
+    for (const auto& m : materials) {
+      if (m && m->get_float("_Outline") > 0.0f) {
+        d.outline_width = m->get_float("_Outline");
+        d.outline_color = m->get_color("_OutlineColor");
+        break;
+      }
+    }
+    if (auto it = part_outlines.find(&object); it != part_outlines.end() && d.outline_width <= 0.0f) {
+      d.outline_width = it->second.width;
+      d.outline_color = it->second.color;
+    }
+    // A second ordinary material draws the mesh again (a coat over the first); outline materials
+    // are the outline pass above.
+    draws_.push_back(d);
+    for (std::size_t i = 1; i < materials.size(); ++i) {
+      const engine::Material* extra = materials[i].get();
+      if (!extra || extra->shader() == "Outline" || extra->shader().find("Outline") != std::string::npos) continue;
+      Draw coat = d;
+      coat.material = decode(extra);
+      coat.outline_width = 0.0f;
+      draws_.push_back(coat);
+    }
+  }
+}
+
+void SceneRenderer::set_lighting(ShaderProgram& p, const glm::vec3& eye, const FrameView& view) {
+  const SceneLook& look = view.look;
+  p.set("u_sun_dir", sun_direction_);
+  p.set("u_sun_color", sun_color_);
+  // Ambient from the sky above and a darker bounce from the ground below.
+  const glm::vec3 ambient = srgb_to_linear(look.ambient);
+  const glm::vec3 sky = glm::mix(ambient, srgb_to_linear(look.sky_zenith) * 1.2f, 0.35f);
+  p.set("u_ambient_sky", sky);
+  p.set("u_ambient_ground", ambient * 0.55f);
+  p.set("u_eye", eye);
+  p.set("u_fog_color", look.fog_color);
+  p.set("u_fog_start", look.fog_start);
+  p.set("u_fog_end", std::max(look.fog_end, look.fog_start + 0.01f));
+  p.set("u_shadow_on", shadows_on_ ? 1 : 0);
+  p.set("u_soft", soft_shadows_ ? 1 : 0);
+  p.set("u_shadow_texel", shadow_size_ > 0 ? 1.0f / static_cast<float>(shadow_size_) : 0.001f);
+  p.set("u_light_matrix", light_matrix_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
+  p.set("u_shadow", 1);
+  glActiveTexture(GL_TEXTURE0);
+  p.set("u_pattern", 0);
+}
+
+void SceneRenderer::render_shadows(const glm::vec3& eye, const glm::vec3& forward, const QualityProfile& quality,
+                                   int culling_mask) {
+  shadows_on_ = false;
+  soft_shadows_ = quality.soft_shadows;
+  if (quality.shadow_map_size <= 0 || !has_sun_) return;
+  ensure_shadow_map(quality.shadow_map_size);
+  if (!shadow_fbo_) return;
+  const float distance = quality.shadow_distance;
+  const float radius = distance * 0.6f;
+  glm::vec3 focus = eye + glm::normalize(glm::vec3(forward.x, 0.0f, forward.z) + glm::vec3(1e-4f)) * (distance * 0.35f);
+  const glm::vec3 dir = sun_direction_;
+  const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+  glm::mat4 light_view = glm::lookAt(focus - dir * 150.0f, focus, up);
+  // Whole texels of movement only, so shadow edges do not crawl as the camera moves.
+  const float texel = 2.0f * radius / static_cast<float>(shadow_size_);
+  glm::vec4 origin = light_view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
+  light_view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * light_view;
+  const glm::mat4 light_proj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f);
+  const glm::mat4 light_vp = light_proj * light_view;
+  light_matrix_ = light_vp;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth_.use();
+  depth_.set("u_view_proj", light_vp);
+  const auto planes = frustum_planes(light_vp);
+  for (const Draw& d : draws_) {
+    if (!d.cast_shadows || d.viewmodel || d.material.transparent || d.material.unlit || !in_mask(culling_mask, d.layer)) continue;
+    if (!sphere_visible(planes, d.center, d.radius)) continue;
+    depth_.set("u_model", d.model);
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  shadows_on_ = true;
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, const FrameView& view) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_.use();
+  sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
+  sky_.set("u_eye", eye);
+  sky_.set("u_zenith", view.look.sky_zenith);
+  sky_.set("u_horizon", view.look.sky_horizon);
+  sky_.set("u_ground", glm::mix(view.look.fog_color, view.look.ambient * 0.6f, 0.35f));
+  sky_.set("u_sun_dir", sun_direction_);
+  sky_.set("u_sun_color", glm::min(sun_color_, glm::vec3(1.2f)));
+  sky_.set("u_sun", has_sun_ && view.has_level ? 1 : 0);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_list(const std::vector<const Draw*>& draws, const glm::mat4& view_proj, const glm::vec3& eye,
+                              const FrameView& view, bool transparent) {
+  if (draws.empty()) return;
+  lit_.use();
+  lit_.set("u_view_proj", view_proj);
+  set_lighting(lit_, eye, view);
+  // The lamps nearest the eye light the scene.
+  std::vector<const PointLight*> nearest;
+  for (const auto& l : lights_) nearest.push_back(&l);
+  std::sort(nearest.begin(), nearest.end(), [&](const PointLight* a, const PointLight* b) {
+    return glm::distance(a->position, eye) - a->range < glm::distance(b->position, eye) - b->range;
+  });
+  const int count = std::min<int>(static_cast<int>(nearest.size()), 8);
+  glm::vec4 positions[8];
+  glm::vec3 colors[8];
+  for (int i = 0; i < count; ++i) {
+    positions[i] = glm::vec4(nearest[static_cast<std::size_t>(i)]->position, nearest[static_cast<std::size_t>(i)]->range);
+    colors[i] = nearest[static_cast<std::size_t>(i)]->color;
+  }
+  lit_.set("u_point_count", count);
+  if (count > 0) {
+    glUniform4fv(lit_.location("u_point_pos"), count, &positions[0][0]);
+    glUniform3fv(lit_.location("u_point_color"), count, &colors[0][0]);
+  }
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  GLuint bound_pattern = ~0u;
+  for (const Draw* d : draws) {
+    if (d->cull) glEnable(GL_CULL_FACE);
+    else glDisable(GL_CULL_FACE);
+    if (d->material.decal) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+    }
+    lit_.set("u_model", d->model);
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d->model));
+    glUniformMatrix3fv(lit_.location("u_normal_matrix"), 1, GL_FALSE, &normal[0][0]);
+    lit_.set("u_local_scale", d->local_scale);
+    const MaterialParams& m = d->material;
+    glm::vec4 color = m.color;
+    if (m.unlit && !transparent) color.a = 1.0f;
+    lit_.set("u_color", color);
+    lit_.set("u_emission", m.emission);
+    lit_.set("u_roughness", m.roughness);
+    lit_.set("u_metallic", m.metallic);
+    lit_.set("u_unlit", m.unlit ? 1 : 0);
+    lit_.set("u_has_pattern", m.pattern ? 1 : 0);
+    lit_.set("u_quad_uv", d->quad_uv ? 1 : 0);
+    if (m.pattern && m.pattern != bound_pattern) {
+      glBindTexture(GL_TEXTURE_2D, m.pattern);
+      bound_pattern = m.pattern;
+    }
+    lit_.set("u_pattern_scale", m.pattern_scale);
+    glBindVertexArray(d->mesh->vao);
+    glDrawElements(GL_TRIANGLES, d->mesh->index_count, GL_UNSIGNED_INT, nullptr);
+    if (d->material.decal) glDisable(GL_POLYGON_OFFSET_FILL);
+    ++stats_.draws;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw_outlines(const glm::mat4& view_proj, glm::ivec2 viewport, int culling_mask, bool viewmodel) {
+  bool any = false;
+  for (const Draw& d : draws_) {
+    if (d.outline_width <= 0.0f || d.viewmodel != viewmodel || !in_mask(culling_mask, d.layer)) continue;
+    if (!any) {
+      outline_.use();
+      outline_.set("u_view_proj", view_proj);
+      outline_.set("u_viewport", glm::vec2(viewport));
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+      glEnable(GL_DEPTH_TEST);
+      any = true;
+    }
+    // The game's widths are tiny flags (0.00001 and up): any of them shows a crisp outline about
+    // three pixels wide at 720 lines, scaled with the view.
+    const float width = std::clamp(static_cast<float>(viewport.y) / 720.0f * 3.0f, 1.5f, 6.0f);
+    outline_.set("u_model", d.model);
+    outline_.set("u_center", d.mesh->center());
+    outline_.set("u_width", width);
+    outline_.set("u_color", glm::vec4(glm::vec3(d.outline_color), 1.0f));
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.outlines;
+  }
+  if (any) {
+    glCullFace(GL_BACK);
+    glBindVertexArray(0);
+  }
+}
+
+void SceneRenderer::draw_particles(const glm::mat4& view_matrix, const glm::vec3& eye, int culling_mask,
+                                   const FrameView& view, bool viewmodel_pass) {
+  struct Sprite {
+    glm::vec3 pos;
+    glm::vec4 color;
+    float size;
+    float distance;
+    int shape;
+    bool additive;
+  };
+  std::vector<Sprite> sprites;
+  for (engine::ParticleSystem* system : engine_->find_objects_of_type<engine::ParticleSystem>()) {
+    const engine::GameObject& o = system->game_object();
+    const bool viewmodel = view.viewmodel_layer >= 0 && o.layer == view.viewmodel_layer;
+    if (viewmodel != viewmodel_pass || (!viewmodel && !in_mask(culling_mask, o.layer))) continue;
+    for (const auto& p : system->particles()) {
+      const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 0.0f;
+      const glm::vec4 c = p.color;
+      // Bright warm colours (flashes, fire) add light; the rest (dust, blood, smoke) cover.
+      const bool additive = c.r > 0.9f && c.g > 0.45f && c.b < 0.6f;
+      const bool hard = !additive && p.size < 0.03f;  // shell casings and sparks
+      Sprite s;
+      s.pos = p.position;
+      s.color = {glm::vec3(c), c.a * (additive ? (1.0f - life) : (1.0f - life * life))};
+      s.size = p.size * (additive ? (1.2f - 0.6f * life) : (hard ? 1.0f : 1.0f + life * 0.8f));
+      s.distance = glm::distance(p.position, eye);
+      s.shape = hard ? 1 : 0;
+      s.additive = additive;
+      sprites.push_back(s);
+    }
+  }
+  stats_.particles += static_cast<int>(sprites.size());
+  if (sprites.empty()) return;
+  std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+    if (a.additive != b.additive) return !a.additive;
+    if (a.shape != b.shape) return a.shape > b.shape;
+    return a.distance > b.distance;
+  });
+  std::vector<DynamicVertex> vertices;
+  vertices.reserve(sprites.size() * 6);
+  static constexpr glm::vec2 kCorners[6] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f},
+                                            {-0.5f, -0.5f}, {0.5f, 0.5f},  {0.5f, -0.5f}};
+  for (const Sprite& s : sprites)
+    for (const glm::vec2& c : kCorners) vertices.push_back({s.pos, c, s.color, s.size});
+
+  particle_.use();
+  particle_.set("u_view", view_matrix);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dynamic_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  std::size_t first = 0;
+  while (first < sprites.size()) {
+    std::size_t last = first;
+    while (last < sprites.size() && sprites[last].additive == sprites[first].additive &&
+           sprites[last].shape == sprites[first].shape)
+      ++last;
+    if (sprites[first].additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    particle_.set("u_shape", sprites[first].shape);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first * 6), static_cast<GLsizei>((last - first) * 6));
+    first = last;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::draw_trails(const glm::mat4& view_proj, const glm::vec3& eye, int culling_mask, const FrameView& view) {
+  std::vector<DynamicVertex> vertices;
+  const double now = engine_->time().time();
+  for (engine::TrailRenderer* trail : engine_->find_objects_of_type<engine::TrailRenderer>()) {
+    const engine::GameObject& o = trail->game_object();
+    if (!in_mask(culling_mask, o.layer) || (view.viewmodel_layer >= 0 && o.layer == view.viewmodel_layer)) continue;
+    std::vector<std::pair<glm::vec3, float>> points;  // position, age fraction
+    const float life = std::max(trail->time, 1e-4f);
+    for (const auto& p : trail->points())
+      points.emplace_back(p.position, std::clamp(static_cast<float>((now - p.time) / life), 0.0f, 1.0f));
+    if (trail->emitting) points.emplace_back(o.transform().position(), 0.0f);
+    if (points.size() < 2) continue;
+    const engine::Material* m = trail->shared_material();
+    const glm::vec4 color = m ? m->color() : glm::vec4(1.0f);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const glm::vec3 a = points[i].first, b = points[i + 1].first;
+      const glm::vec3 along = b - a;
+      if (glm::length(along) < 1e-5f) continue;
+      const glm::vec3 to_eye = eye - (a + b) * 0.5f;
+      glm::vec3 side = glm::cross(along, to_eye);
+      if (glm::length(side) < 1e-6f) continue;
+      side = glm::normalize(side);
+      const float wa = glm::mix(trail->start_width, trail->end_width, points[i].second);
+      const float wb = glm::mix(trail->start_width, trail->end_width, points[i + 1].second);
+      // Tracers are thin: keep at least a few millimetres so they read at a distance.
+      const float ma = std::max(wa, 0.006f) * 0.5f, mb = std::max(wb, 0.006f) * 0.5f;
+      const glm::vec4 ca{glm::vec3(color), color.a * (1.0f - points[i].second)};
+      const glm::vec4 cb{glm::vec3(color), color.a * (1.0f - points[i + 1].second)};
+      const DynamicVertex q[6] = {{a - side * ma, {0, -0.5f}, ca, 0}, {a + side * ma, {0, 0.5f}, ca, 0},
+                                  {b + side * mb, {0, 0.5f}, cb, 0},  {a - side * ma, {0, -0.5f}, ca, 0},
+                                  {b + side * mb, {0, 0.5f}, cb, 0},  {b - side * mb, {0, -0.5f}, cb, 0}};
+      vertices.insert(vertices.end(), std::begin(q), std::end(q));
+    }
+  }
+  if (vertices.empty()) return;
+  particle_.use();
+  particle_.set("u_view", glm::mat4(1.0f));
+  particle_.set("u_proj", view_proj);
+  particle_.set("u_shape", 2);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dynamic_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(DynamicVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::render_camera(engine::Camera& camera, const FrameView& view, glm::ivec2 size,
+                                  const QualityProfile& quality) {
+  const auto& r = camera.rect;
+  const glm::ivec2 origin{static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(size.x))),
+                          static_cast<int>(std::floor(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(size.y)))};
+  const glm::ivec2 extent = glm::max(
+      glm::ivec2(static_cast<int>(std::round(std::clamp(r.width, 0.0f, 1.0f) * static_cast<float>(size.x))),
+                 static_cast<int>(std::round(std::clamp(r.height, 0.0f, 1.0f) * static_cast<float>(size.y)))),
+      glm::ivec2(1));
+  const float aspect = static_cast<float>(extent.x) / static_cast<float>(extent.y);
+  const glm::mat4 view_matrix = camera.view_matrix();
+  const glm::mat4 proj = camera.projection_matrix(aspect);
+  const glm::mat4 view_proj = proj * view_matrix;
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 forward = camera.transform().forward();
+  const int mask = camera.culling_mask;
+
+  if (mask != 0) render_shadows(eye, forward, quality, mask);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
+  glViewport(origin.x, origin.y, extent.x, extent.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(origin.x, origin.y, extent.x, extent.y);
+  switch (camera.clear_flags) {
+    case engine::Camera::ClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      draw_sky(view_proj, eye, view);
+      break;
+    case engine::Camera::ClearFlags::SolidColor: {
+      const glm::vec4 c = camera.background_color;
+      glClearColor(c.r, c.g, c.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case engine::Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::Camera::ClearFlags::Nothing: break;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+
+  const auto planes = frustum_planes(view_proj);
+  const float reach = std::min(quality.draw_distance > 0.0f ? quality.draw_distance : camera.far_clip_plane(),
+                               camera.far_clip_plane());
+  std::vector<const Draw*> opaque, transparent, viewmodel;
+  for (Draw& d : draws_) {
+    if (d.viewmodel) {
+      if (!view.hide_viewmodel && camera.game_object().compare_tag(engine::Camera::kMainCameraTag)) viewmodel.push_back(&d);
+      continue;
+    }
+    if (!in_mask(mask, d.layer)) continue;
+    d.distance = glm::distance(eye, d.center);
+    if (d.distance - d.radius > reach || !sphere_visible(planes, d.center, d.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    (d.material.transparent ? transparent : opaque).push_back(&d);
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const Draw* a, const Draw* b) { return a->distance < b->distance; });
+  std::sort(transparent.begin(), transparent.end(), [](const Draw* a, const Draw* b) {
+    if (a->material.decal != b->material.decal) return a->material.decal;  // marks under everything see-through
+    return a->distance > b->distance;
+  });
+  draw_list(opaque, view_proj, eye, view, false);
+  draw_outlines(view_proj, extent, mask, false);
+  draw_list(transparent, view_proj, eye, view, true);
+  particle_.use();
+  particle_.set("u_proj", proj);
+  draw_particles(view_matrix, eye, mask, view, false);
+  draw_trails(view_proj, eye, mask, view);
+
+  if (!viewmodel.empty()) {
+    // The guns: their own depth range and a steady field of view, so they never sink into walls
+    // and do not stretch when the view zooms.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const glm::mat4 gun_proj = glm::perspective(glm::radians(58.0f), aspect, 0.01f, 20.0f);
+    const glm::mat4 gun_vp = gun_proj * view_matrix;
+    for (const Draw* d : viewmodel) const_cast<Draw*>(d)->distance = glm::distance(eye, d->center);
+    std::sort(viewmodel.begin(), viewmodel.end(), [](const Draw* a, const Draw* b) { return a->distance < b->distance; });
+    std::vector<const Draw*> solid, clear;
+    for (const Draw* d : viewmodel) (d->material.transparent ? clear : solid).push_back(d);
+    draw_list(solid, gun_vp, eye, view, false);
+    draw_outlines(gun_vp, extent, ~0, true);
+    draw_list(clear, gun_vp, eye, view, true);
+    particle_.use();
+    particle_.set("u_proj", gun_proj);
+    draw_particles(view_matrix, eye, ~0, view, true);
+  }
+}
+
+bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality,
+                           float dt) {
+  stats_ = {};
+  engine_ = &engine;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo_);
+  poser_.begin_frame(dt);
+  gather(engine, view);
+  poser_.end_frame();
+  const auto cameras = engine::Camera::all(engine);
+  for (engine::Camera* camera : cameras) {
+    render_camera(*camera, view, size, quality);
+    ++stats_.cameras;
+  }
+  if (++frame_ % 120 == 0) meshes_.collect();
+  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  return !cameras.empty();
+}
+
+}  // namespace render

@@ -1,0 +1,94 @@
+#include "rewards/house_clip_overlay.hpp"
+
+#include "engine/advertising.hpp"
+#include "engine/engine.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "frontend/menu_style.hpp"
+#include "frontend/widget_factory.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace rewards {
+namespace {
+
+namespace style = frontend::style;
+namespace w = frontend::widgets;
+using engine::TextAnchor;
+
+}  // namespace
+
+HouseClipOverlay& HouseClipOverlay::create(engine::Engine& engine) {
+  engine::GameObject& root = w::canvas(engine, "HouseClipOverlay", kSortOrder);
+  engine.dont_destroy_on_load(root);
+  auto& overlay = root.add_component<HouseClipOverlay>();
+
+  w::fill(engine, root, "Backdrop", {0.039f, 0.047f, 0.059f, 1.0f});
+  engine::GameObject& band = engine.create_object("Band", &root);
+  engine::RectTransform::of(band).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {0.0f, 260.0f});
+  w::image(band, style::kBackgroundBand);
+
+  w::label(engine, root, "Presents", {{0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 30.0f}}, "A GRAYLOCK FIELD REPORT",
+           style::kSmallSize, TextAnchor::MiddleCenter, style::kAccent, engine::FontStyle::Bold);
+  w::label(engine, root, "Title", {{0.5f, 0.5f}, {0.0f, 60.0f}, {1000.0f, 70.0f}}, "GRAYLOCK OPERATIVE",
+           style::kTitleSize + 12, TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
+  w::label(engine, root, "Tagline", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1000.0f, 34.0f}},
+           "Twenty missions. Two theatres. One operative.", style::kBodySize, TextAnchor::MiddleCenter,
+           style::kTextMuted);
+
+  engine::GameObject& track = w::panel(engine, root, "ProgressTrack", {{0.5f, 0.5f}, {0.0f, -70.0f}, {640.0f, 10.0f}},
+                                       style::kPanelRaised);
+  engine::GameObject& fill_object = w::stretch(engine, track, "ProgressFill");
+  auto& fill_image = w::image(fill_object, style::kAccent, false);
+  fill_image.type = engine::ImageType::Filled;
+  fill_image.fill_method = engine::FillMethod::Horizontal;
+  fill_image.set_fill_amount(0.0f);
+
+  overlay.countdownText = &w::label(engine, root, "Countdown", {{0.5f, 0.5f}, {0.0f, -110.0f}, {640.0f, 32.0f}},
+                                    "Reward in 5", style::kBodySize, TextAnchor::MiddleCenter, style::kText);
+  overlay.progressFill = &fill_image;
+
+  engine::Button& skip = w::button(engine, root, "SkipButton", {{1.0f, 1.0f}, {-32.0f, -32.0f}, {200.0f, 56.0f}},
+                                   "Skip in 3", w::ButtonStyle::Secondary, style::kSmallSize + 2);
+  skip.interactable = false;
+  skip.on_click.add_listener([&overlay] { overlay._SkipButton(); });
+  overlay.skipButton = &skip;
+
+  if (engine::HouseAdProvider* p = overlay.provider()) overlay.refresh(*p);
+  return overlay;
+}
+
+engine::HouseAdProvider* HouseClipOverlay::provider() const {
+  return engine::AdvertisingService::of(engine()).provider_as<engine::HouseAdProvider>();
+}
+
+void HouseClipOverlay::update() {
+  engine::HouseAdProvider* p = provider();
+  if (!p || !p->is_showing()) {
+    engine().destroy(game_object());
+    return;
+  }
+  refresh(*p);
+}
+
+void HouseClipOverlay::refresh(const engine::HouseAdProvider& p) {
+  const double remaining = p.remaining();
+  const int whole_seconds = static_cast<int>(std::ceil(remaining));
+  if (auto* t = countdownText.get()) t->text = "Reward in " + std::to_string(whole_seconds);
+  if (auto* f = progressFill.get())
+    f->set_fill_amount(static_cast<float>(p.elapsed() / engine::HouseAdProvider::kClipSeconds));
+  if (auto* b = skipButton.get()) {
+    b->interactable = p.can_skip();
+    if (engine::Text* caption = frontend::widgets::caption_of(b->game_object())) {
+      const int until_skip =
+          static_cast<int>(std::ceil(engine::HouseAdProvider::kSkippableAfterSeconds - p.elapsed()));
+      caption->text = p.can_skip() ? std::string("Skip") : "Skip in " + std::to_string(until_skip);
+    }
+  }
+}
+
+void HouseClipOverlay::_SkipButton() {
+  if (engine::HouseAdProvider* p = provider()) p->skip();
+}
+
+}  // namespace rewards

@@ -1,0 +1,108 @@
+// The material fades of spawned bodies: "_TimeOffs" from 1 toward 0 at 0.1 per second.
+#include "engine/engine.hpp"
+#include "engine/headless_runner.hpp"
+#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "mission/desolving_spawner.hpp"
+#include "mission/destroy_enemies.hpp"
+#include "mission/reverse_spawn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+engine::GameObject& body(engine::Engine& engine, bool skinned, int materials) {
+  auto& root = engine.create_object("Body");
+  auto& mesh = engine.create_object("Mesh", &root);
+  std::vector<engine::MaterialRef> list;
+  for (int i = 0; i < materials; ++i) list.push_back(engine::make_material("M" + std::to_string(i)));
+  if (skinned) {
+    mesh.add_component<engine::SkinnedMeshRenderer>().set_shared_materials(list);
+  } else {
+    mesh.add_component<engine::MeshRenderer>().set_shared_materials(list);
+  }
+  return root;
+}
+
+float time_offs(engine::GameObject& root, std::size_t index = 0) {
+  auto* r = root.get_component_in_children<engine::Renderer>();
+  return r->shared_materials()[index]->get_float("_TimeOffs");
+}
+
+struct FadeCase {
+  double seconds;
+  float reverse;    // ReverseSpawn: keeps falling below 0 after it was written 0 once
+  float desolving;  // DesolvingSpawner: clamped at 0
+};
+
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
+
+class Fades : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(Fades, FromOneTowardZeroAtATenthPerSecond) {
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine, 0, 0.05f);
+  auto& reverse_body = body(engine, true, 2);
+  auto& reverse = reverse_body.add_component<mission::ReverseSpawn>();
+  auto& desolving_body = body(engine, false, 1);
+  desolving_body.add_component<mission::DesolvingSpawner>();
+  runner.run_game_seconds(GetParam().seconds);
+  EXPECT_NEAR(time_offs(reverse_body, 0), GetParam().reverse, 0.011f);
+  EXPECT_NEAR(time_offs(reverse_body, 1), GetParam().reverse, 0.011f);
+  EXPECT_NEAR(time_offs(desolving_body), GetParam().desolving, 0.011f);
+  EXPECT_EQ(reverse.once, GetParam().seconds < 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, Fades,
+                         ::testing::Values(FadeCase{1.0, 0.9f, 0.9f}, FadeCase{5.0, 0.5f, 0.5f},
+                                           FadeCase{12.0, -0.2f, 0.0f}, FadeCase{20.0, -1.0f, 0.0f}));
+
+TEST(ReverseSpawn, OneMaterialIsEnoughAndAThirdIsLeftAlone) {
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine, 0, 0.05f);
+  auto& single = body(engine, true, 1);
+  single.add_component<mission::ReverseSpawn>();
+  auto& triple = body(engine, true, 3);
+  triple.add_component<mission::ReverseSpawn>();
+  runner.run_game_seconds(2.0);
+  EXPECT_NEAR(time_offs(single), 0.8f, 0.011f);
+  EXPECT_NEAR(time_offs(triple, 1), 0.8f, 0.011f);
+  EXPECT_FALSE(triple.get_component_in_children<engine::Renderer>()->shared_materials()[2]->has_property("_TimeOffs"));
+}
+
+TEST(Fades, EachBodyFadesItsOwnCopy) {
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine, 0, 0.05f);
+  auto shared = engine::make_material("Shared");
+  auto& a = engine.create_object("A");
+  a.add_component<engine::MeshRenderer>().set_shared_material(shared);
+  a.add_component<mission::DesolvingSpawner>();
+  runner.run_game_seconds(3.0);
+  EXPECT_FALSE(shared->has_property("_TimeOffs"));
+}
+
+TEST(DestroyEnemies, TakesTheSkinnedMaterialAndLeavesIt) {
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine);
+  auto& b = body(engine, true, 2);
+  auto& destroy = b.add_component<mission::DestroyEnemies>();
+  runner.run_game_seconds(3.0);
+  ASSERT_TRUE(destroy.m_Mat);
+  EXPECT_EQ(destroy.m_Mat.get(), b.get_component_in_children<engine::Renderer>()->shared_materials()[0].get());
+  EXPECT_FALSE(destroy.m_Mat->has_property("_TimeOffs"));
+}
+
+TEST(Fades, ABodyWithoutMeshesIsLoggedNotACrash) {
+  engine::Engine engine;
+  engine::HeadlessRunner runner(engine);
+  auto& bare = engine.create_object("Bare");
+  bare.add_component<mission::ReverseSpawn>();
+  bare.add_component<mission::DesolvingSpawner>();
+  bare.add_component<mission::DestroyEnemies>();
+  runner.run_game_seconds(1.0);
+  SUCCEED();
+}
+
+}  // namespace

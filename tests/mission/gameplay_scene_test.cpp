@@ -1,0 +1,156 @@
+// "GamePlay 1" built and stepped headless for a slot in each environment: the chosen level shows,
+// the player stands at the slot's start, the slot's soldiers are there, the loading overlay goes,
+// pause and resume move the time scale, and a hit that leaves 5 health or less opens the fail label
+// and freezes time.
+#include "agents/enemy_agent.hpp"
+#include "core/saved_keys.hpp"
+#include "engine/engine.hpp"
+#include "engine/game_object.hpp"
+#include "engine/headless_runner.hpp"
+#include "engine/prefs.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "kit/kv_auto_fire.hpp"
+#include "kit/kv_crosshair.hpp"
+#include "kit/kv_player_damage.hpp"
+#include "mission/gameplay_controller.hpp"
+#include "scenes/gameplay_scene.hpp"
+#include "scenes/level_environment.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace keys = core::keys;
+using mission::GameplayController;
+
+struct SlotCase {
+  int slot;
+  const char* environment;
+};
+
+class GameplayScene : public ::testing::TestWithParam<SlotCase> {
+ protected:
+  GameplayScene() : runner(engine, 7) {
+    data_dir = std::filesystem::temp_directory_path() /
+               ("graylock-gameplay-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                std::to_string(GetParam().slot));
+    std::filesystem::create_directories(data_dir);
+    engine.set_data_directory(data_dir);
+  }
+  ~GameplayScene() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(data_dir, ignored);
+  }
+
+  /// Loads the mission scene for the case's slot with first-run settings and manual fire.
+  GameplayController& load() {
+    engine::Prefs& prefs = engine.prefs();
+    keys::kCurrentLevel.write(prefs, GetParam().slot);
+    keys::kTempLevel.write(prefs, GetParam().slot + 1);
+    keys::kFireMode.write(prefs, 2);
+    keys::kQualitySetting.write(prefs, 1);
+    keys::kOnceRam.write(prefs, 1);
+    keys::kMusic.write(prefs, 0.4f);
+    keys::kSound.write(prefs, 0.4f);
+    engine.add_scene("MainMenu", [](engine::Engine& e) { e.create_object("MainMenu"); });
+    engine.add_scene("GamePlay 1", scenes::build_gameplay_scene);
+    engine.load_scene("GamePlay 1");
+    runner.step(3);
+    GameplayController* controller = GameplayController::Instance.get();
+    EXPECT_NE(controller, nullptr);
+    return *controller;
+  }
+
+  engine::UiSystem& ui() { return engine::UiSystem::of(engine); }
+
+  std::filesystem::path data_dir;
+  engine::Engine engine;
+  engine::HeadlessRunner runner;
+};
+
+TEST_P(GameplayScene, TheSlotsEnvironmentPlayerAndSoldiersAreThere) {
+  GameplayController& c = load();
+  const scenes::SlotSpawns* spawns = nullptr;
+  engine::GameObject* shown = std::string(GetParam().environment) == "env1" ? c.env1.get() : c.env2.get();
+  engine::GameObject* other = std::string(GetParam().environment) == "env1" ? c.env2.get() : c.env1.get();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(shown->active_self());
+  EXPECT_FALSE(other->active_self());
+  spawns = shown->get_component<scenes::LevelEnvironment>()->slot(GetParam().slot);
+  ASSERT_NE(spawns, nullptr);
+
+  engine::GameObject* player = c.player.get();
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 at = player->transform().position();
+  EXPECT_LT(glm::length(glm::vec2(at.x - spawns->player.position.x, at.z - spawns->player.position.z)), 0.3f);
+  EXPECT_NEAR(at.y, spawns->player.position.y, 0.5f);
+
+  int soldiers = 0;
+  for (agents::EnemyAgent* agent : engine.find_objects_of_type<agents::EnemyAgent>())
+    if (agent->game_object().active_in_hierarchy()) ++soldiers;
+  EXPECT_EQ(soldiers, static_cast<int>(spawns->soldiers.size()));
+  EXPECT_GE(soldiers, c.totalEnemies);
+
+  // The loading overlay went with the player's camera; the HUD shows the target.
+  EXPECT_FALSE(c.loadingPanel->active_self());
+  EXPECT_TRUE(c.gameplayPanel->active_self());
+  EXPECT_EQ(c.remainingEnemyText->text, std::to_string(c.totalEnemies));
+  // The gun rig took the scene's HUD parts rather than making its own.
+  EXPECT_EQ(engine.find_objects_of_type<kit::kv_AutoFire>(true).size(), 1u);
+  EXPECT_EQ(engine.find_objects_of_type<kit::kv_Crosshair>(true).size(), 1u);
+  EXPECT_FLOAT_EQ(engine.time().fixed_delta_time(), 0.0334f);
+}
+
+TEST_P(GameplayScene, PauseFreezesTimeAndResumeRestoresIt) {
+  GameplayController& c = load();
+  ASSERT_TRUE(ui().click(scenes::kPauseButtonName));
+  EXPECT_EQ(engine.time().time_scale(), 0.0f);
+  EXPECT_TRUE(c.levelPausePanel->active_self());
+  const double frozen = engine.time().time();
+  runner.step(20);
+  EXPECT_EQ(engine.time().time(), frozen);
+  // The HUD's buttons are out of reach under the pause panel.
+  EXPECT_FALSE(ui().click(scenes::kGrenadeButtonName));
+
+  ASSERT_TRUE(ui().click(scenes::kResumeButtonName));
+  EXPECT_EQ(engine.time().time_scale(), 1.0f);
+  EXPECT_FALSE(c.levelPausePanel->active_self());
+  runner.step(5);
+  EXPECT_GT(engine.time().time(), frozen);
+}
+
+TEST_P(GameplayScene, ALowHitOpensTheFailLabelAndFreezesTime) {
+  GameplayController& c = load();
+  ASSERT_TRUE(runner.run_game_seconds(2.2));  // past the spawn protection
+  kit::kv_PlayerDamage* damage = c.PlayerDamage();
+  ASSERT_NE(damage, nullptr);
+  damage->OnEnemyDamage(damage->health - 4.0f, damage->transform().position() + glm::vec3(0, 0, 5), 1);
+  EXPECT_LE(damage->health, 5.0f);
+  EXPECT_FALSE(damage->isDead());
+  EXPECT_TRUE(c.levelFailLabel->active_self());
+  EXPECT_EQ(engine.time().time_scale(), 0.0f);
+  const double frozen = engine.time().time();
+  runner.step(10);
+  EXPECT_EQ(engine.time().time(), frozen);
+  // Ending the mission from the label leads to the fail panel after 1.5 s of real time.
+  ASSERT_TRUE(ui().click(scenes::kEndMissionButtonName));
+  runner.run_real_seconds(1.6);
+  EXPECT_TRUE(c.levelFailPanel->active_self());
+  EXPECT_EQ(keys::kDeath.read(engine.prefs()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, GameplayScene,
+                         ::testing::Values(SlotCase{2, "env1"}, SlotCase{4, "env2"}),
+                         [](const auto& info) {
+                           return "Slot" + std::to_string(info.param.slot) + "In" + info.param.environment;
+                         });
+
+}  // namespace
