@@ -600,7 +600,6 @@ def build_env2():
            [(-6.0, 4.0, 0, wh)])                      # east gate toward the bridge
     for i, (x, z, w, d, yaw) in enumerate([(-42.0, -1.0, 1.6, 1.2, 25), (-37.8, -3.2, 1.4, 1.0, 60)]):
         rock(L, f"Breach rubble {i}", x, z, w, LOW, d, yaw)
-    # Gate towers at the south gate (wooden platforms over the wall).
     # The keep: the biggest house, its roof reached by an outside stair on its south side.
     keep_top = house(L, "Keep", -30.0, -8.0, -14.0, 6.0, {
         "S": [(4, DOOR_W, 0, DOOR_H), (10, 1.2, LOW, 2.0)],
@@ -826,12 +825,10 @@ def slots_for(L, slots):
     out = []
     starts = list(L.starts)
     assert len(starts) >= len(slots), (L.name, len(starts), len(slots))
-    used_starts = set()
     for order, slot in enumerate(slots):
         rng = random.Random(1000 + slot)
         # Starts cycle through the level's areas; each slot gets its own.
         name, spos, syaw = starts[order]
-        used_starts.add(name)
         t = slot / 19.0
         kills = KILLS[slot]
         extra = 0 if slot < 4 else (1 if slot < 12 else 2)
@@ -883,9 +880,8 @@ def slots_for(L, slots):
         remaining = [q for q in L.posts if q not in chosen and dist(q[1], spos) >= 20]
         rng.shuffle(remaining)
         waves = []
+        # Waves from the third round of slots on; two in the last rounds.
         n_waves = 0 if slot < 8 else (1 if slot < 14 else 2)
-        if slot == 19:
-            n_waves = 2
         for w in range(n_waves):
             size = 2 + (1 if slot >= 12 else 0) + w
             group = remaining[:size]

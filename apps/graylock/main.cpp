@@ -11,6 +11,10 @@
 #include "engine/prefs.hpp"
 #include "scenes/scene_list.hpp"
 
+#ifdef GRAYLOCK_HAS_CLIENT
+#include "platform_sdl/client.hpp"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -40,6 +44,12 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --settings FILE           read the game's settings from FILE
                             (default: settings.json in the data directory)
   --print-keys              print every saved key as one JSON object and exit
+  --screenshot FILE         save the window's last frame as a PNG when the run ends
+  --windowed                open in a window (the default)
+  --fullscreen              open full screen
+  --touch                   show the on-screen stick and look area (the mouse is a finger)
+  --quality Q               draw at quality Q (0 low to 3 ultra) whatever the game chooses
+  --bench-frames N          render N frames of fixed time, print their median times as JSON, exit
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
   --help                    print this text and exit
 )";
@@ -59,6 +69,13 @@ struct Options {
   bool print_keys = false;
   std::optional<SetKey> set_key;
   bool help = false;
+  // The window's options (used when the game runs with a window).
+  std::optional<std::filesystem::path> screenshot;
+  bool windowed = false;
+  bool fullscreen = false;
+  bool touch = false;
+  std::optional<int> quality;
+  std::optional<int> bench_frames;
 };
 
 struct ArgumentError {
@@ -72,6 +89,42 @@ std::optional<T> parse_number(std::string_view text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
   return value;
+}
+
+// The window's arguments. Answers nothing when `args[i]` is not one of them; otherwise no error or
+// the error, with `i` moved past the argument's value.
+std::optional<std::optional<ArgumentError>> parse_window_argument(const std::vector<std::string_view>& args,
+                                                                  std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  auto next = [&]() -> std::optional<std::string_view> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  using Result = std::optional<ArgumentError>;
+  if (arg == "--windowed") {
+    options.windowed = true;
+  } else if (arg == "--fullscreen") {
+    options.fullscreen = true;
+  } else if (arg == "--touch") {
+    options.touch = true;
+  } else if (arg == "--screenshot") {
+    auto v = next();
+    if (!v || v->empty()) return Result{ArgumentError{"--screenshot needs a file name"}};
+    options.screenshot = std::filesystem::path(*v);
+  } else if (arg == "--quality") {
+    auto v = next();
+    auto q = v ? parse_number<int>(*v) : std::nullopt;
+    if (!q || *q < 0 || *q > 3) return Result{ArgumentError{"--quality needs a level from 0 (low) to 3 (ultra)"}};
+    options.quality = *q;
+  } else if (arg == "--bench-frames") {
+    auto v = next();
+    auto n = v ? parse_number<int>(*v) : std::nullopt;
+    if (!n || *n < 1) return Result{ArgumentError{"--bench-frames needs a whole number of frames of 1 or more"}};
+    options.bench_frames = *n;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
 }
 
 std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
@@ -122,11 +175,16 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
         if (!f || !std::isfinite(*f)) return ArgumentError{"--set-key: '" + set.value + "' is not a number"};
       }
       options.set_key = std::move(set);
+    } else if (auto window = parse_window_argument(args, i, options)) {
+      if (*window) return **window;
     } else {
       return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
     }
   }
   if (options.print_keys && options.set_key) return ArgumentError{"--print-keys and --set-key cannot be combined"};
+  if (options.windowed && options.fullscreen) return ArgumentError{"--windowed and --fullscreen cannot be combined"};
+  if (options.headless && (options.screenshot || options.bench_frames))
+    return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;
 }
 
@@ -190,6 +248,33 @@ int run_headless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+// Runs the game in its window when this build has one and there is a display; answers nothing
+// when it cannot (the game then runs headless).
+std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
+#ifdef GRAYLOCK_HAS_CLIENT
+  if (!client::display_available()) {
+    std::printf("graylock: no display; running headless\n");
+    return std::nullopt;
+  }
+  client::ClientOptions window;
+  window.window_mode = options.fullscreen ? client::ClientOptions::WindowMode::FullScreen
+                       : options.windowed ? client::ClientOptions::WindowMode::Windowed
+                                          : client::ClientOptions::WindowMode::Default;
+  window.touch = options.touch;
+  window.quality = options.quality;
+  window.screenshot = options.screenshot;
+  window.seconds = options.seconds;
+  window.bench_frames = options.bench_frames;
+  window.seed = options.seed;
+  return client::run_client(engine, window);
+#else
+  (void)engine;
+  (void)options;
+  std::printf("graylock: no game window in this build; running headless\n");
+  return std::nullopt;
+#endif
+}
+
 int run(const Options& options) {
   namespace fs = std::filesystem;
   const fs::path data_dir = options.data_dir ? *options.data_dir : engine::platform_data_directory();
@@ -239,8 +324,10 @@ int run(const Options& options) {
   std::printf("graylock: data directory %s\n", data_dir.c_str());
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::printf("graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
-  if (!options.headless) std::printf("graylock: no game window in this build yet; running headless\n");
   engine.load_scene(scenes::kStartup);
+  if (!options.headless) {
+    if (auto windowed = run_windowed(engine, options)) return *windowed;
+  }
   return run_headless(engine, options);
 }
 

@@ -49,7 +49,7 @@ Materials soldier_materials(const SoldierSettings& s) {
 
 enum class PartShape { Box, Sphere };
 
-struct PartSpec {
+struct BodyPartDef {
   const char* name;
   PartShape shape;
   glm::vec3 position;  // in its parent's space
@@ -59,26 +59,26 @@ struct PartSpec {
 };
 
 // Parts are kept a few centimetres apart so that, loose, they do not start inside each other.
-constexpr PartSpec kLegs[] = {
+constexpr BodyPartDef kLegs[] = {
     {"LeftLeg", PartShape::Box, {-0.11f, 0.45f, 0.0f}, {0.17f, 0.86f, 0.2f}, 8.0f, false},
     {"RightLeg", PartShape::Box, {0.11f, 0.45f, 0.0f}, {0.17f, 0.86f, 0.2f}, 8.0f, false},
 };
-constexpr PartSpec kUpper[] = {
+constexpr BodyPartDef kUpper[] = {
     {"Torso", PartShape::Box, {0.0f, 1.2f, 0.0f}, {0.44f, 0.56f, 0.26f}, 20.0f, false},
     {"Head", PartShape::Sphere, {0.0f, 1.66f, 0.0f}, {0.26f, 0.26f, 0.26f}, 4.0f, true},
     {"LeftArm", PartShape::Box, {-0.30f, 1.2f, 0.0f}, {0.12f, 0.56f, 0.14f}, 3.0f, false},
     {"RightArm", PartShape::Box, {0.30f, 1.2f, 0.0f}, {0.12f, 0.56f, 0.14f}, 3.0f, false},
 };
 
-engine::GameObject& make_part(engine::GameObject& parent, const PartSpec& spec, const SoldierSettings& s,
+engine::GameObject& make_part(engine::GameObject& parent, const BodyPartDef& def, const SoldierSettings& s,
                               const Materials& materials, bool main_mesh, std::vector<engine::WeakRef<engine::GameObject>>& bones) {
-  engine::GameObject& part = parent.engine().create_object(spec.name, &parent);
+  engine::GameObject& part = parent.engine().create_object(def.name, &parent);
   part.layer = kit::kHitBoxLayer;
   part.tag = EnemyHitBox::kTag;
-  part.transform().local_position = spec.position;
+  part.transform().local_position = def.position;
 
-  const engine::Mesh mesh = spec.shape == PartShape::Sphere ? engine::Mesh::sphere(spec.size.x * 0.5f)
-                                                            : engine::Mesh::box(spec.size);
+  const engine::Mesh mesh = def.shape == PartShape::Sphere ? engine::Mesh::sphere(def.size.x * 0.5f)
+                                                            : engine::Mesh::box(def.size);
   engine::Renderer* renderer = nullptr;
   if (main_mesh) {
     auto& skinned = part.add_component<engine::SkinnedMeshRenderer>();
@@ -91,16 +91,16 @@ engine::GameObject& make_part(engine::GameObject& parent, const PartSpec& spec, 
   }
   renderer->set_shared_materials({materials.body, materials.outline});
 
-  if (spec.shape == PartShape::Sphere) {
-    part.add_component<engine::SphereCollider>(spec.size.x * 0.5f);
+  if (def.shape == PartShape::Sphere) {
+    part.add_component<engine::SphereCollider>(def.size.x * 0.5f);
   } else {
-    part.add_component<engine::BoxCollider>(spec.size);
+    part.add_component<engine::BoxCollider>(def.size);
   }
-  auto& body = part.add_component<engine::Rigidbody>(spec.mass);
+  auto& body = part.add_component<engine::Rigidbody>(def.mass);
   body.set_is_kinematic(true);
   body.set_drag(0.1f);
   body.set_angular_drag(0.5f);
-  part.add_component<EnemyHitBox>(spec.head ? s.head_multiplier : 1.0f);
+  part.add_component<EnemyHitBox>(def.head ? s.head_multiplier : 1.0f);
   bones.emplace_back(&part);
   return part;
 }
@@ -133,12 +133,12 @@ engine::Prefab soldier_prefab(const SoldierSettings& settings) {
 
     engine::GameObject& model = engine.create_object("Model", &root);
     std::vector<engine::WeakRef<engine::GameObject>> bones;
-    for (const PartSpec& spec : kLegs) make_part(model, spec, settings, materials, false, bones);
+    for (const BodyPartDef& def : kLegs) make_part(model, def, settings, materials, false, bones);
     engine::GameObject& upper = engine.create_object(EnemyAgent::kUpperBodyName, &model);
     engine::GameObject* torso = nullptr;
-    for (const PartSpec& spec : kUpper) {
+    for (const BodyPartDef& def : kUpper) {
       const bool is_torso = torso == nullptr;  // the torso comes first and carries the main mesh
-      engine::GameObject& part = make_part(upper, spec, settings, materials, is_torso, bones);
+      engine::GameObject& part = make_part(upper, def, settings, materials, is_torso, bones);
       if (is_torso) torso = &part;
     }
 

@@ -10,6 +10,8 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
 
+#include <algorithm>
+
 namespace mission::ui {
 namespace {
 
@@ -108,7 +110,18 @@ engine::Button& button(engine::Engine& engine, const std::string& name, engine::
   image(object, look.fill);
   auto& b = object.add_component<engine::Button>();
   if (on_click) b.on_click.add_listener(std::move(on_click));
-  const int size = place.size.y >= 64.0f ? kHeadingSize - 4 : (place.size.y >= 44.0f ? kBodySize : kSmallSize);
+  int size = place.size.y >= 64.0f ? kHeadingSize - 4 : (place.size.y >= 44.0f ? kBodySize : kSmallSize);
+  // Narrow buttons take a smaller size rather than breaking a word over two lines (bold
+  // capitals run about 0.66 of the size wide).
+  std::size_t longest = 0, run = 0;
+  for (char ch : caption) {
+    run = ch == '\n' ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  if (longest > 0) {
+    const int fits = static_cast<int>((place.size.x - 14.0f) / (0.66f * static_cast<float>(longest)));
+    size = std::max(11, std::min(size, fits));
+  }
   engine::Text& text = label(engine, kCaptionName, object, caption, Place{{0.0f, 0.0f}, place.size}, size,
                              engine::TextAnchor::MiddleCenter, look.text, look.style);
   engine::RectTransform::of(text.game_object()).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},

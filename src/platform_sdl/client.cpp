@@ -168,6 +168,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     screen.report_dpi(window.dpi());
     ui.set_screen_size(glm::vec2(pixels));
     mapper.set_window_size(glm::vec2(window.size()), glm::vec2(pixels));
+    controls.set_window_size(glm::vec2(window.size()), glm::vec2(pixels));
   };
   report_size();
   if (start_full) screen.set_full_screen(true);
@@ -287,7 +288,6 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     }
     if (options.stop_when && options.stop_when(engine)) stop = true;
     if (benching) {
-      if (!bench_samples.empty() || bench_left < options.bench_frames.value_or(0)) {}
       FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0};
       s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
       bench_samples.push_back(s);

@@ -289,34 +289,7 @@ bool in_mask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (
 
 }  // namespace
 
-struct SceneRenderer::MaterialParams {
-  glm::vec4 color{1.0f};
-  glm::vec3 emission{0.0f};
-  float roughness = 0.8f;
-  float metallic = 0.0f;
-  GLuint pattern = 0;
-  float pattern_scale = 1.0f;
-  bool unlit = false;
-  bool decal = false;
-  bool transparent = false;
-};
-
-struct SceneRenderer::Draw {
-  const GpuMesh* mesh = nullptr;
-  glm::mat4 model{1.0f};
-  glm::vec3 local_scale{1.0f};
-  MaterialParams material;
-  glm::vec3 center{0.0f};
-  float radius = 0.0f;
-  int layer = 0;
-  bool cast_shadows = true;
-  bool viewmodel = false;
-  bool cull = true;
-  bool quad_uv = false;
-  float outline_width = 0.0f;
-  glm::vec4 outline_color{0.0f};
-  float distance = 0.0f;
-};
+SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [name, texture] : patterns_) glDeleteTextures(1, &texture);

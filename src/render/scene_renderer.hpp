@@ -38,7 +38,7 @@ struct SceneStats {
 
 class SceneRenderer {
  public:
-  SceneRenderer() = default;
+  SceneRenderer();
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -53,8 +53,34 @@ class SceneRenderer {
   const SceneStats& stats() const { return stats_; }
 
  private:
-  struct MaterialParams;
-  struct Draw;
+  struct MaterialParams {
+    glm::vec4 color{1.0f};
+    glm::vec3 emission{0.0f};
+    float roughness = 0.8f;
+    float metallic = 0.0f;
+    GLuint pattern = 0;
+    float pattern_scale = 1.0f;
+    bool unlit = false;
+    bool decal = false;
+    bool transparent = false;
+  };
+
+  struct Draw {
+    const GpuMesh* mesh = nullptr;
+    glm::mat4 model{1.0f};
+    glm::vec3 local_scale{1.0f};
+    MaterialParams material;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    int layer = 0;
+    bool cast_shadows = true;
+    bool viewmodel = false;
+    bool cull = true;
+    bool quad_uv = false;
+    float outline_width = 0.0f;
+    glm::vec4 outline_color{0.0f};
+    float distance = 0.0f;
+  };
   struct PointLight {
     glm::vec3 position;
     float range;

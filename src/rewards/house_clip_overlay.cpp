@@ -25,9 +25,13 @@ HouseClipOverlay& HouseClipOverlay::create(engine::Engine& engine) {
 
   w::fill(engine, root, "Backdrop", {0.039f, 0.047f, 0.059f, 1.0f});
   engine::GameObject& band = engine.create_object("Band", &root);
-  engine::RectTransform::of(band).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {0.0f, 260.0f});
+  engine::RectTransform::of(band).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {0.0f, 320.0f});
   w::image(band, style::kBackgroundBand);
 
+  w::icon(engine, root, "VideoIcon", {{0.0f, 1.0f}, {32.0f, -38.0f}, {32.0f, 32.0f}, {0.0f, 1.0f}}, "icon_video",
+          style::kAccent);
+  w::label(engine, root, "Caption", {{0.0f, 1.0f}, {76.0f, -38.0f}, {400.0f, 32.0f}, {0.0f, 1.0f}}, "REWARDED VIDEO",
+           style::kSmallSize, TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   w::label(engine, root, "Presents", {{0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 30.0f}}, "A GRAYLOCK FIELD REPORT",
            style::kSmallSize, TextAnchor::MiddleCenter, style::kAccent, engine::FontStyle::Bold);
   w::label(engine, root, "Title", {{0.5f, 0.5f}, {0.0f, 60.0f}, {1000.0f, 70.0f}}, "GRAYLOCK OPERATIVE",

@@ -207,7 +207,7 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
              [&c] { c._ZoomButton(); });
   hold(ui::button(e, "JumpButton", panel, "JUMP", anchored({1, 0}, {1, 0}, {-44, 290}, {84, 70}), ButtonStyle::Secondary),
        engine::input_names::kJump, true);
-  hold(ui::button(e, "CrouchButton", panel, "CROUCH", anchored({1, 0}, {1, 0}, {-136, 290}, {84, 70}),
+  hold(ui::button(e, "CrouchButton", panel, "CROUCH", anchored({1, 0}, {1, 0}, {-44, 372}, {84, 70}),
                   ButtonStyle::Secondary),
        engine::input_names::kCrouch, false);
 
@@ -224,7 +224,7 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
   };
   c.grenadeButton = &supply(kGrenadeButtonName, "GRENADE", {-304, 132}, [&c] { c._GrenadeButton(); }, c.grenadeText);
   c.medicKitButton =
-      &supply(kInjectionButtonName, "ADRENALINE", {-396, 132}, [&c] { c._InjectionButton(); }, c.injectionText);
+      &supply(kInjectionButtonName, "HEAL", {-396, 132}, [&c] { c._InjectionButton(); }, c.injectionText);
 
   // The "not enough gold" notice.
   engine::Text& notice = ui::label(e, "GoldNotice", panel, "Not enough gold",
@@ -314,7 +314,8 @@ GameObject& build_settings(Scene& s) {
 // --- Completion ---
 
 GameObject& build_complete_label(Scene& s) {
-  GameObject& panel = overlay(s, kCompleteLabelName, false);
+  // A light veil: the fight is over, so the HUD under the banner no longer takes presses.
+  GameObject& panel = overlay(s, kCompleteLabelName, true, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
   GameObject& band = ui::rect(s.engine, "Band", panel, at({0, 40}, {1280, 150}));
   engine::RectTransform::of(band).set_layout({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 150});
   ui::image(band, ui::kSlate);
@@ -463,11 +464,11 @@ GameObject& build_fail_label(Scene& s) {
 engine::Prefab results_popup() {
   return engine::Prefab("ResultsPopup", [](GameObject& root) {
     engine::Engine& e = root.engine();
-    engine::RectTransform::of(root).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 340});
+    engine::RectTransform::of(root).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 380});
     ui::image(root, ui::kSlateRaised, {}, false);
-    ui::label(e, "Heading", root, "RESULTS", at({0, 140}, {400, 36}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter,
+    ui::label(e, "Heading", root, "RESULTS", at({0, 160}, {400, 36}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter,
               ui::kWhite, engine::FontStyle::Bold);
-    const SheetTexts sheet = score_rows(e, root, -200, 200, 92);
+    const SheetTexts sheet = score_rows(e, root, -200, 200, 110);
     auto& popup = root.add_component<mission::CompletePopup>();
     popup.killsText = sheet.kills;
     popup.headshotsText = sheet.headshots;
@@ -485,7 +486,7 @@ GameObject& build_fail_panel(Scene& s) {
   GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {940, 620}));
   title(s, box, "MISSION FAILED", 262, ui::kDanger);
 
-  GameObject& results = ui::rect(e, "Results", box, at({-220, -40}, {440, 340}));
+  GameObject& results = ui::rect(e, "Results", box, at({-220, -40}, {440, 380}));
   results.add_component<mission::CompleteController>().completePopup = results_popup();
 
   ui::label(e, "Advice", box, "Regroup, resupply and go again.", at({230, 170}, {400, 32}), ui::kBodySize,

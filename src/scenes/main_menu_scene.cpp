@@ -42,7 +42,7 @@ using w::Place;
 
 constexpr int kLevelButtonCount = kCampaignSlotCount;
 constexpr float kLevelSpacing = 220.0f;
-constexpr float kLevelCardSize = 150.0f;
+constexpr glm::vec2 kLevelCardSize{150.0f, 176.0f};
 constexpr glm::vec2 kBriefingSize{600.0f, 600.0f};
 
 /// Placed by the top-left corner, `x` right and `y` down from the parent's top-left corner.
@@ -99,7 +99,7 @@ struct Menu {
 void build_level_badge(Menu& m, GameObject& bar) {
   GameObject& badge = w::rect(m.engine, bar, "LevelBadge", top_left(24.0f, 12.0f, 330.0f, 60.0f));
   auto& level_badge = badge.add_component<economy::PlayerLevel>();
-  GameObject& medal = w::panel(m.engine, badge, "Medal", top_left(0.0f, 0.0f, 60.0f, 60.0f), style::kAccentDim);
+  GameObject& medal = w::card(m.engine, badge, "Medal", top_left(0.0f, 0.0f, 60.0f, 60.0f), style::kAccentDim);
   level_badge.level = &m.label(medal, "LevelNumber", {{0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}}, "0",
                                style::kHeadingSize, TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
   m.label(badge, "LevelCaption", top_left(76.0f, 4.0f, 90.0f, 22.0f), "LEVEL", style::kSmallSize,
@@ -117,8 +117,9 @@ void build_level_badge(Menu& m, GameObject& bar) {
 }
 
 void build_gold_display(Menu& m, GameObject& parent, const Place& place) {
-  GameObject& box = w::panel(m.engine, parent, "GoldDisplay", place, style::kPanelSunken);
-  m.label(box, "GoldCaption", {{0.0f, 0.5f}, {16.0f, 0.0f}, {70.0f, 30.0f}, {0.0f, 0.5f}}, "GOLD", style::kSmallSize,
+  GameObject& box = w::card(m.engine, parent, "GoldDisplay", place, style::kPanelSunken);
+  w::icon(m.engine, box, "Coin", {{0.0f, 0.5f}, {14.0f, 0.0f}, {26.0f, 26.0f}, {0.0f, 0.5f}}, "icon_coin", style::kAccent);
+  m.label(box, "GoldCaption", {{0.0f, 0.5f}, {48.0f, 0.0f}, {70.0f, 30.0f}, {0.0f, 0.5f}}, "GOLD", style::kSmallSize,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   auto& display = box.add_component<frontend::CurrencyDisplay>();
   display.goldText = &m.label(box, "GoldValue", {{1.0f, 0.5f}, {-16.0f, 0.0f}, {120.0f, 30.0f}, {1.0f, 0.5f}}, "0",
@@ -210,55 +211,54 @@ GameObject& build_home(Menu& m) {
 
 void build_level_card(Menu& m, GameObject& content, int slot) {
   const std::string name = std::to_string(slot + 1);
-  GameObject& card = w::rect(m.engine, content, name,
+  GameObject& card = w::card(m.engine, content, name,
                              {{0.0f, 0.5f}, {kLevelSpacing * 0.5f + kLevelSpacing * static_cast<float>(slot), 0.0f},
-                              {kLevelCardSize, kLevelCardSize}, {0.5f, 0.5f}});
-  w::image(card, style::kPanelSunken);
+                              kLevelCardSize, {0.5f, 0.5f}},
+                             style::kPanelSunken);
   card.add_component<engine::Button>();
 
   // Empty star slots, then the three filled marks the catalogue earns (named as the list expects).
   for (int s = 0; s < 3; ++s) {
-    const float x = -28.0f + 28.0f * static_cast<float>(s);
+    const Place at{{0.5f, 1.0f}, {-30.0f + 30.0f * static_cast<float>(s), -22.0f}, {24.0f, 24.0f}};
     const std::string suffix = s == 0 ? "" : " (" + std::to_string(s) + ")";
-    GameObject& empty = w::panel(m.engine, card, "StarSlot" + suffix, {{0.5f, 1.0f}, {x, -20.0f}, {14.0f, 14.0f}},
-                                 style::kLine);
-    empty.get_component<engine::Image>()->raycast_target = false;
-    empty.transform().set_local_euler_angles({0.0f, 0.0f, 45.0f});
-    GameObject& star = w::panel(m.engine, card, "FilledStar" + suffix, {{0.5f, 1.0f}, {x, -20.0f}, {16.0f, 16.0f}},
-                                style::kAccent);
-    star.get_component<engine::Image>()->raycast_target = false;
-    star.transform().set_local_euler_angles({0.0f, 0.0f, 45.0f});
-    star.set_active(false);
+    w::icon(m.engine, card, "StarSlot" + suffix, at, "icon_star", style::kLine);
+    w::icon(m.engine, card, "FilledStar" + suffix, at, "icon_star", style::kAccent).set_active(false);
   }
-  m.label(card, "Text", {{0.5f, 0.5f}, {0.0f, 4.0f}, {kLevelCardSize, 60.0f}}, name, 52, TextAnchor::MiddleCenter,
+  m.label(card, "Text", {{0.5f, 0.5f}, {0.0f, 10.0f}, {kLevelCardSize.x, 56.0f}}, name, 48, TextAnchor::MiddleCenter,
           style::kText, engine::FontStyle::Bold);
   const CampaignSlot* row = campaign_slot(slot);
   const bool harbour = !row || row->environment == "env1";
-  m.label(card, "Theatre", {{0.5f, 0.0f}, {0.0f, 46.0f}, {kLevelCardSize, 20.0f}, {0.5f, 0.0f}},
+  m.label(card, "Theatre", {{0.5f, 0.0f}, {0.0f, 42.0f}, {kLevelCardSize.x, 20.0f}, {0.5f, 0.0f}},
           harbour ? "HARBOUR" : "DESERT", style::kSmallSize - 4, TextAnchor::MiddleCenter, style::kTextMuted,
           engine::FontStyle::Bold);
 
-  GameObject& locked = w::panel(m.engine, card, "Locked", {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize, 36.0f}, {0.5f, 0.0f}},
+  GameObject& locked = w::panel(m.engine, card, "Locked", {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}, {0.5f, 0.0f}},
                                 style::kLocked);
   locked.get_component<engine::Image>()->raycast_target = false;
-  m.label(locked, "Caption", {{0.5f, 0.5f}, {0.0f, 0.0f}, {kLevelCardSize, 36.0f}}, "LOCKED", style::kSmallSize - 2,
+  m.label(locked, "Caption", {{0.5f, 0.5f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}}, "LOCKED", style::kSmallSize - 2,
           TextAnchor::MiddleCenter, style::kTextMuted, engine::FontStyle::Bold);
+  // The padlock stands where a locked level's number would be.
+  w::icon(m.engine, locked, "Padlock", {{0.5f, 1.0f}, {0.0f, 78.0f}, {44.0f, 44.0f}, {0.5f, 1.0f}}, "icon_lock",
+          style::kTextMuted);
   GameObject& unlocked = w::panel(m.engine, card, "Unlocked",
-                                  {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize, 36.0f}, {0.5f, 0.0f}},
+                                  {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}, {0.5f, 0.0f}},
                                   {0.110f, 0.278f, 0.153f, 1.0f});
   unlocked.get_component<engine::Image>()->raycast_target = false;
-  m.label(unlocked, "Caption", {{0.5f, 0.5f}, {0.0f, 0.0f}, {kLevelCardSize, 36.0f}}, "CLEARED", style::kSmallSize - 2,
-          TextAnchor::MiddleCenter, style::kSuccess, engine::FontStyle::Bold);
+  w::icon(m.engine, unlocked, "Check", {{0.0f, 0.5f}, {20.0f, 0.0f}, {18.0f, 18.0f}, {0.0f, 0.5f}}, "icon_check",
+          style::kSuccess);
+  m.label(unlocked, "Caption", {{0.5f, 0.5f}, {8.0f, 0.0f}, {kLevelCardSize.x - 40.0f, 34.0f}}, "CLEARED",
+          style::kSmallSize - 2, TextAnchor::MiddleCenter, style::kSuccess, engine::FontStyle::Bold);
 }
 
 GameObject& build_marker(Menu& m, GameObject& parent) {
-  GameObject& marker = w::rect(m.engine, parent, "AimContainer", centred(0.0f, 0.0f, 178.0f, 178.0f));
+  const glm::vec2 size = kLevelCardSize + glm::vec2(28.0f);
+  GameObject& marker = w::rect(m.engine, parent, "AimContainer", centred(0.0f, 0.0f, size.x, size.y));
   constexpr float kEdge = 6.0f;
   const std::array<Place, 4> edges = {{
-      {{0.5f, 1.0f}, {0.0f, 0.0f}, {178.0f, kEdge}, {0.5f, 1.0f}},
-      {{0.5f, 0.0f}, {0.0f, 0.0f}, {178.0f, kEdge}, {0.5f, 0.0f}},
-      {{0.0f, 0.5f}, {0.0f, 0.0f}, {kEdge, 178.0f}, {0.0f, 0.5f}},
-      {{1.0f, 0.5f}, {0.0f, 0.0f}, {kEdge, 178.0f}, {1.0f, 0.5f}},
+      {{0.5f, 1.0f}, {0.0f, 0.0f}, {size.x, kEdge}, {0.5f, 1.0f}},
+      {{0.5f, 0.0f}, {0.0f, 0.0f}, {size.x, kEdge}, {0.5f, 0.0f}},
+      {{0.0f, 0.5f}, {0.0f, 0.0f}, {kEdge, size.y}, {0.0f, 0.5f}},
+      {{1.0f, 0.5f}, {0.0f, 0.0f}, {kEdge, size.y}, {1.0f, 0.5f}},
   }};
   for (std::size_t i = 0; i < edges.size(); ++i) w::line(m.engine, marker, "Edge" + std::to_string(i), edges[i], style::kAccent);
   GameObject& tag = w::panel(m.engine, marker, "Tag", {{0.5f, 1.0f}, {0.0f, 30.0f}, {120.0f, 26.0f}, {0.5f, 1.0f}},
@@ -288,7 +288,7 @@ struct WeaponSlotWidgets {
 };
 
 WeaponSlotWidgets weapon_slot(Menu& m, GameObject& briefing, std::string name, float x, std::string caption) {
-  GameObject& card = w::panel(m.engine, briefing, std::move(name), top_left(x, 266.0f, 176.0f, 122.0f), style::kPanelSunken);
+  GameObject& card = w::card(m.engine, briefing, std::move(name), top_left(x, 266.0f, 176.0f, 122.0f), style::kPanelSunken);
   m.label(card, "Slot", top_left(12.0f, 8.0f, 152.0f, 20.0f), std::move(caption), style::kSmallSize - 4,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   engine::Text& weapon = m.label(card, "Name", top_left(12.0f, 76.0f, 152.0f, 22.0f), "", style::kSmallSize + 2,
@@ -303,11 +303,12 @@ struct SupplyTile {
 };
 
 SupplyTile supply_tile(Menu& m, GameObject& briefing, std::string name, float x, std::string caption,
-                       std::function<void()> on_add) {
-  GameObject& tile = w::panel(m.engine, briefing, name, top_left(x, 436.0f, 176.0f, 70.0f), style::kPanelSunken);
-  m.label(tile, "Caption", top_left(12.0f, 8.0f, 110.0f, 20.0f), std::move(caption), style::kSmallSize - 4,
+                       std::string_view icon, std::function<void()> on_add) {
+  GameObject& tile = w::card(m.engine, briefing, name, top_left(x, 436.0f, 176.0f, 70.0f), style::kPanelSunken);
+  w::icon(m.engine, tile, "Icon", top_left(10.0f, 10.0f, 20.0f, 20.0f), icon, style::kAccent);
+  m.label(tile, "Caption", top_left(36.0f, 8.0f, 90.0f, 24.0f), std::move(caption), style::kSmallSize - 5,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
-  engine::Text& count = m.label(tile, "Count", top_left(12.0f, 32.0f, 110.0f, 28.0f), "0 Owned", style::kSmallSize + 2,
+  engine::Text& count = m.label(tile, "Count", top_left(12.0f, 34.0f, 110.0f, 28.0f), "0 Owned", style::kSmallSize + 2,
                                 TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
   m.button(tile, name + "AddButton", {{1.0f, 0.5f}, {-10.0f, 0.0f}, {48.0f, 48.0f}, {1.0f, 0.5f}}, "+",
            ButtonStyle::Secondary, std::move(on_add), style::kHeadingSize);
@@ -327,15 +328,17 @@ struct BuyPanelSpec {
 /// A supply's buy panel over the briefing: what it does, how many are owned, the two packs.
 GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelSpec& spec, engine::Text*& owned_label,
                       std::function<void()> buy_one, std::function<void()> buy_six, std::function<void()> close) {
-  GameObject& panel = w::panel(m.engine, parent, spec.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
-                               style::kPanel);
-  w::line(m.engine, panel, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
+  GameObject& panel = w::card(m.engine, parent, spec.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
+                              style::kPanelOpaque);
+  w::line(m.engine, panel, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(panel, "Eyebrow", top_left(32.0f, 28.0f, 400.0f, 22.0f), "SUPPLIES", style::kSmallSize, TextAnchor::MiddleLeft,
           style::kAccent, engine::FontStyle::Bold);
   m.label(panel, "Title", top_left(32.0f, 54.0f, 440.0f, 44.0f), spec.title, style::kTitleSize - 8,
           TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
-  m.button(panel, std::string(spec.name) + "CloseButton", {{1.0f, 1.0f}, {-24.0f, -24.0f}, {56.0f, 56.0f}, {1.0f, 1.0f}},
-           "X", ButtonStyle::Ghost, std::move(close), style::kBodySize);
+  engine::Button& close_button =
+      m.button(panel, std::string(spec.name) + "CloseButton", {{1.0f, 1.0f}, {-24.0f, -24.0f}, {56.0f, 56.0f}, {1.0f, 1.0f}},
+               "", ButtonStyle::Ghost, std::move(close), style::kBodySize);
+  w::icon(m.engine, close_button.game_object(), "Icon", centred(0.0f, 0.0f, 24.0f, 24.0f), "icon_close", style::kText);
   m.label(panel, "Body", top_left(32.0f, 116.0f, 536.0f, 80.0f), spec.body, style::kBodySize - 2, TextAnchor::UpperLeft,
           style::kTextMuted);
   owned_label = &m.label(panel, "Owned", top_left(32.0f, 206.0f, 536.0f, 32.0f), "0 Owned", style::kBodySize,
@@ -397,9 +400,9 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
   GameObject& marker = build_marker(m, strip);
 
   // The briefing on the right half, so presses on it never count as presses on the map.
-  GameObject& card = w::panel(m.engine, list_object, names::kBriefing,
-                              {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}}, style::kPanel);
-  w::line(m.engine, card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
+  GameObject& card = w::card(m.engine, list_object, names::kBriefing,
+                             {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}}, style::kPanelOpaque);
+  w::line(m.engine, card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(card, "Eyebrow", top_left(24.0f, 20.0f, 300.0f, 22.0f), "MISSION BRIEFING", style::kSmallSize,
           TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
   m.label(card, "CashCaption", top_left(330.0f, 18.0f, 60.0f, 26.0f), "CASH", style::kSmallSize - 2,
@@ -416,10 +419,8 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
                                TextAnchor::UpperLeft, style::kText, engine::FontStyle::Bold);
   for (int i = 0; i < 2; ++i) {
     const float y = 150.0f + 36.0f * static_cast<float>(i);
-    GameObject& bullet = w::panel(m.engine, card, "Star" + std::to_string(i + 2), top_left(30.0f, y + 9.0f, 12.0f, 12.0f),
-                                  style::kAccentDim);
-    bullet.get_component<engine::Image>()->raycast_target = false;
-    bullet.transform().set_local_euler_angles({0.0f, 0.0f, 45.0f});
+    w::icon(m.engine, card, "Star" + std::to_string(i + 2), top_left(24.0f, y + 5.0f, 20.0f, 20.0f), "icon_star",
+            style::kAccentDim);
     engine::Text& line = m.label(card, "Mission" + std::to_string(i + 2), top_left(52.0f, y, 524.0f, 30.0f), "",
                                  style::kSmallSize + 2, TextAnchor::MiddleLeft, style::kTextMuted);
     (i == 0 ? briefing.mission2 : briefing.mission3) = &line;
@@ -452,10 +453,10 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
   m.label(card, "SuppliesCaption", top_left(24.0f, 410.0f, 300.0f, 20.0f), "SUPPLIES", style::kSmallSize - 2,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   briefing.SecondChanceCount =
-      supply_tile(m, card, "SecondChanceTile", 24.0f, "SECOND CHANCE", [&briefing] { briefing.OnSecondChance(); }).count;
-  briefing.gernadeCount = supply_tile(m, card, "GrenadeTile", 212.0f, "GRENADES", [&briefing] { briefing.OnGernade(); }).count;
+      supply_tile(m, card, "SecondChanceTile", 24.0f, "2ND CHANCE", "icon_heart", [&briefing] { briefing.OnSecondChance(); }).count;
+  briefing.gernadeCount = supply_tile(m, card, "GrenadeTile", 212.0f, "GRENADES", "icon_grenade", [&briefing] { briefing.OnGernade(); }).count;
   briefing.injectionCount =
-      supply_tile(m, card, "InjectionTile", 400.0f, "ADRENALINE", [&briefing] { briefing.OnInjection(); }).count;
+      supply_tile(m, card, "InjectionTile", 400.0f, "ADRENALINE", "icon_medkit", [&briefing] { briefing.OnInjection(); }).count;
 
   m.button(card, "BriefingStoreButton", top_left(24.0f, 522.0f, 176.0f, 60.0f), "STORE", ButtonStyle::Secondary,
            [&briefing] { briefing._ShopButton(); });
@@ -495,8 +496,8 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
 
   GameObject& confirm = w::panel(m.engine, list_object, "PermissionBuyItem",
                                  {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}}, style::kScrim);
-  GameObject& confirm_card = w::panel(m.engine, confirm, "Card", centred(0.0f, 0.0f, 480.0f, 240.0f), style::kPanel);
-  w::line(m.engine, confirm_card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {480.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
+  GameObject& confirm_card = w::card(m.engine, confirm, "Card", centred(0.0f, 0.0f, 480.0f, 240.0f), style::kPanelOpaque);
+  w::line(m.engine, confirm_card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {460.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(confirm_card, "Title", top_left(32.0f, 28.0f, 416.0f, 40.0f), "BUY THIS PACK?", style::kHeadingSize,
           TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
   m.label(confirm_card, "Body", top_left(32.0f, 76.0f, 416.0f, 60.0f), "The gold is taken at once.", style::kBodySize - 2,
@@ -534,14 +535,17 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
           style::kHeadingSize, TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
   m.label(header, "Subtitle", {{0.0f, 0.5f}, {188.0f, -18.0f}, {400.0f, 24.0f}, {0.0f, 0.5f}},
           "Choose your next operation", style::kSmallSize, TextAnchor::MiddleLeft, style::kTextMuted);
-  m.label(header, "CashCaption", {{1.0f, 0.5f}, {-520.0f, 0.0f}, {60.0f, 30.0f}, {1.0f, 0.5f}}, "CASH",
-          style::kSmallSize - 2, TextAnchor::MiddleRight, style::kTextMuted, engine::FontStyle::Bold);
-  levels.cashText = &m.label(header, "CashValue", {{1.0f, 0.5f}, {-384.0f, 0.0f}, {128.0f, 30.0f}, {1.0f, 0.5f}}, "0",
-                             style::kBodySize, TextAnchor::MiddleRight, style::kText, engine::FontStyle::Bold);
-  m.label(header, "GoldCaption", {{1.0f, 0.5f}, {-320.0f, 0.0f}, {60.0f, 30.0f}, {1.0f, 0.5f}}, "GOLD",
-          style::kSmallSize - 2, TextAnchor::MiddleRight, style::kTextMuted, engine::FontStyle::Bold);
-  levels.goldText = &m.label(header, "GoldValue", {{1.0f, 0.5f}, {-184.0f, 0.0f}, {128.0f, 30.0f}, {1.0f, 0.5f}}, "0",
-                             style::kBodySize, TextAnchor::MiddleRight, style::kAccent, engine::FontStyle::Bold);
+  // Cash and gold boxes, each a caption and a counting value.
+  const auto counter = [&](const char* name, float right, const char* caption, glm::vec4 ink) -> engine::Text& {
+    GameObject& box = w::card(m.engine, header, name, {{1.0f, 0.5f}, {right, 0.0f}, {188.0f, 56.0f}, {1.0f, 0.5f}},
+                              style::kPanelSunken);
+    m.label(box, "Caption", {{0.0f, 0.5f}, {16.0f, 0.0f}, {60.0f, 30.0f}, {0.0f, 0.5f}}, caption, style::kSmallSize - 2,
+            TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
+    return m.label(box, "Value", {{1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 30.0f}, {1.0f, 0.5f}}, "0", style::kBodySize,
+                   TextAnchor::MiddleRight, ink, engine::FontStyle::Bold);
+  };
+  levels.cashText = &counter("CashBox", -384.0f, "CASH", style::kText);
+  levels.goldText = &counter("GoldBox", -184.0f, "GOLD", style::kAccent);
   m.button(header, "LevelShopButton", {{1.0f, 0.5f}, {-24.0f, 0.0f}, {140.0f, 56.0f}, {1.0f, 0.5f}}, "STORE",
            ButtonStyle::Secondary, [&levels] { levels._ShopButton(); }, style::kSmallSize + 2);
 

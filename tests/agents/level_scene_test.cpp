@@ -1,7 +1,9 @@
 // Soldiers in the shipped levels, spawned by the mission's spawners from the level data: a player
-// who stands still in a soldier's sight dies within twenty seconds, a soldier does not see him
-// through the level's walls, and soldiers walk round the level's obstacles on its mesh.
+// who stands still in a soldier's sight dies within twenty seconds (a far one is chased, and shot
+// at from cover), a soldier does not see him through the level's walls, and soldiers walk round
+// the level's obstacles on its mesh.
 #include "agents/agent_nav_mesh.hpp"
+#include "agents/cover_finder.hpp"
 #include "agents/enemy_agent.hpp"
 #include "agents/enemy_bullet.hpp"
 #include "agents/perception.hpp"
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -143,6 +146,63 @@ INSTANTIATE_TEST_SUITE_P(Levels, StandingStillInALevel,
                          ::testing::Values(LevelCase{"env1", 0}, LevelCase{"env1", 17}, LevelCase{"env2", 4},
                                            LevelCase{"env2", 14}),
                          case_name);
+
+class CoverInALevel : public LevelScene {
+ protected:
+  // A soldier who sees an open spot 31 to 38 m ahead, with cover for him about 30 m from it.
+  std::optional<std::pair<agents::EnemyAgent*, glm::vec3>> chase_and_cover() {
+    for (auto* soldier : soldiers) {
+      const glm::vec3 feet = soldier->transform().position();
+      const glm::vec3 eye = soldier->EyePosition();
+      const glm::vec3 forward = soldier->transform().forward();
+      for (float distance : {33.0f, 31.0f, 35.0f, 38.0f})
+        for (float angle : {0.0f, 10.0f, -10.0f, 20.0f, -20.0f, 30.0f, -30.0f}) {
+          const float a = glm::radians(angle);
+          const glm::vec3 dir(forward.x * std::cos(a) + forward.z * std::sin(a), 0.0f,
+                              -forward.x * std::sin(a) + forward.z * std::cos(a));
+          const auto spot = mesh->nearest_point(feet + dir * distance);
+          if (!spot || glm::length(*spot - feet) < 31.0f) continue;
+          const glm::vec3 body = *spot + glm::vec3(0.0f, 0.9f, 0.0f);
+          if (!agents::in_view_cone(eye, forward, body, soldier->settings.difficulty.sight_range,
+                                    soldier->settings.view_half_angle, 0.0f) ||
+              !agents::line_of_sight(physics(), eye, body, nullptr, agents::kEnemyBulletLayers))
+            continue;
+          // Where he will be when he starts to look for cover, and whether he finds some there.
+          const auto search_from = mesh->nearest_point(feet + glm::normalize(*spot - feet) * (distance - 29.0f));
+          if (!search_from) continue;
+          agents::CoverQuery q;
+          q.agent_feet = *search_from;
+          q.threat_eye = *spot + glm::vec3(0.0f, 1.6f, 0.0f);
+          q.threat_body = body;
+          q.max_threat_distance = soldier->settings.engage_range + 5.0f;
+          q.cover_mask = engine::layer_bit(kit::kDefaultLayer);
+          q.sight_mask = agents::kEnemyBulletLayers;
+          q.crouch_eye = agents::EnemyAgent::kEyeHeight - agents::EnemyAgent::kCrouchDrop;
+          if (agents::find_cover(physics(), q)) return std::make_pair(soldier, *spot);
+        }
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_P(CoverInALevel, ASoldierSeesChasesTakesCoverAndKillsAStillPlayer) {
+  const auto found = chase_and_cover();
+  ASSERT_TRUE(found) << "no soldier with a far open spot and cover on the way";
+  agents::EnemyAgent& soldier = *found->first;
+  soldier.settings.difficulty.cover_use = 1.0f;
+  soldier.settings.difficulty.flank_chance = 0.0f;
+  engine::GameObject& player = kit::build_player(engine, found->second, 0.0f);
+  auto* damage = player.get_component<kit::kv_PlayerDamage>();
+  const bool died = runner.run_until([&] { return damage->isDead(); },
+                                     static_cast<long long>(20.0 / runner.frame_time()));
+  EXPECT_TRUE(died) << "health left " << damage->health;
+  EXPECT_TRUE(soldier.EverEntered(AgentState::Chase));
+  EXPECT_TRUE(soldier.EverEntered(AgentState::MoveToCover));
+  EXPECT_TRUE(soldier.EverEntered(AgentState::InCover));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CoverInALevel,
+                         ::testing::Values(LevelCase{"env1", 17}, LevelCase{"env2", 14}), case_name);
 
 class WallsInALevel : public LevelScene {};
 

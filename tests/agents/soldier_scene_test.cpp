@@ -87,6 +87,30 @@ TEST_P(Reaction, TheFirstShotWaitsForTheSlotsReactionTime) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, Reaction, ::testing::Values(0, 19));
 
+TEST(Beatable, APlayerOnTheMoveTakesFarLessFireThanOneStandingStill) {
+  float damage_taken[2] = {0.0f, 0.0f};
+  for (int moving = 0; moving < 2; ++moving) {
+    for (std::uint64_t seed : {11u, 12u, 13u}) {
+      agents_test::Arena arena(seed);
+      auto& player = arena.add_player(glm::vec3(0.0f));
+      auto* capsule = player.game_object().get_component<engine::CharacterController>();
+      auto settings = agents::SoldierSettings::for_slot(10);
+      settings.difficulty.cover_use = settings.difficulty.flank_chance = 0.0f;
+      arena.add_soldier(glm::vec3(0.0f, 0.0f, 22.0f), 180.0f, settings);
+      arena.runner.run_game_seconds(2.0);  // spawn protection
+      const float before = player.health;
+      for (int f = 0; f < 60 * 8 && !player.isDead(); ++f) {
+        // Side to side at a walk, turning every 1.5 seconds.
+        if (moving) capsule->move(glm::vec3(((f / 90) % 2 == 0 ? 4.5f : -4.5f) / 60.0f, -0.01f, 0.0f));
+        arena.runner.step();
+      }
+      damage_taken[moving] += before - player.health;
+    }
+  }
+  EXPECT_GE(damage_taken[0], 250.0f);
+  EXPECT_LT(damage_taken[1], damage_taken[0] * 0.5f) << damage_taken[1] << " vs " << damage_taken[0];
+}
+
 struct WallCase {
   const char* name;
   bool wall;
@@ -104,7 +128,9 @@ TEST_P(SightThroughWalls, ASoldierDoesNotSeeThroughAWall) {
   arena.runner.run_game_seconds(5.0);
   EXPECT_EQ(soldier.IsAlerted(), !GetParam().wall);
   EXPECT_EQ(soldier.ShotsFired() > 0, !GetParam().wall);
-  if (GetParam().wall) EXPECT_FLOAT_EQ(player.health, 100.0f);
+  if (GetParam().wall) {
+    EXPECT_FLOAT_EQ(player.health, 100.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, SightThroughWalls,
@@ -221,7 +247,9 @@ TEST(SoldierNavigation, WalksRoundAnObstacleOnTheMesh) {
     agents_test::Arena arena;
     arena.add_player(glm::vec3(-35.0f, 0.0f, -35.0f));
     arena.add_box("LongWall", glm::vec3(0.0f, 1.5f, 10.0f), glm::vec3(14.0f, 3.0f, 0.5f));
-    if (with_mesh) ASSERT_TRUE(arena.build_navigation());
+    if (with_mesh) {
+      ASSERT_TRUE(arena.build_navigation());
+    }
     auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 4.0f), 0.0f);
     soldier.SetGuardPoint(glm::vec3(0.0f, 0.0f, 16.0f));
     arena.runner.run_game_seconds(20.0);

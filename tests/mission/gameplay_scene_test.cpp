@@ -3,6 +3,7 @@
 // pause and resume move the time scale, and a hit that leaves 5 health or less opens the fail label
 // and freezes time.
 #include "agents/enemy_agent.hpp"
+#include "agents/enemy_agent_health.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -35,25 +36,27 @@ struct SlotCase {
   const char* environment;
 };
 
-class GameplayScene : public ::testing::TestWithParam<SlotCase> {
+class MissionScene : public ::testing::Test {
  protected:
-  GameplayScene() : runner(engine, 7) {
-    data_dir = std::filesystem::temp_directory_path() /
-               ("graylock-gameplay-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(GetParam().slot));
+  MissionScene() : runner(engine, 7) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& ch : name)
+      if (ch == '/') ch = '-';
+    data_dir = std::filesystem::temp_directory_path() / ("graylock-mission-scene-" + name);
     std::filesystem::create_directories(data_dir);
     engine.set_data_directory(data_dir);
   }
-  ~GameplayScene() override {
+  ~MissionScene() override {
     std::error_code ignored;
     std::filesystem::remove_all(data_dir, ignored);
   }
 
-  /// Loads the mission scene for the case's slot with first-run settings and manual fire.
-  GameplayController& load() {
+  /// Loads the mission scene for `slot` with first-run settings and manual fire.
+  GameplayController& load(int slot) {
     engine::Prefs& prefs = engine.prefs();
-    keys::kCurrentLevel.write(prefs, GetParam().slot);
-    keys::kTempLevel.write(prefs, GetParam().slot + 1);
+    keys::kCurrentLevel.write(prefs, slot);
+    keys::kTempLevel.write(prefs, slot + 1);
     keys::kFireMode.write(prefs, 2);
     keys::kQualitySetting.write(prefs, 1);
     keys::kOnceRam.write(prefs, 1);
@@ -73,6 +76,11 @@ class GameplayScene : public ::testing::TestWithParam<SlotCase> {
   std::filesystem::path data_dir;
   engine::Engine engine;
   engine::HeadlessRunner runner;
+};
+
+class GameplayScene : public MissionScene, public ::testing::WithParamInterface<SlotCase> {
+ protected:
+  GameplayController& load() { return MissionScene::load(GetParam().slot); }
 };
 
 TEST_P(GameplayScene, TheSlotsEnvironmentPlayerAndSoldiersAreThere) {
@@ -145,6 +153,34 @@ TEST_P(GameplayScene, ALowHitOpensTheFailLabelAndFreezesTime) {
   runner.run_real_seconds(1.6);
   EXPECT_TRUE(c.levelFailPanel->active_self());
   EXPECT_EQ(keys::kDeath.read(engine.prefs()), 1);
+}
+
+TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
+  constexpr int kSlot = 2;
+  GameplayController& c = load(kSlot);
+  engine::Prefs& prefs = engine.prefs();
+  keys::kGold.write(prefs, 20);
+  int killed = 0;
+  for (agents::EnemyAgentHealth* health : engine.find_objects_of_type<agents::EnemyAgentHealth>())
+    if (killed < c.totalEnemies) {
+      health->ApplyDamage(1000.0f, health->transform().position() + glm::vec3(0, 1, 5), 1);
+      ++killed;
+    }
+  ASSERT_EQ(killed, c.totalEnemies);
+  EXPECT_TRUE(c.isLevelCompleted);
+  EXPECT_EQ(keys::levelUnlocked(kSlot + 1).read(prefs), 1);
+  // Slow motion, the label after 3 s, the sheet 1.5 s later, the panel 1.5 s after that.
+  ASSERT_TRUE(runner.run_game_seconds(6.5));
+  EXPECT_TRUE(c.levelCompletePanel->active_self());
+  EXPECT_FALSE(ui().click(scenes::kPauseButtonName));  // the panel covers the HUD
+  EXPECT_TRUE(c.isShown);
+  EXPECT_EQ(c.totalScoreText->text, std::to_string(c.totalScore));
+  EXPECT_EQ(keys::kGold.read(prefs), 20 + c.gold);
+  EXPECT_EQ(keys::kExperience.read(prefs), c.totalScore);
+  EXPECT_GT(c.gold, 0);
+  // The fail panel's popup never pays for a completed mission.
+  runner.run_game_seconds(1.0);
+  EXPECT_EQ(keys::kGold.read(prefs), 20 + c.gold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, GameplayScene,

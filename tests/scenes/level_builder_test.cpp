@@ -159,6 +159,17 @@ TEST_F(LevelBuilderTest, AShownLevelStandsInPhysicsAndLendsItsMeshToTheAgents) {
   EXPECT_EQ(holder->mesh(), nullptr);
 }
 
+// A restarted mission builds its level again; the mesh of the same layout is not built twice.
+TEST_F(LevelBuilderTest, ARebuiltLevelReusesItsMesh) {
+  const BuiltLevel first = build("env2");
+  const BuiltLevel second = build("env2");
+  ASSERT_NE(first.environment, nullptr);
+  ASSERT_NE(second.environment, nullptr);
+  const auto mesh = first.environment->navigation();
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(second.environment->navigation(), mesh);
+}
+
 // The capsule mover follows the mesh's path up the warehouse stairs onto the catwalk: colliders
 // and navigation describe the same place.
 TEST_F(LevelBuilderTest, ACapsuleWalksTheMeshPathUpTheStairs) {
@@ -168,7 +179,7 @@ TEST_F(LevelBuilderTest, ACapsuleWalksTheMeshPathUpTheStairs) {
   runner.step();
   const auto nav = built.environment->navigation();
   ASSERT_TRUE(nav);
-  const glm::vec3 from(-52.0f, 0.05f, -19.0f), to(-64.9f, 4.2f, -2.0f);
+  const glm::vec3 from(-58.0f, 0.05f, -19.0f), to(-64.9f, 4.2f, -10.0f);
   const auto path = nav->find_path(from, to);
   ASSERT_TRUE(path);
 

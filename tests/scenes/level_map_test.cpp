@@ -99,11 +99,13 @@ TEST_P(LevelMapTest, DrawsTheLevelWithItsMeshAndStarts) {
   const std::filesystem::path dir = GRAYLOCK_BUILD_DIR;
   std::filesystem::create_directories(dir);
 
-  const LevelMapImage map = render_level_map(layout, {}, &*nav);
+  LevelMapOptions whole;
+  whole.pixels_per_metre = 6.0f;
+  const LevelMapImage map = render_level_map(layout, whole, &*nav);
   ASSERT_GT(map.width, 100);
   ASSERT_EQ(map.rgb.size(), static_cast<std::size_t>(map.width) * map.height * 3);
   write_png(dir / (layout.name + "_map.png"), map);
-  LevelMapOptions plan;
+  LevelMapOptions plan = whole;
   plan.cut_height = 2.1f;  // below door lintels, so that doors show
   write_png(dir / (layout.name + "_plan.png"), render_level_map(layout, plan, &*nav));
   // Pictures of every slot's people only when asked: GRAYLOCK_LEVEL_SLOT_MAPS=1.
@@ -117,8 +119,8 @@ TEST_P(LevelMapTest, DrawsTheLevelWithItsMeshAndStarts) {
 
   // The player start of the first slot is drawn in its cyan marker.
   const auto& start = layout.slots.front().player.position;
-  const int px = static_cast<int>((start.x - (layout.boundary.min.x - 4.0f)) * 4.0f);
-  const int py = static_cast<int>(((layout.boundary.max.y + 4.0f) - start.z) * 4.0f);
+  const int px = static_cast<int>((start.x - (layout.boundary.min.x - 4.0f)) * whole.pixels_per_metre);
+  const int py = static_cast<int>(((layout.boundary.max.y + 4.0f) - start.z) * whole.pixels_per_metre);
   const std::size_t at = (static_cast<std::size_t>(py) * map.width + px) * 3;
   EXPECT_LT(map.rgb[at], 120);
   EXPECT_GT(map.rgb[at + 2], 200);

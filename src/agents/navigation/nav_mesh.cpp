@@ -10,9 +10,7 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace agents {
@@ -76,8 +74,9 @@ struct NavMesh::Impl {
     return ref;
   }
 
-  // Marks the polygons of the largest linked area, so random points never land on islands; also
-  // counts the polygons and takes the bounds of the tiles.
+  // Marks the polygons of the linked area with the most polygons (the level's main ground), so
+  // random points never land on islands such as a roof without stairs; also counts the polygons
+  // and takes the bounds of the tiles.
   void mark_connected() {
     const dtNavMesh& nav = *mesh;
     std::vector<int> first(static_cast<std::size_t>(nav.getMaxTiles()), 0);

@@ -23,7 +23,9 @@ struct NavMeshSettings {
   float agent_height = 1.8f;
   float max_climb = 0.35f;   ///< highest step walked up
   float max_slope = 45.0f;   ///< steepest walkable ground, degrees
-  float cell_size = 0.125f;  ///< horizontal sampling, metres
+  /// Horizontal sampling, metres: fine enough that a 1.2 m door keeps a lane after the agent's
+  /// clearance on both sides, and that 0.3 m stair treads climb step by step.
+  float cell_size = 0.125f;
   float cell_height = 0.05f; ///< vertical sampling, metres
   float tile_size = 24.0f;   ///< the level is meshed in square tiles of this size, metres
   /// How far (horizontally, vertically) a query point may lie from the mesh and still count.

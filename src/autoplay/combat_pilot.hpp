@@ -1,0 +1,128 @@
+#pragma once
+// The autoplay player in the fight: it looks through the main camera for soldiers, picks one,
+// turns the view onto his chest (the automatic fire mode pulls the trigger once the crosshair has
+// rested there long enough), walks the navigation mesh toward soldiers it has seen or toward the
+// places soldiers hold on this map, turns to where hits come from, and asks for the HUD's buttons
+// (reload, grenade, injection, next weapon) when its ammunition, health and supplies, read off the
+// HUD, call for them. Everything it does goes in as the virtual look and move axes and buttons.
+#include "autoplay/enemy_sight.hpp"
+#include "autoplay/walker.hpp"
+#include "engine/object.hpp"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace autoplay {
+
+class ScreenView;
+
+class CombatPilot {
+ public:
+  /// A HUD button the pilot wants pressed this frame.
+  enum class Wish { None, Reload, Grenade, Injection, NextWeapon };
+
+  struct Settings {
+    /// Fastest turn of the view, degrees per second (a quick thumb).
+    float turn_rate = 600.0f;
+    /// Share of the remaining aim error taken out each frame.
+    float aim_gain = 0.45f;
+    /// Soldiers farther than this are walked toward before the fight (the auto-fire sensor's reach
+    /// is 50 m for most guns).
+    float engage_range = 40.0f;
+    /// Health (as the HUD shows it) at which an injection is used.
+    int injection_health = 50;
+    /// Grenades go at soldiers between these distances (the throw carries about 20 m).
+    float grenade_min_range = 7.0f;
+    float grenade_max_range = 18.0f;
+    /// Seconds a soldier has been fought before a grenade is thrown at him alone.
+    double grenade_after_seconds = 4.0;
+    /// Seconds after a soldier was last seen that his place is still walked to.
+    double memory_seconds = 25.0;
+  };
+
+  explicit CombatPilot(std::uint64_t seed = 0) : random_(seed) {}
+
+  Settings settings;
+
+  /// A new mission scene: forgets the last one.
+  void begin_mission();
+  /// One frame of play (the game is running and the HUD is up). Answers the HUD button wanted.
+  Wish step(engine::Engine& engine, const ScreenView& view);
+  /// Lets go of every stick and button (a panel is up, or the mission ended).
+  void let_go(engine::Engine& engine);
+
+  // --- What tests and reports read ---
+  const EnemySight& sight() const { return sight_; }
+  /// Soldiers aimed at so far (each counted once).
+  int targets_engaged() const { return targets_engaged_; }
+  int grenades_thrown() const { return grenades_thrown_; }
+  int injections_used() const { return injections_used_; }
+  /// The slot whose player start the mission began at, once known.
+  std::optional<int> recognised_slot() const { return slot_; }
+
+ private:
+  struct Aim {
+    float yaw = 0.0f;    ///< degrees about +Y, 0 faces +Z
+    float pitch = 0.0f;  ///< degrees, positive looks down
+  };
+  struct Own {
+    std::optional<int> health, ammo, clips, grenades, injections;
+    std::string gun;
+  };
+
+  bool find_body(engine::Engine& engine);
+  void learn_map(engine::Engine& engine);
+  Own read_hud(const ScreenView& view) const;
+  EnemySight::Contact* pick_target(double now);
+  Aim aim_at(const glm::vec3& point) const;
+  Aim current_aim() const;
+  void turn_toward(engine::Engine& engine, const Aim& want, float dt);
+  void push_stick(engine::Engine& engine, const std::optional<glm::vec3>& world_direction, bool run);
+  void walk_to(const glm::vec3& goal, double now);
+  std::optional<glm::vec3> next_exploration_goal();
+  Wish choose_wish(const ScreenView& view, const Own& own, const EnemySight::Contact* target, double now);
+
+  EnemySight sight_;
+  Walker walker_;
+  std::mt19937_64 random_;
+  engine::WeakRef<engine::GameObject> player_;
+  engine::WeakRef<engine::Camera> camera_;
+  const void* map_ = nullptr;  // the layout the goals were learnt from
+  std::optional<int> slot_;
+  std::vector<glm::vec3> goals_;
+  std::vector<bool> visited_;
+  std::optional<glm::vec3> goal_;
+
+  engine::WeakRef<engine::GameObject> target_;
+  double target_since_ = 0.0;
+  std::vector<engine::ObjectId> engaged_;
+  int targets_engaged_ = 0;
+  int grenades_thrown_ = 0;
+  int injections_used_ = 0;
+
+  long long frames_ = 0;
+  std::optional<int> last_health_;
+  double hit_at_ = -1.0;
+  float hit_yaw_ = 0.0f;
+  double scan_until_ = -1.0;
+  double next_scan_at_ = 0.0;
+  double wish_at_ = -10.0;
+  double grenade_at_ = -10.0;
+  std::optional<double> throw_ready_at_;
+  std::map<std::string, int, std::less<>> magazine_;
+  bool running_ = false;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,76 @@
+// The level badge of the menus: what it shows for the saved keys, read once when it starts.
+#include "core/saved_keys.hpp"
+#include "economy/player_level.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless_runner.hpp"
+#include "engine/prefs.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+namespace keys = core::keys;
+
+struct BadgeCase {
+  const char* name;
+  std::optional<int> experience;
+  int last_level;
+  int current_exp;
+  int next;
+  float val;
+  const char* level_text;
+  const char* experience_text;
+  float fill;
+};
+
+class PlayerLevelTest : public ::testing::TestWithParam<BadgeCase> {
+ protected:
+  engine::Engine engine;
+};
+
+TEST_P(PlayerLevelTest, ShowsTheSavedLevel) {
+  const BadgeCase& c = GetParam();
+  auto& prefs = engine.prefs();
+  if (c.experience) keys::kExperience.write(prefs, *c.experience);
+  keys::kLastLevel.write(prefs, c.last_level);
+  keys::kCurrentExp.write(prefs, c.current_exp);
+  keys::kNext.write(prefs, c.next);
+  keys::kVal.write(prefs, c.val);
+
+  engine::GameObject& canvas = engine.create_object("Canvas");
+  canvas.add_component<engine::Canvas>();
+  engine::GameObject& badge = engine.create_object("Badge", &canvas);
+  auto& level = engine.create_object("Level", &badge).add_component<engine::Text>();
+  auto& experience = engine.create_object("Experience", &badge).add_component<engine::Text>();
+  auto& fill = engine.create_object("Fill", &badge).add_component<engine::Image>();
+  fill.type = engine::ImageType::Filled;
+  auto& player_level = badge.add_component<economy::PlayerLevel>();
+  player_level.level = &level;
+  player_level.experience = &experience;
+  player_level.fillImage = &fill;
+  engine::HeadlessRunner(engine).step();
+
+  EXPECT_EQ(level.text, c.level_text);
+  EXPECT_EQ(experience.text, c.experience_text);
+  EXPECT_FLOAT_EQ(fill.fill_amount(), c.fill);
+  if (!c.experience) EXPECT_EQ(keys::kLastLevel.read(prefs), 0) << "the badge seeds the level";
+
+  // It reads the keys once: later changes in the same scene are not followed.
+  keys::kLastLevel.write(prefs, 9);
+  engine::HeadlessRunner(engine).step();
+  EXPECT_EQ(level.text, c.level_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerLevelTest,
+    ::testing::Values(BadgeCase{"FirstLaunch", std::nullopt, 3, 50, 1460, 0.5f, "0", "0 / 440", 0.0f},
+                      BadgeCase{"WithExperience", 1340, 1, 120, 780, 120.0f / 780.0f, "1", "120/ 780", 120.0f / 780.0f},
+                      BadgeCase{"AFullBar", 440, 0, 440, 440, 1.0f, "0", "440/ 440", 1.0f}),
+    [](const ::testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
