@@ -9,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
+#include "frontend/autoplay/autoplay_road.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +52,12 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --touch                   show the on-screen stick and look area (the mouse is a finger)
   --quality Q               draw at quality Q (0 low to 3 ultra) whatever the game chooses
   --bench-frames N          render N frames of fixed time, print their median times as JSON, exit
+  --autoplay [passive]      let the autoplay player play one mission from the main menu on
+                            (passive: it stands still in the mission); headless, it prints the
+                            mission's result as one JSON line and exits (3: the slot is locked,
+                            4: the run got stuck)
+  --level N                 the level slot the autoplay player chooses, 0 to 19
+                            (default: the next level to play)
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
   --help                    print this text and exit
 )";
@@ -76,6 +84,9 @@ struct Options {
   bool touch = false;
   std::optional<int> quality;
   std::optional<int> bench_frames;
+  // The autoplay player's options.
+  std::optional<frontend::autoplay::PlayStyle> autoplay;
+  std::optional<int> level;
 };
 
 struct ArgumentError {
@@ -121,6 +132,28 @@ std::optional<std::optional<ArgumentError>> parse_window_argument(const std::vec
     auto n = v ? parse_number<int>(*v) : std::nullopt;
     if (!n || *n < 1) return Result{ArgumentError{"--bench-frames needs a whole number of frames of 1 or more"}};
     options.bench_frames = *n;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
+// The autoplay player's arguments, the same way as the window's.
+std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::vector<std::string_view>& args,
+                                                                    std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  if (arg == "--autoplay") {
+    options.autoplay = frontend::autoplay::PlayStyle::Fight;
+    if (i + 1 < args.size() && args[i + 1] == "passive") {
+      options.autoplay = frontend::autoplay::PlayStyle::Passive;
+      ++i;
+    }
+  } else if (arg == "--level") {
+    auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
+    auto n = v ? parse_number<int>(*v) : std::nullopt;
+    if (!n || *n < 0 || *n > 19) return Result{ArgumentError{"--level needs a level slot from 0 to 19"}};
+    options.level = *n;
   } else {
     return std::nullopt;
   }
@@ -177,12 +210,18 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
       options.set_key = std::move(set);
     } else if (auto window = parse_window_argument(args, i, options)) {
       if (*window) return **window;
+    } else if (auto autoplay = parse_autoplay_argument(args, i, options)) {
+      if (*autoplay) return **autoplay;
     } else {
       return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
     }
   }
   if (options.print_keys && options.set_key) return ArgumentError{"--print-keys and --set-key cannot be combined"};
   if (options.windowed && options.fullscreen) return ArgumentError{"--windowed and --fullscreen cannot be combined"};
+  if (options.level && !options.autoplay)
+    return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
+  if (options.autoplay && (options.print_keys || options.set_key))
+    return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;
@@ -246,6 +285,44 @@ int run_headless(engine::Engine& engine, const Options& options) {
   }
   std::printf("graylock: ran %lld frames, %.2f s of game time\n", runner.frames_run(), engine.time().time());
   return 0;
+}
+
+// The autoplay player's options from the command line; without --level it chooses the next level
+// to play, as the level list itself does.
+frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, const Options& options) {
+  frontend::autoplay::AutoplayOptions out;
+  out.style = options.autoplay.value_or(frontend::autoplay::PlayStyle::Fight);
+  out.slot = options.level ? *options.level : std::clamp(core::keys::kNextLevel.read(engine.prefs()) - 1, 0, 19);
+  out.seed = options.seed;
+  return out;
+}
+
+// Plays the road headless with the installed autoplay player and prints the mission's result line.
+int run_autoplay_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  frontend::autoplay::RoadLimits limits;
+  if (options.seconds) limits.game_seconds = *options.seconds;
+  const frontend::autoplay::RoadResult result =
+      frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits);
+  for (const auto& report : result.reports) std::printf("%s\n", frontend::autoplay::to_json_line(report).c_str());
+  std::fflush(stdout);
+  using State = frontend::autoplay::AutoplayPlayer::State;
+  switch (result.state) {
+    case State::Finished:
+      if (result.reports.empty()) {
+        std::fprintf(stderr, "graylock: the autoplay player came back to the main menu without a mission result\n");
+        return kRunError;
+      }
+      break;
+    case State::Playing:
+      std::fprintf(stderr, "graylock: stopped after %.2f s of game time, still playing\n", result.game_seconds);
+      break;
+    case State::Locked:
+    case State::Stuck:
+      std::fprintf(stderr, "graylock: %s\n", result.message.c_str());
+      break;
+  }
+  return frontend::autoplay::exit_status(result);
 }
 
 // Runs the game in its window when this build has one and there is a display; answers nothing
@@ -321,13 +398,17 @@ int run(const Options& options) {
   core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine));
   scenes::register_scenes(engine);
 
-  std::printf("graylock: data directory %s\n", data_dir.c_str());
+  // A headless autoplay run keeps its standard output for the result line alone.
+  std::FILE* notes = options.autoplay && options.headless ? stderr : stdout;
+  std::fprintf(notes, "graylock: data directory %s\n", data_dir.c_str());
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
-  std::printf("graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
+  std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
   engine.load_scene(scenes::kStartup);
+  if (options.autoplay) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) return *windowed;
   }
+  if (options.autoplay) return run_autoplay_headless(engine, options);
   return run_headless(engine, options);
 }
 

@@ -149,7 +149,13 @@ struct end_of_frame {
 struct wait_until {
   std::function<bool()> condition;
   explicit wait_until(std::function<bool()> c) : condition(std::move(c)) {}
-  bool await_ready() const { return condition && condition(); }
+  // GCC 12 may destroy a temporary awaiter of a co_await twice; the awaiter therefore never
+  // keeps its condition past the await, so a second destruction finds nothing to free.
+  bool await_ready() {
+    if (!condition || !condition()) return false;
+    condition = nullptr;
+    return true;
+  }
   void await_suspend(Routine::Handle h) {
     auto& s = *h.promise().state;
     s.condition = std::move(condition);

@@ -112,14 +112,14 @@ engine::Button& button(engine::Engine& engine, const std::string& name, engine::
   if (on_click) b.on_click.add_listener(std::move(on_click));
   int size = place.size.y >= 64.0f ? kHeadingSize - 4 : (place.size.y >= 44.0f ? kBodySize : kSmallSize);
   // Narrow buttons take a smaller size rather than breaking a word over two lines (bold
-  // capitals run about 0.66 of the size wide).
+  // capitals run about 0.74 of the size wide).
   std::size_t longest = 0, run = 0;
   for (char ch : caption) {
     run = ch == '\n' ? 0 : run + 1;
     longest = std::max(longest, run);
   }
   if (longest > 0) {
-    const int fits = static_cast<int>((place.size.x - 14.0f) / (0.66f * static_cast<float>(longest)));
+    const int fits = static_cast<int>((place.size.x - 14.0f) / (0.74f * static_cast<float>(longest)));
     size = std::max(11, std::min(size, fits));
   }
   engine::Text& text = label(engine, kCaptionName, object, caption, Place{{0.0f, 0.0f}, place.size}, size,

@@ -160,6 +160,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   ControlsScreen controls(bindings_file);
   const bool touch = options.touch || SDL_GetNumTouchDevices() > 0;
   mapper.set_touch_mode(touch);
+  input.set_touch_screen(touch);
   for (int i = 0; i < SDL_NumJoysticks(); ++i) sdl.open_pad(i);
 
   auto report_size = [&] {
@@ -277,6 +278,11 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       if (show_overlay) draw_frame_overlay(painter, size, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
     });
     if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+    if (options.on_frame_drawn) {
+      const render::SceneStats& scene = renderer.scene_stats();
+      options.on_frame_drawn({renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
+                              scene.outlines, scene.particles});
+    }
     const double render_ms = ms_since(render_start);
 
     // Is this the last frame? Then it is the one saved.

@@ -15,6 +15,16 @@ class Engine;
 
 namespace client {
 
+/// What one frame drew (for tests and tools).
+struct FrameReport {
+  int glyphs = 0;
+  int ui_items = 0;
+  int cameras = 0;
+  int draws = 0;
+  int outlines = 0;
+  int particles = 0;
+};
+
 struct ClientOptions {
   enum class WindowMode { Default, Windowed, FullScreen };
 
@@ -38,6 +48,8 @@ struct ClientOptions {
   float fixed_frame_time = 0.0f;
   /// Called after every frame (tests and tools); answering true ends the run.
   std::function<bool(engine::Engine&)> stop_when;
+  /// Called after every frame is drawn, before the screenshot is taken.
+  std::function<void(const FrameReport&)> on_frame_drawn;
 };
 
 /// Exit codes: 0 finished, 1 the window or OpenGL could not be had (or the screenshot not written).

@@ -146,7 +146,7 @@ Texel plaster(float u, float v) {
   const float blotch = fbm(u, v, 3, 5, 61);
   const float trowel = fbm(u * 3.0f + v, v * 0.7f, 6, 2, 62);
   Texel t;
-  t.brightness = 0.9f + 0.16f * blotch + 0.04f * trowel;
+  t.brightness = 0.86f + 0.24f * blotch + 0.06f * trowel;
   const float crack = std::abs(fbm(u, v, 5, 4, 63) - 0.5f);
   t.flat = crack < 0.008f ? 0.4f : 1.0f;
   return t;
@@ -157,7 +157,7 @@ Texel sand(float u, float v) {
   const float swell = fbm(u + 0.3f * fbm(u, v, 2, 2, 71), v, 2, 4, 72);
   const float grain = hash01(static_cast<int>(u * 256.0f), static_cast<int>(v * 256.0f), 73);
   Texel t;
-  t.brightness = (0.9f + 0.16f * swell) * (0.95f + 0.1f * grain);
+  t.brightness = (0.82f + 0.3f * swell) * (0.88f + 0.24f * grain);
   t.flat = 1.0f;
   return t;
 }

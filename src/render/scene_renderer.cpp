@@ -81,6 +81,7 @@ uniform sampler2DShadow u_shadow;
 uniform int u_shadow_on;
 uniform int u_soft;
 uniform float u_shadow_texel;
+uniform float u_exposure;
 out vec4 frag;
 
 vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -145,7 +146,7 @@ void main() {
     c += (diffuse * pn + f0 * ps) * u_point_color[i] * att;
   }
   c += to_linear(u_emission);
-  vec3 display = pow(aces(c), vec3(1.0 / 2.2));
+  vec3 display = pow(aces(c * u_exposure), vec3(1.0 / 2.2));
   frag = vec4(mix(display, u_fog_color, fog), u_color.a);
 }
 )";
@@ -261,7 +262,6 @@ struct DynamicVertex {
   float size;
 };
 
-glm::vec3 srgb_to_linear(const glm::vec3& c) { return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 
 std::array<glm::vec4, 6> frustum_planes(const glm::mat4& m) {
   std::array<glm::vec4, 6> p;
@@ -284,6 +284,9 @@ bool sphere_visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, 
     if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
   return true;
 }
+
+// The guns keep the player's usual field of view whatever the camera's zoom.
+constexpr float kViewmodelFieldOfView = 65.0f;
 
 bool in_mask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
@@ -416,7 +419,7 @@ void SceneRenderer::gather(engine::Engine& engine, const FrameView& view) {
   has_sun_ = false;
   float sun_strength = -1.0f;
   for (engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
-    const glm::vec3 color = srgb_to_linear(glm::vec3(light->color)) * std::max(light->intensity, 0.0f);
+    const glm::vec3 color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
     if (light->type == engine::LightType::Directional) {
       const float strength = light->intensity;
       if (strength > sun_strength) {
@@ -506,11 +509,15 @@ void SceneRenderer::set_lighting(ShaderProgram& p, const glm::vec3& eye, const F
   p.set("u_sun_dir", sun_direction_);
   p.set("u_sun_color", sun_color_);
   // Ambient from the sky above and a darker bounce from the ground below.
-  const glm::vec3 ambient = srgb_to_linear(look.ambient);
-  const glm::vec3 sky = glm::mix(ambient, srgb_to_linear(look.sky_zenith) * 1.2f, 0.35f);
+  // Light colours are intensities as the level's author saw them on screen: taken as linear.
+  const glm::vec3 ambient = look.ambient * ambient_boost_;
+  const glm::vec3 sky = glm::mix(ambient, look.sky_zenith, 0.3f);
   p.set("u_ambient_sky", sky);
   p.set("u_ambient_ground", ambient * 0.55f);
   p.set("u_eye", eye);
+  // A little eye adaptation: dim places are opened up, the noon desert is held back.
+  const float key = std::max(glm::length(sun_color_) * 0.6f + glm::dot(look.ambient, glm::vec3(0.3f, 0.59f, 0.11f)), 0.05f);
+  p.set("u_exposure", std::clamp(1.0f / key, 0.8f, 1.5f));
   p.set("u_fog_color", look.fog_color);
   p.set("u_fog_start", look.fog_start);
   p.set("u_fog_end", std::max(look.fog_end, look.fog_start + 0.01f));
@@ -888,15 +895,23 @@ void SceneRenderer::render_camera(engine::Camera& camera, const FrameView& view,
     // The guns: their own depth range and a steady field of view, so they never sink into walls
     // and do not stretch when the view zooms.
     glClear(GL_DEPTH_BUFFER_BIT);
-    const glm::mat4 gun_proj = glm::perspective(glm::radians(58.0f), aspect, 0.01f, 20.0f);
+    const glm::mat4 gun_proj = glm::perspective(glm::radians(kViewmodelFieldOfView), aspect, 0.01f, 20.0f);
     const glm::mat4 gun_vp = gun_proj * view_matrix;
     for (const Draw* d : viewmodel) const_cast<Draw*>(d)->distance = glm::distance(eye, d->center);
     std::sort(viewmodel.begin(), viewmodel.end(), [](const Draw* a, const Draw* b) { return a->distance < b->distance; });
     std::vector<const Draw*> solid, clear;
     for (const Draw* d : viewmodel) (d->material.transparent ? clear : solid).push_back(d);
+    // The gun in the hands catches a little more of the ambient light than the world, so a
+    // dark gun still reads against a dark scene.
+    ambient_boost_ = 1.6f;
+    // And a soft key light over the left shoulder, the way a gun in the hands is always lit.
+    const glm::vec3 shoulder = eye + camera.transform().up() * 0.35f - camera.transform().right() * 0.3f;
+    lights_.insert(lights_.begin(), PointLight{shoulder, 2.5f, glm::vec3(0.55f, 0.52f, 0.48f)});
     draw_list(solid, gun_vp, eye, view, false);
     draw_outlines(gun_vp, extent, ~0, true);
     draw_list(clear, gun_vp, eye, view, true);
+    lights_.erase(lights_.begin());
+    ambient_boost_ = 1.0f;
     particle_.use();
     particle_.set("u_proj", gun_proj);
     draw_particles(view_matrix, eye, ~0, view, true);

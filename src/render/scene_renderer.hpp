@@ -114,6 +114,7 @@ class SceneRenderer {
   glm::mat4 light_matrix_{1.0f};
   bool shadows_on_ = false;
   bool soft_shadows_ = false;
+  float ambient_boost_ = 1.0f;
 
   CharacterPoser poser_;
   std::unordered_map<const engine::GameObject*, glm::mat4> pose_deltas_;

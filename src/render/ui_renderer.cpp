@@ -100,6 +100,8 @@ bool UiRenderer::init() {
 }
 
 void UiRenderer::begin(glm::ivec2 size) {
+  glyphs_drawn_ = 0;
+  items_drawn_ = 0;
   atlas_.trim();
   canvas_.begin(size);
 }
@@ -120,6 +122,7 @@ void UiRenderer::upload_atlas() {
 }
 
 void UiRenderer::draw_items(const std::vector<engine::UiDrawItem>& items) {
+  items_drawn_ += static_cast<int>(items.size());
   for (const auto& item : items) {
     if (item.clip_rect) canvas_.set_clip(std::array<glm::vec2, 2>{item.clip_rect->min, item.clip_rect->max});
     else canvas_.set_clip(std::nullopt);
@@ -382,6 +385,7 @@ void UiRenderer::draw_block(const FontFace& f, int face_id, const TextBlock& blo
     const glm::vec2 max{pen.x + (a.offset.x + a.size.x) * up, pen.y - a.offset.y * up};
     glm::vec4 c = g.color ? glm::vec4(glm::vec3(*g.color), g.color->a * color.a) : color;
     canvas_.glyph(atlas_texture_, min, max, a.uv_min, a.uv_max, c);
+    ++glyphs_drawn_;
   }
 }
 

@@ -48,6 +48,9 @@ class UiRenderer {
                  bool shadow = false);
   glm::vec2 measure(std::string_view text, float pixel_size, bool bold) const;
   bool has_fonts() const { return regular_ && bold_; }
+  /// Glyphs and interface items drawn since begin().
+  int glyphs_drawn() const { return glyphs_drawn_; }
+  int items_drawn() const { return items_drawn_; }
   const FontFace* face(bool bold) const { return bold ? bold_.get() : regular_.get(); }
 
  private:
@@ -66,6 +69,8 @@ class UiRenderer {
   std::uint64_t uploaded_generation_ = ~0ull;
   GLuint icon_texture_ = 0;
   std::set<std::string, std::less<>> unknown_sprites_;
+  int glyphs_drawn_ = 0;
+  int items_drawn_ = 0;
 };
 
 }  // namespace render

@@ -18,6 +18,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/toggle_group.hpp"
+#include "frontend/main_menu_manager.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_loadout_display.hpp"
@@ -530,9 +531,9 @@ GameObject& build_purchase(Scene& s, GameObject& shop_panel, const char* name, c
             ui::kWhite, engine::FontStyle::Bold);
   count = &ui::label(e, "Count", box, "", at({0, 100}, {560, 32}), ui::kBodySize, engine::TextAnchor::MiddleCenter,
                      ui::kMuted);
-  ui::button(e, "BuyMinButton", box, "1 " + std::string(unit) + "  -  " + std::to_string(small_price) + " gold",
+  ui::button(e, "BuyMinButton", box, "1 " + std::string(unit) + "\n" + std::to_string(small_price) + " GOLD",
              at({-150, -10}, {270, 100}), ButtonStyle::Secondary, std::move(buy_small));
-  ui::button(e, "BuyMaxButton", box, "6 " + std::string(unit) + "s  -  " + std::to_string(large_price) + " gold",
+  ui::button(e, "BuyMaxButton", box, "6 " + std::string(unit) + "S\n" + std::to_string(large_price) + " GOLD",
              at({150, -10}, {270, 100}), ButtonStyle::Primary, std::move(buy_large));
   ui::button(e, "CloseButton", box, "CLOSE", at({0, -140}, {240, 52}), ButtonStyle::Quiet, std::move(close));
   panel.set_active(false);
@@ -546,11 +547,11 @@ GameObject& build_shop(Scene& s) {
   GameObject& panel = ui::stretch(e, kShopPanelName, s.canvas);
   panel.set_active(false);
   shop.gernadeBuy = &build_purchase(
-      s, panel, "GrenadeBuy", "GRENADES", shop.gernadePriceMin, shop.gernadePriceMax, "grenade",
+      s, panel, "GrenadeBuy", "GRENADES", shop.gernadePriceMin, shop.gernadePriceMax, "GRENADE",
       [&shop] { shop._GernadeBuyMinButton(); }, [&shop] { shop._GernadeBuyMaxButton(); },
       [&shop] { shop._CrossGernadeButton(); }, shop.grenadeCount);
   shop.injectionBuy = &build_purchase(
-      s, panel, "InjectionBuy", "ADRENALINE", shop.injectionPriceMin, shop.injectionPriceMax, "shot",
+      s, panel, "InjectionBuy", "ADRENALINE", shop.injectionPriceMin, shop.injectionPriceMax, "SHOT",
       [&shop] { shop._InjectionBuyMinButton(); }, [&shop] { shop._InjectionBuyMaxButton(); },
       [&shop] { shop._CrossInjectionButton(); }, shop.injectionCount);
 
@@ -665,7 +666,9 @@ void build_reward_overlay(Scene& s) {
 
 void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel, GameObject& health_canvas) {
   engine::Engine& e = s.engine;
-  GameObject& root = ui::canvas(e, kLevelUpCanvasName, 30);
+  // On top of the mission's panels; while it shows, the mission's canvas draws through the
+  // level-up camera.
+  GameObject& root = ui::stretch(e, kLevelUpName, s.canvas);
   auto& screen = root.add_component<mission::LevelUpController>();
   auto& source = root.add_component<engine::AudioSource>();
   auto& animation = root.add_component<mission::LevelUpAnimation>();
@@ -707,7 +710,7 @@ void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel
   ui::button(e, kLevelUpContinueButtonName, root, "CONTINUE", at({0, -275}, {280, 62}), ButtonStyle::Primary,
              [&screen] { screen._ContinueButton(); });
 
-  screen._canvas = root.get_component<engine::Canvas>();
+  screen._canvas = s.canvas.get_component<engine::Canvas>();
   screen.levelComplete = &complete_panel;
   screen.levelFail = &fail_panel;
   screen.animationCamera = &camera_object;
@@ -719,6 +722,7 @@ void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel
   screen.gameObjectsToHide.emplace_back(&health_canvas);
   animation.screen = &screen;
   animation.effect = &effect;
+  screen.arenaMode = [] { return frontend::MainMenuManager::modeNumber.get() == 1; };
 
   root.set_active(false);
   s.controller.levelUp = &root;
@@ -797,6 +801,7 @@ void build_gameplay_scene(engine::Engine& engine) {
   shop.audioPlay = &ui_source;
   shop.clickSound = controller.otherClip;
   reward.gamePlayController = &controller;
+  reward.multiplayerPlay = [] { return frontend::MainMenuManager::modeNumber.get() == 1; };
   // The rewarded-video controller normally arrives from the menu; a mission opened directly
   // brings its own so the offers still work.
   rewards::VideoAdsManager::of(engine);
@@ -840,10 +845,10 @@ void build_gameplay_scene(engine::Engine& engine) {
   GameObject& fail_panel = build_fail_panel(s);
   controller.levelFailPanel = &fail_panel;
   controller.rateUsPanel = &build_rate_us(s);
+  build_level_up(s, complete_panel, fail_panel, health_canvas);
   build_reward_overlay(s);
   controller.loadingPanel = &build_loading(s);
 
-  build_level_up(s, complete_panel, fail_panel, health_canvas);
   build_levels(engine, controller);
 }
 

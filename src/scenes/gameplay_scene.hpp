@@ -15,7 +15,6 @@ namespace scenes {
 
 inline constexpr const char* kGameplayControllerName = "GameplayController";
 inline constexpr const char* kGameplayCanvasName = "GameplayCanvas";
-inline constexpr const char* kLevelUpCanvasName = "LevelUpCanvas";
 inline constexpr const char* kKitHudName = "KitHud";
 
 inline constexpr const char* kGameplayPanelName = "GameplayPanel";
@@ -29,6 +28,7 @@ inline constexpr const char* kShopPanelName = "ShopPanel";
 inline constexpr const char* kLoadingPanelName = "LoadingPanel";
 inline constexpr const char* kRateUsPanelName = "RateUsPanel";
 inline constexpr const char* kRewardOverlayName = "RewardOverlay";
+inline constexpr const char* kLevelUpName = "LevelUp";
 
 // Buttons of the HUD and panels (each a Button on an object of this name).
 inline constexpr const char* kPauseButtonName = "PauseButton";

@@ -46,7 +46,9 @@ TEST(CountUp, EndsOnTheSavedValue) {
     const std::vector<int> values = LevelManager::count_up_values(c.value);
     ASSERT_EQ(values.size(), c.frames);
     for (std::size_t i = 0; i < c.expected_head.size(); ++i) EXPECT_EQ(values[i], c.expected_head[i]);
-    if (!values.empty()) EXPECT_EQ(values.back(), c.value);
+    if (!values.empty()) {
+      EXPECT_EQ(values.back(), c.value);
+    }
     for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GT(values[i], values[i - 1]);
   }
 }

@@ -4,6 +4,8 @@
 
 #include "campaign/level_selection.hpp"
 #include "campaign/mission_controller.hpp"
+#include "engine/log.hpp"
+#include "engine/resources.hpp"
 #include "frontend/loading_manager.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "weapons/weapon_abstract.hpp"
@@ -206,6 +208,18 @@ TEST_F(MissionControllerTest, TheLoadoutShowsTheFirstEquippedRecordOfEachSlot) {
       EXPECT_EQ(label(b.weapon2Name), "old name") << "a hidden secondary box keeps its old text";
     }
   }
+}
+
+TEST_F(MissionControllerTest, ACatalogueThatCannotBeLoadedLeavesTheObjectivesAsTheyWere) {
+  engine::log::Capture log;
+  const fs::path empty = data_dir_ / "no-resources";
+  fs::create_directories(empty);
+  engine().set_resources(engine::Resources(empty));
+  open_briefing();
+  EXPECT_EQ(label(briefing().mission1), "");
+  EXPECT_TRUE(briefing().missions.mission.empty());
+  EXPECT_TRUE(log.contains("the briefing could not load the mission catalogue"));
+  EXPECT_TRUE(active(names::kBriefing)) << "the briefing still opens";
 }
 
 TEST_F(MissionControllerTest, StartingRequestsTheLoadAndReportsTheMission) {

@@ -58,7 +58,9 @@ TEST_P(PlayerLevelTest, ShowsTheSavedLevel) {
   EXPECT_EQ(level.text, c.level_text);
   EXPECT_EQ(experience.text, c.experience_text);
   EXPECT_FLOAT_EQ(fill.fill_amount(), c.fill);
-  if (!c.experience) EXPECT_EQ(keys::kLastLevel.read(prefs), 0) << "the badge seeds the level";
+  if (!c.experience) {
+    EXPECT_EQ(keys::kLastLevel.read(prefs), 0) << "the badge seeds the level";
+  }
 
   // It reads the keys once: later changes in the same scene are not followed.
   keys::kLastLevel.write(prefs, 9);

@@ -181,6 +181,19 @@ TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   // The fail panel's popup never pays for a completed mission.
   runner.run_game_seconds(1.0);
   EXPECT_EQ(keys::kGold.read(prefs), 20 + c.gold);
+
+  // Next: two seconds on the loading panel, then the following slot's mission.
+  ASSERT_TRUE(ui().click(scenes::kNextButtonName));
+  EXPECT_EQ(keys::kCurrentLevel.read(prefs), kSlot + 1);
+  EXPECT_EQ(keys::kTempLevel.read(prefs), kSlot + 2);
+  runner.run_game_seconds(2.1);
+  runner.step(2);
+  GameplayController* next = GameplayController::Instance.get();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->currentLevel, kSlot + 1);
+  EXPECT_EQ(next->totalEnemies, 7);
+  EXPECT_TRUE(next->env1->active_self());
+  EXPECT_FALSE(next->isLevelCompleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, GameplayScene,

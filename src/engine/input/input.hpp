@@ -54,6 +54,10 @@ class Input final : public Subsystem {
   int pointer_count() const { return static_cast<int>(pointers_.size()); }
 
   const TouchControlsState& touch_controls() const { return touch_; }
+  /// Whether the player plays by touch, so the on-screen buttons are wanted. The client sets it
+  /// (false on a desktop without a touch screen); true until then, so headless runs keep them.
+  bool touch_screen() const { return touch_screen_; }
+  void set_touch_screen(bool touch) { touch_screen_ = touch; }
   /// Frames started since the input was created (the first frame is 1).
   std::int64_t frame() const { return frame_; }
 
@@ -115,6 +119,7 @@ class Input final : public Subsystem {
   std::vector<Pointer> pointers_;
   std::vector<RunningScript> scripts_;
   TouchControlsState touch_;
+  bool touch_screen_ = true;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class ScreenView {
  public:
@@ -71,4 +71,4 @@ class ScreenView {
   long long frame_ = -1;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

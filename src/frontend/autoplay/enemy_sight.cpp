@@ -1,4 +1,4 @@
-#include "autoplay/enemy_sight.hpp"
+#include "frontend/autoplay/enemy_sight.hpp"
 
 #include "agents/soldier_prefab.hpp"
 #include "engine/camera/camera.hpp"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 // The soldier's body parts, as the soldier template names them.
@@ -38,6 +38,22 @@ bool EnemySight::sees(engine::Engine& engine, const engine::Camera& camera, cons
   return hit && hit->object && (hit->object == &body || hit->object->is_child_of(body));
 }
 
+glm::vec3 EnemySight::barrel_end(const engine::Camera& camera) {
+  const engine::Transform& eye = camera.transform();
+  return eye.position() + eye.right() * 0.21f - eye.up() * 0.24f + eye.forward() * 1.0f;
+}
+
+bool EnemySight::clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+                            const glm::vec3& point) const {
+  const glm::vec3 from = barrel_end(camera);
+  const glm::vec3 to = point - from;
+  const float distance = glm::length(to);
+  if (distance < 1e-3f) return true;
+  const auto hit = engine::Physics::of(engine).raycast(from, to / distance, distance + 0.5f, kSightLayers,
+                                                       engine::QueryTriggers::Ignore);
+  return !hit || !hit->object || hit->object == &body || hit->object->is_child_of(body);
+}
+
 bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, engine::GameObject& body,
                          Contact& contact, double now) const {
   engine::GameObject* head = body.find_child(kHeadPath);
@@ -51,8 +67,12 @@ bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, e
   const bool torso_seen = sees(engine, camera, body, torso_at);
   const bool head_seen = torso_seen ? false : sees(engine, camera, body, head_at);
   contact.visible = torso_seen || head_seen;
-  if (!contact.visible) return true;
+  if (!contact.visible) {
+    contact.clear_shot = false;
+    return true;
+  }
   contact.aim_point = torso_seen ? torso_at + glm::vec3(0.0f, kChestLift, 0.0f) : head_at;
+  contact.clear_shot = clear_line(engine, camera, body, contact.aim_point);
   if (contact.first_seen <= 0.0) contact.first_seen = now;
   contact.last_seen = now;
   // Lying bodies stay down: a soldier does not get up again.
@@ -92,4 +112,4 @@ EnemySight::Contact* EnemySight::find(const engine::GameObject* body) {
   return nullptr;
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

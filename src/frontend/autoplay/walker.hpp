@@ -11,7 +11,7 @@ namespace agents {
 class NavMesh;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class Walker {
  public:
@@ -50,4 +50,4 @@ class Walker {
   double progress_time_ = 0.0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -8,7 +8,7 @@ namespace engine {
 class Engine;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class TouchHand {
  public:
@@ -31,4 +31,4 @@ class TouchHand {
   int taps_ = 0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

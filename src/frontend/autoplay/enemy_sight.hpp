@@ -16,7 +16,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class EnemySight {
  public:
@@ -32,6 +32,9 @@ class EnemySight {
     glm::vec3 feet{0.0f};
     float distance = 0.0f;
     bool visible = false;  ///< in the picture and in the line of sight on the last look
+    /// The gun's barrel, not just the eye, has a free line to him (a door frame beside the face
+    /// can stop the rounds of a player who sees through the doorway).
+    bool clear_shot = false;
     bool down = false;     ///< seen lying on the ground: no longer a threat
     double first_seen = 0.0;
     double last_seen = 0.0;  ///< game time of the last sighting
@@ -50,6 +53,11 @@ class EnemySight {
   void clear() { contacts_.clear(); }
 
  private:
+  /// Where the first-person gun's barrel ends, about: ahead of the eye, a little right and below.
+  static glm::vec3 barrel_end(const engine::Camera& camera);
+  /// Whether a round from the barrel toward `point` would reach `body` first.
+  bool clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+                  const glm::vec3& point) const;
   /// Whether `point` on `body` is in the picture and the first thing a ray from the camera meets.
   bool sees(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
             const glm::vec3& point) const;
@@ -60,4 +68,4 @@ class EnemySight {
   std::vector<Contact> contacts_;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

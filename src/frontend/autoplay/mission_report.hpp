@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 struct MissionReport {
   int slot = -1;
@@ -49,4 +49,4 @@ class MissionRecorder {
   bool recorded_ = false;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

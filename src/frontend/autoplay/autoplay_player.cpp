@@ -1,4 +1,4 @@
-#include "autoplay/autoplay_player.hpp"
+#include "frontend/autoplay/autoplay_player.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 // The HUD buttons behind the combat pilot's wishes.
@@ -153,4 +153,4 @@ void AutoplayPlayer::mission_frame() {
   }
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -5,7 +5,7 @@
 // refill by video at the fail label or end the mission, skip or watch the bonus, collect rewards,
 // close the level-up screen and leave by Next, Try Again or Main Menu. While the HUD is up and the
 // game runs it answers "playing", and the combat pilot takes over.
-#include "autoplay/autoplay_options.hpp"
+#include "frontend/autoplay/autoplay_options.hpp"
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class ScreenView;
 
@@ -67,4 +67,4 @@ class MissionPilot {
   bool saw_no_video_ = false;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,4 +1,4 @@
-#include "autoplay/mission_report.hpp"
+#include "frontend/autoplay/mission_report.hpp"
 
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 std::string to_json_line(const MissionReport& report) {
   nlohmann::ordered_json line;
@@ -53,4 +53,4 @@ void MissionRecorder::note_progress(engine::Engine& engine) {
   reports_.back().level = core::keys::kLastLevel.read(engine.prefs());
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

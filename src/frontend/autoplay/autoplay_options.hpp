@@ -2,7 +2,7 @@
 // How the autoplay player plays: which slot it taps, whether it fights, how it leaves a mission.
 #include <cstdint>
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 enum class PlayStyle {
   /// Finds and fights the soldiers with the automatic fire mode.
@@ -33,4 +33,4 @@ struct AutoplayOptions {
   double stall_seconds = 240.0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,9 +1,9 @@
-#include "autoplay/touch_hand.hpp"
+#include "frontend/autoplay/touch_hand.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 bool TouchHand::tap(engine::Engine& engine, glm::vec2 at) {
   if (state_ != State::Idle) return false;
@@ -29,4 +29,4 @@ void TouchHand::after_frame(engine::Engine& engine) {
   }
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,6 +1,6 @@
-#include "autoplay/combat_pilot.hpp"
+#include "frontend/autoplay/combat_pilot.hpp"
 
-#include "autoplay/screen_view.hpp"
+#include "frontend/autoplay/screen_view.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -16,7 +16,7 @@
 #include <cmath>
 #include <limits>
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 namespace names = engine::input_names;
@@ -82,6 +82,10 @@ void CombatPilot::begin_mission() {
   throw_ready_at_.reset();
   magazine_.clear();
   running_ = false;
+  aiming_ = false;
+  crouching_ = false;
+  stand_until_ = -1.0;
+  lost_sight_at_ = -1.0;
 }
 
 bool CombatPilot::find_body(engine::Engine& engine) {
@@ -224,7 +228,24 @@ void CombatPilot::push_stick(engine::Engine& engine, const std::optional<glm::ve
   }
 }
 
-void CombatPilot::let_go(engine::Engine& engine) { push_stick(engine, std::nullopt, false); }
+void CombatPilot::hold_stance(engine::Engine& engine, bool aim, bool crouch) {
+  engine::Input& input = engine::Input::of(engine);
+  if (aim != aiming_) {
+    if (aim) input.press_button(names::kAim);
+    else input.release_button(names::kAim);
+    aiming_ = aim;
+  }
+  if (crouch != crouching_) {
+    if (crouch) input.press_button(names::kCrouch);
+    else input.release_button(names::kCrouch);
+    crouching_ = crouch;
+  }
+}
+
+void CombatPilot::let_go(engine::Engine& engine) {
+  push_stick(engine, std::nullopt, false);
+  hold_stance(engine, false, false);
+}
 
 void CombatPilot::walk_to(const glm::vec3& goal, double now) {
   const engine::GameObject* player = player_.get();
@@ -318,6 +339,7 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   std::optional<glm::vec3> move;
   bool run = false;
   bool throwing = false;
+  bool steady = false;  // aimed down the sights and crouched, for the tightest spread
 
   if (target) {
     want = aim_at(target->aim_point);
@@ -336,11 +358,13 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
       want = aim_at(target->feet);
       want.pitch = -glm::degrees(arc);
     }
-    if (target->distance > settings.engage_range) {
+    // Too far, or the eye sees him past a corner the barrel does not clear: step in.
+    if (target->distance > settings.engage_range || !target->clear_shot) {
       walk_to(target->feet, now);
       move = walker_.steer(feet, now);
     } else {
       walker_.stop();
+      steady = true;
     }
   } else {
     // The soldier seen last, if he was seen lately and his place has not been reached yet.
@@ -405,9 +429,17 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
     wish = choose_wish(view, own, target, now);
   }
 
+  // Crouched, low cover can hide the soldier being fought: then stand up for a while.
+  if (crouching_ && !target && lost_sight_at_ < 0.0) lost_sight_at_ = now;
+  if (target) lost_sight_at_ = -1.0;
+  if (crouching_ && lost_sight_at_ >= 0.0 && now - lost_sight_at_ > 0.4) {
+    stand_until_ = now + 3.0;
+    lost_sight_at_ = -1.0;
+  }
   turn_toward(engine, want, dt);
   push_stick(engine, move, run);
+  hold_stance(engine, steady && !throwing, steady && now >= stand_until_);
   return wish;
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

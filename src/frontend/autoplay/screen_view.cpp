@@ -1,4 +1,4 @@
-#include "autoplay/screen_view.hpp"
+#include "frontend/autoplay/screen_view.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 void ScreenView::refresh(engine::Engine& engine) {
   engine::UiSystem& ui = engine::UiSystem::of(engine);
@@ -93,4 +93,4 @@ std::optional<int> ScreenView::leading_number(std::string_view text) {
   return value;
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,10 +1,10 @@
-#include "autoplay/mission_pilot.hpp"
+#include "frontend/autoplay/mission_pilot.hpp"
 
-#include "autoplay/screen_view.hpp"
+#include "frontend/autoplay/screen_view.hpp"
 #include "engine/game_object.hpp"
 #include "scenes/gameplay_scene.hpp"
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 // Panels and widgets of the mission scene that have no name of their own in its header.
@@ -156,4 +156,4 @@ MissionPilot::Move MissionPilot::decide(const ScreenView& view, double real_now)
   return {};
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,6 +1,6 @@
-#include "autoplay/menu_pilot.hpp"
+#include "frontend/autoplay/menu_pilot.hpp"
 
-#include "autoplay/screen_view.hpp"
+#include "frontend/autoplay/screen_view.hpp"
 #include "engine/game_object.hpp"
 #include "scenes/main_menu_scene.hpp"
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 namespace names = scenes::main_menu_names;
@@ -106,4 +106,4 @@ MenuPilot::Move MenuPilot::decide(const ScreenView& view) const {
   return move;
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,8 +1,8 @@
-#include "autoplay/walker.hpp"
+#include "frontend/autoplay/walker.hpp"
 
 #include "agents/navigation/nav_mesh.hpp"
 
-namespace autoplay {
+namespace frontend::autoplay {
 namespace {
 
 float flat_distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
@@ -59,4 +59,4 @@ std::optional<glm::vec3> Walker::steer(const glm::vec3& feet, double now) {
   return to / length;
 }
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

@@ -1,22 +1,31 @@
 #pragma once
 // The autoplay player in the fight: it looks through the main camera for soldiers, picks one,
-// turns the view onto his chest (the automatic fire mode pulls the trigger once the crosshair has
-// rested there long enough), walks the navigation mesh toward soldiers it has seen or toward the
-// places soldiers hold on this map, turns to where hits come from, and asks for the HUD's buttons
-// (reload, grenade, injection, next weapon) when its ammunition, health and supplies, read off the
-// HUD, call for them. Everything it does goes in as the virtual look and move axes and buttons.
-#include "autoplay/enemy_sight.hpp"
-#include "autoplay/walker.hpp"
+// turns the view onto him and holds it there (the automatic fire mode pulls the trigger once the
+// crosshair has rested on him long enough), aimed down the sights and crouched for a tight spread.
+// When the hits come too fast it breaks the line of sight behind the nearest cover it can find on
+// the navigation mesh, heals there, and comes back round. With nobody in sight it walks toward
+// soldiers it has seen, or searches the places soldiers hold on this map. It asks for the HUD's
+// buttons (reload, grenade, injection, next weapon) when its ammunition, health and supplies, read
+// off the HUD, call for them. Everything it does goes in as the virtual look and move axes and
+// buttons.
+#include "frontend/autoplay/enemy_sight.hpp"
+#include "frontend/autoplay/walker.hpp"
 #include "engine/object.hpp"
+#include "engine/random.hpp"
 
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace agents {
+class NavMesh;
+}
 
 namespace engine {
 class Camera;
@@ -24,7 +33,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class ScreenView;
 
@@ -32,17 +41,25 @@ class CombatPilot {
  public:
   /// A HUD button the pilot wants pressed this frame.
   enum class Wish { None, Reload, Grenade, Injection, NextWeapon };
+  /// What the pilot is about.
+  enum class Mode { Search, Chase, Engage, Cover };
 
   struct Settings {
     /// Fastest turn of the view, degrees per second (a quick thumb).
     float turn_rate = 600.0f;
     /// Share of the remaining aim error taken out each frame.
     float aim_gain = 0.45f;
-    /// Soldiers farther than this are walked toward before the fight (the auto-fire sensor's reach
-    /// is 50 m for most guns).
+    /// Soldiers farther than this are walked toward before the fight.
     float engage_range = 40.0f;
     /// Health (as the HUD shows it) at which an injection is used.
-    int injection_health = 50;
+    int injection_health = 55;
+    /// Damage taken within `danger_seconds` that sends the player into cover.
+    int danger_damage = 22;
+    double danger_seconds = 2.0;
+    /// Health at which the player leaves the fight for cover whatever else.
+    int cover_health = 40;
+    /// Soldiers this close are fought out rather than run from.
+    float stand_ground_range = 9.0f;
     /// Grenades go at soldiers between these distances (the throw carries about 20 m).
     float grenade_min_range = 7.0f;
     float grenade_max_range = 18.0f;
@@ -50,6 +67,8 @@ class CombatPilot {
     double grenade_after_seconds = 4.0;
     /// Seconds after a soldier was last seen that his place is still walked to.
     double memory_seconds = 25.0;
+    /// Seconds after the mission starts before the automatic fire mode is switched on.
+    double auto_fire_delay = 5.5;
   };
 
   explicit CombatPilot(std::uint64_t seed = 0) : random_(seed) {}
@@ -65,10 +84,12 @@ class CombatPilot {
 
   // --- What tests and reports read ---
   const EnemySight& sight() const { return sight_; }
+  Mode mode() const { return mode_; }
   /// Soldiers aimed at so far (each counted once).
   int targets_engaged() const { return targets_engaged_; }
   int grenades_thrown() const { return grenades_thrown_; }
   int injections_used() const { return injections_used_; }
+  int covers_taken() const { return covers_taken_; }
   /// The slot whose player start the mission began at, once known.
   std::optional<int> recognised_slot() const { return slot_; }
 
@@ -84,19 +105,27 @@ class CombatPilot {
 
   bool find_body(engine::Engine& engine);
   void learn_map(engine::Engine& engine);
+  const agents::NavMesh* mesh(engine::Engine& engine);
   Own read_hud(const ScreenView& view) const;
+  void note_health(const Own& own, double now);
+  int damage_within(double seconds, double now) const;
   EnemySight::Contact* pick_target(double now);
+  std::vector<const EnemySight::Contact*> threats(double now) const;
+  /// A nearby place on the mesh that no known threat can see, or nothing.
+  std::optional<glm::vec3> find_cover(engine::Engine& engine, double now);
   Aim aim_at(const glm::vec3& point) const;
   Aim current_aim() const;
   void turn_toward(engine::Engine& engine, const Aim& want, float dt);
   void push_stick(engine::Engine& engine, const std::optional<glm::vec3>& world_direction, bool run);
-  void walk_to(const glm::vec3& goal, double now);
+  /// Holds or lets go of the aim and crouch buttons.
+  void hold_stance(engine::Engine& engine, bool aim, bool crouch);
+  void walk_to(engine::Engine& engine, const glm::vec3& goal, double now);
   std::optional<glm::vec3> next_exploration_goal();
   Wish choose_wish(const ScreenView& view, const Own& own, const EnemySight::Contact* target, double now);
 
   EnemySight sight_;
   Walker walker_;
-  std::mt19937_64 random_;
+  engine::Random random_;
   engine::WeakRef<engine::GameObject> player_;
   engine::WeakRef<engine::Camera> camera_;
   const void* map_ = nullptr;  // the layout the goals were learnt from
@@ -105,24 +134,37 @@ class CombatPilot {
   std::vector<bool> visited_;
   std::optional<glm::vec3> goal_;
 
+  Mode mode_ = Mode::Search;
   engine::WeakRef<engine::GameObject> target_;
   double target_since_ = 0.0;
   std::vector<engine::ObjectId> engaged_;
   int targets_engaged_ = 0;
   int grenades_thrown_ = 0;
   int injections_used_ = 0;
+  int covers_taken_ = 0;
 
   long long frames_ = 0;
+  double first_step_at_ = -1.0;
+  std::deque<std::pair<double, int>> health_log_;
   std::optional<int> last_health_;
+  std::optional<int> last_ammo_;
+  double fired_at_ = -10.0;
   double hit_at_ = -1.0;
   float hit_yaw_ = 0.0f;
+  std::optional<glm::vec3> cover_;
+  std::optional<glm::vec3> left_from_;  // where the player stood when it went into cover
+  double cover_since_ = 0.0;
+  double cover_search_at_ = -10.0;
   double scan_until_ = -1.0;
   double next_scan_at_ = 0.0;
   double wish_at_ = -10.0;
   double grenade_at_ = -10.0;
-  std::optional<double> throw_ready_at_;
   std::map<std::string, int, std::less<>> magazine_;
   bool running_ = false;
+  bool aiming_ = false;
+  bool crouching_ = false;
+  double stand_until_ = -1.0;
+  double lost_sight_at_ = -1.0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

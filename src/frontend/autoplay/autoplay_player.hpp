@@ -10,13 +10,13 @@
 // completion or failure panels, and back to the main menu (by Next for the missions in between).
 //
 // It is an engine service, so it lives across scene changes; `install` adds it to an engine.
-#include "autoplay/autoplay_options.hpp"
-#include "autoplay/combat_pilot.hpp"
-#include "autoplay/menu_pilot.hpp"
-#include "autoplay/mission_pilot.hpp"
-#include "autoplay/mission_report.hpp"
-#include "autoplay/screen_view.hpp"
-#include "autoplay/touch_hand.hpp"
+#include "frontend/autoplay/autoplay_options.hpp"
+#include "frontend/autoplay/combat_pilot.hpp"
+#include "frontend/autoplay/menu_pilot.hpp"
+#include "frontend/autoplay/mission_pilot.hpp"
+#include "frontend/autoplay/mission_report.hpp"
+#include "frontend/autoplay/screen_view.hpp"
+#include "frontend/autoplay/touch_hand.hpp"
 #include "engine/subsystem.hpp"
 
 #include <string>
@@ -26,7 +26,7 @@ namespace engine {
 class Engine;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class AutoplayPlayer final : public engine::Subsystem {
  public:
@@ -103,4 +103,4 @@ class AutoplayPlayer final : public engine::Subsystem {
   double stall_clock_ = 0.0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

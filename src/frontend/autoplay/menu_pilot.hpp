@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace autoplay {
+namespace frontend::autoplay {
 
 class ScreenView;
 
@@ -37,4 +37,4 @@ class MenuPilot {
   int slot_ = 0;
 };
 
-}  // namespace autoplay
+}  // namespace frontend::autoplay

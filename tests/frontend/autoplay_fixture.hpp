@@ -1,0 +1,106 @@
+#pragma once
+// A headless game for the autoplay tests: a fresh data directory (or a shared one), the real scene
+// list from start-up on, recorded analytics, the scripted advertising provider, and the road played
+// by the autoplay player through the real scenes.
+#include "core/game_services.hpp"
+#include "core/saved_keys.hpp"
+#include "engine/advertising.hpp"
+#include "engine/engine.hpp"
+#include "engine/fake_device.hpp"
+#include "engine/headless_runner.hpp"
+#include "engine/memory_analytics.hpp"
+#include "engine/prefs.hpp"
+#include "frontend/autoplay/autoplay_road.hpp"
+#include "scenes/scene_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace autoplay_test {
+
+namespace fs = std::filesystem;
+namespace keys = core::keys;
+using frontend::autoplay::AutoplayOptions;
+using frontend::autoplay::AutoplayPlayer;
+using frontend::autoplay::PlayStyle;
+using frontend::autoplay::RoadLimits;
+using frontend::autoplay::RoadResult;
+
+/// A fresh temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string name = (fs::temp_directory_path() / "graylock-autoplay-XXXXXX").string();
+    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+/// One run of the game over a data directory: engine, services, runner and the road.
+class Game {
+ public:
+  explicit Game(const fs::path& data_dir, std::uint64_t seed = 7) {
+    engine_ = std::make_unique<engine::Engine>();
+    engine_->set_device(std::make_unique<engine::FakeDevice>());
+    auto analytics = std::make_unique<engine::MemoryAnalytics>();
+    analytics_ = analytics.get();
+    engine_->set_analytics(std::move(analytics));
+    engine_->set_data_directory(data_dir);
+    engine_->set_prefs(engine::open_sqlite_prefs(data_dir / "prefs.sqlite3"));
+    scenes::register_scenes(*engine_);
+    auto settings = core::GameServices::default_store_settings(*engine_);
+    settings.filesystem_root = data_dir / "root";
+    core::GameServices::install(*engine_, core::LegacyCipherSettings{}, std::move(settings));
+    auto ads = std::make_unique<engine::ScriptedAdProvider>();
+    ads_ = ads.get();
+    engine::AdvertisingService::of(*engine_).set_provider(std::move(ads));
+    runner_.emplace(*engine_, seed);
+  }
+
+  engine::Engine& engine() { return *engine_; }
+  engine::Prefs& prefs() { return engine_->prefs(); }
+  engine::HeadlessRunner& runner() { return *runner_; }
+  engine::ScriptedAdProvider& ads() { return *ads_; }
+  engine::MemoryAnalytics& analytics() { return *analytics_; }
+  std::string scene() const { return engine_->active_scene().name(); }
+
+  /// Start-up, then the road played by the autoplay player.
+  RoadResult play(const AutoplayOptions& options, const RoadLimits& limits = {}) {
+    if (!started_) {
+      engine_->load_scene(scenes::kStartup);
+      started_ = true;
+    }
+    return frontend::autoplay::run_road(*engine_, *runner_, options, limits);
+  }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+  std::optional<engine::HeadlessRunner> runner_;
+  engine::MemoryAnalytics* analytics_ = nullptr;
+  engine::ScriptedAdProvider* ads_ = nullptr;
+  bool started_ = false;
+};
+
+inline AutoplayOptions fight_slot(int slot) {
+  AutoplayOptions options;
+  options.slot = slot;
+  return options;
+}
+
+}  // namespace autoplay_test

@@ -1,0 +1,240 @@
+// Screenshots of the game's screens and places through the real client, each checked for what it
+// should show: not blank, the screen's own colours where they belong, text drawn. The pictures
+// stay in <build>/screenshots for people to look at.
+//
+// A new screen is one row in a table below: how to get there, and what it must show.
+#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_settings.hpp"
+#include "engine/camera/camera.hpp"
+#include "engine/renderables/material.hpp"
+#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/physics/physics.hpp"
+#include "kit/kv_layers.hpp"
+#include "kit/kv_player_controller.hpp"
+#include "mission/gameplay_controller.hpp"
+#include "render/shot_harness.hpp"
+#include "scenes/level_builder.hpp"
+#include "scenes/main_menu_scene.hpp"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+// The software OpenGL driver keeps a few allocations until the process ends, out of our reach;
+// leak reports would only be about it.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace shot_test {
+namespace {
+
+namespace names = scenes::main_menu_names;
+
+// The menus' palette (frontend/menu_style.hpp).
+constexpr glm::vec3 kSlate{0.063f, 0.078f, 0.098f};
+constexpr glm::vec3 kAmber{1.0f, 0.690f, 0.125f};
+constexpr glm::vec3 kWhite{0.949f, 0.957f, 0.969f};
+
+// --- Getting there ---
+
+/// From a fresh install to the home panel: the name entry and the welcome offer out of the way.
+std::vector<Step> reach_home() {
+  return {act([](ShotGame& g) { g.engine().load_scene(scenes::kStartup); }), wait_for_scene(scenes::kMainMenu),
+          wait_seconds(0.6), tap(names::kConfirmNameButton), wait_seconds(1.2), tap(names::kClaimWelcome1Button),
+          tap(names::kClaimWelcome2Button), wait_seconds(1.0)};
+}
+std::vector<Step> reach_level_list() {
+  auto s = reach_home();
+  s.insert(s.end(), {tap(names::kCampaignButton), wait_seconds(1.5)});
+  return s;
+}
+std::vector<Step> reach_briefing() {
+  auto s = reach_level_list();
+  s.insert(s.end(), {tap("1"), wait_seconds(1.0)});
+  return s;
+}
+
+/// Turns the player's view to the nearest soldier in plain sight (the nearest at all when none is).
+void face_nearest_soldier(ShotGame& g) {
+  auto* player = g.engine().find_object_of_type<kit::kv_PlayerController>();
+  if (!player) {
+    g.failures.push_back("no player in the mission");
+    return;
+  }
+  const glm::vec3 eye = player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
+  engine::Physics& physics = engine::Physics::of(g.engine());
+  const engine::GameObject* best = nullptr;
+  float best_score = 1e9f;
+  for (engine::GameObject* s : g.engine().find_objects_with_tag(agents::kSoldierTag)) {
+    const glm::vec3 chest = s->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f);
+    const float d = glm::distance(chest, eye);
+    const auto hit = physics.linecast(eye, chest, kit::kAimRayLayers);
+    const bool seen = !hit || (hit->object && (hit->object == s || hit->object->is_child_of(*s)));
+    const float score = d + (seen ? 0.0f : 1000.0f);
+    if (score < best_score) {
+      best_score = score;
+      best = s;
+    }
+  }
+  if (!best) {
+    g.failures.push_back("no soldier in the mission");
+    return;
+  }
+  const glm::vec3 to = best->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f) - eye;
+  const float yaw = glm::degrees(std::atan2(to.x, to.z));
+  const float pitch = -glm::degrees(std::atan2(to.y, glm::length(glm::vec2(to.x, to.z))));
+  player->SetLook(yaw, pitch);
+}
+
+std::vector<Step> reach_mission() {
+  auto s = reach_briefing();
+  s.insert(s.end(), {tap(names::kStartMissionButton), wait_for_scene(scenes::kGamePlay), wait_seconds(2.5),
+                     act(face_nearest_soldier), wait_seconds(0.2)});
+  return s;
+}
+
+std::vector<Step> reach_completion() {
+  auto s = reach_mission();
+  s.insert(s.end(), {act([](ShotGame& g) {
+                       auto* mission = mission::GameplayController::Instance.get();
+                       if (!mission) {
+                         g.failures.push_back("no mission controller");
+                         return;
+                       }
+                       while (mission->enemyKilled < mission->totalEnemies) mission->OnEnemyKilled();
+                     }),
+                     wait_until("the completion panel",
+                                [](ShotGame& g) {
+                                  auto* mission = mission::GameplayController::Instance.get();
+                                  return mission && mission->levelCompletePanel &&
+                                         mission->levelCompletePanel->active_in_hierarchy();
+                                }),
+                     wait_seconds(1.5)});
+  return s;
+}
+
+/// A level with a soldier standing in front of the camera, outlined as a target under the
+/// crosshair is. Built as a scene of its own, so nothing else of the mission is in the picture.
+void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector<std::string>& failures) {
+  const scenes::BuiltLevel built = scenes::build_level(e, level);
+  if (!built.root) {
+    failures.push_back("level " + level + " not built");
+    return;
+  }
+  built.root->set_active(true);
+  const scenes::SlotObjects* slot = nullptr;
+  for (const auto& s : built.slots)
+    if (!s.soldiers.empty()) {
+      slot = &s;
+      break;
+    }
+  if (!slot) {
+    failures.push_back("no soldier spawn in " + level);
+    return;
+  }
+  const glm::vec3 at = slot->soldiers.front()->transform().position();
+  glm::vec3 facing = slot->soldiers.front()->transform().forward();
+  facing = glm::normalize(glm::vec3(facing.x, 0.0f, facing.z));
+  auto settings = agents::SoldierSettings::for_slot(0);
+  settings.health_bar = false;
+  engine::GameObject& soldier =
+      e.instantiate(agents::soldier_prefab(settings), at, glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0)));
+  if (auto* skinned = soldier.get_component_in_children<engine::SkinnedMeshRenderer>()) {
+    for (std::size_t i = 0; i < 2 && i < skinned->material_count(); ++i) {
+      skinned->material_at(i)->set_float("_Outline", 0.00001f);
+      skinned->material_at(i)->set_color("_OutlineColor", glm::vec4(1.0f, 0.15f, 0.1f, 1.0f));
+    }
+  }
+  // The camera stands to his front and side at eye height, looking at his chest.
+  engine::GameObject& cam = e.create_object("MainCamera");
+  cam.tag = std::string(engine::Camera::kMainCameraTag);
+  auto& camera = cam.add_component<engine::Camera>();
+  camera.set_field_of_view(60.0f);
+  camera.set_near_clip_plane(0.05f);
+  const glm::vec3 side = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), facing);
+  cam.transform().set_position(at + facing * 3.2f + side * 3.2f + glm::vec3(0.0f, 1.65f, 0.0f));
+  cam.transform().look_at(at + glm::vec3(0.0f, 1.1f, 0.0f));
+}
+
+std::vector<Step> soldier_in(std::string level) {
+  return {act([level](ShotGame& g) {
+            const std::string scene = "Yard " + level;
+            g.engine().add_scene(scene, [&g, level](engine::Engine& e) { build_soldier_yard(e, level, g.failures); });
+            g.engine().load_scene(scene);
+          }),
+          wait_seconds(1.0)};
+}
+
+// --- The table ---
+
+struct ShotCase {
+  const char* name;
+  std::function<std::vector<Step>()> script;
+  std::vector<Region> expect;
+  /// Glyphs the frame should draw at least (0: none needed).
+  int min_glyphs = 0;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+const ShotCase kCases[] = {
+    {"main_menu",
+     reach_home,
+     {{"slate backdrop in the corner", {0.0f, 0.85f, 0.06f, 1.0f}, kSlate, 0.05f, 0.5f},
+      {"the amber campaign button on the right", {0.55f, 0.15f, 1.0f, 0.45f}, kAmber, 0.1f, 0.1f},
+      {"white title type on the left", {0.03f, 0.25f, 0.5f, 0.55f}, kWhite, 0.08f, 0.03f}},
+     40},
+    {"level_list",
+     reach_level_list,
+     {{"slate backdrop", {0.0f, 0.9f, 0.04f, 1.0f}, kSlate, 0.06f, 0.4f},
+      {"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.005f},
+      {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.003f}},
+     20},
+    {"briefing",
+     reach_briefing,
+     {{"an amber start button", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.01f},
+      {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.003f}},
+     60},
+    {"mission_hud",
+     reach_mission,
+     {{"the enemy's red round the crosshair", {0.42f, 0.36f, 0.58f, 0.64f}, {0.75f, 0.12f, 0.1f}, 0.22f, 0.004f},
+      {"white HUD type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.1f, 0.0005f}},
+     10},
+    {"completion_panel",
+     reach_completion,
+     {{"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.005f},
+      {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.002f}},
+     20},
+    {"env1_soldier",
+     [] { return soldier_in("env1"); },
+     {{"the soldier's red in the middle", {0.35f, 0.2f, 0.65f, 0.9f}, {0.7f, 0.12f, 0.1f}, 0.22f, 0.01f}},
+     0},
+    {"env2_soldier",
+     [] { return soldier_in("env2"); },
+     {{"the soldier's red in the middle", {0.35f, 0.2f, 0.65f, 0.9f}, {0.75f, 0.12f, 0.1f}, 0.22f, 0.01f}},
+     0},
+};
+
+class Screenshot : public ::testing::TestWithParam<ShotCase> {};
+
+TEST_P(Screenshot, ShowsWhatTheScreenShouldShow) {
+  const ShotCase& c = GetParam();
+  ShotGame game;
+  const ShotResult shot = take_shot(game, c.name, c.script());
+  for (const auto& f : game.failures) ADD_FAILURE() << f;
+  ASSERT_EQ(shot.exit_code, 0);
+  ASSERT_GT(shot.image.width, 0) << "no picture in " << shot.file;
+  EXPECT_EQ(shot.image.width, 1280);
+  EXPECT_EQ(shot.image.height, 720);
+  const Variety v = variety(shot.image);
+  EXPECT_GT(v.brightness_spread, 0.02f) << "the picture is blank";
+  EXPECT_GT(v.colours, 40u) << "the picture is nearly blank";
+  for (const Region& r : c.expect)
+    EXPECT_GE(share_near(shot.image, r), r.min_share) << r.what << " (" << shot.file.string() << ")";
+  EXPECT_GE(shot.last_frame.glyphs, c.min_glyphs) << "text drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Screenshot, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shot_test
