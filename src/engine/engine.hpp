@@ -138,6 +138,9 @@ class Engine {
   /// The application lost focus: every active component hears on_focus_lost().
   void send_focus_lost();
   bool in_frame() const { return in_frame_; }
+  /// The game asks to end (a menu's quit button); the client closes its window after the frame.
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
   /// Wall-clock seconds the last frame spent in its physics steps (for the client's frame-time overlay).
   double last_physics_seconds() const { return last_physics_seconds_; }
 
@@ -212,6 +215,7 @@ class Engine {
   RoutineId next_routine_id_ = 1;
   bool in_frame_ = false;
   double last_physics_seconds_ = 0.0;
+  bool quit_requested_ = false;
   bool in_end_of_frame_ = false;
   int resuming_ = 0;
   Engine* previous_current_ = nullptr;

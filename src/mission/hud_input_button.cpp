@@ -23,6 +23,10 @@ void HudInputButton::on_pointer_up(const engine::PointerEventData&) {
   engine::Input::of(engine()).release_button(buttonName);
 }
 
+void HudInputButton::start() {
+  if (!engine::Input::of(engine()).touch_screen()) game_object().set_active(false);
+}
+
 void HudInputButton::on_disable() {
   if (!held_) return;
   held_ = false;

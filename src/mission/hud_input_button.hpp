@@ -18,6 +18,8 @@ class HudInputButton : public engine::Component,
   /// True: a press only taps the button (down one frame, up the next) instead of holding it.
   bool tapOnly = false;
 
+  /// On a screen without touch the keyboard, mouse and pad do this button's work, so it hides.
+  void start() override;
   void on_pointer_down(const engine::PointerEventData& event) override;
   void on_pointer_up(const engine::PointerEventData& event) override;
   /// A hidden or disabled button lets go of what it held.

@@ -79,7 +79,9 @@ void draw_frame_overlay(render::UiRenderer& ui, glm::ivec2 size, const FrameStat
   float y = hi.y - 34.0f * u;
   for (const auto& [label, value] : rows) {
     c.fill({lo.x + 12.0f * u, y - 11.0f * u}, {lo.x + 20.0f * u, y - 3.0f * u}, value.second, 2.0f * u);
-    ui.text(fmt::format("{:<8} {:6.2f} ms", label, value.first), {lo.x + 28.0f * u, y - 20.0f * u}, {hi.x, y}, px, muted, false);
+    ui.text(label, {lo.x + 28.0f * u, y - 20.0f * u}, {hi.x, y}, px, muted, false);
+    ui.text(fmt::format("{:.2f} ms", value.first), {lo.x + 28.0f * u, y - 20.0f * u}, {lo.x + 170.0f * u, y}, px, white, false,
+            engine::TextAnchor::UpperRight);
     y -= 20.0f * u;
   }
   ui.text(fmt::format("quality {}  scale {:.2f}  voices {}", quality, render_scale, voices), {lo.x + 12.0f * u, y - 20.0f * u},
@@ -106,7 +108,7 @@ void draw_device_overlays(render::UiRenderer& ui, glm::ivec2 size, const InputMa
   if (const auto stick = input.touch().stick()) {
     c.circle(stick->base, stick->radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f));
     c.ring(stick->base, stick->radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
-    c.circle(stick->knob, stick->radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.75f));
+    c.circle(stick->knob, stick->radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.92f));
   }
   if (const auto cursor = input.gamepad_cursor()) {
     const float r = static_cast<float>(size.y) / 720.0f * 9.0f;
@@ -251,6 +253,8 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       report_size();
     }
     renderer.set_quality(options.quality.value_or(quality.level()));
+    // Fixed-time runs (tests, the benchmark) never wait for the display.
+    window.set_vsync(quality.vsync_count() > 0 && options.fixed_frame_time <= 0.0f && !options.bench_frames);
 
     const bool playing = is_playing(engine) && !controls.is_open();
     mapper.set_play_mode(playing);
@@ -293,6 +297,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       benching = true;
     }
     if (options.stop_when && options.stop_when(engine)) stop = true;
+    if (quit_requested(engine)) stop = true;
     if (benching) {
       FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0};
       s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
@@ -310,6 +315,11 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       }
     }
     window.swap();
+    // The game's frame-rate cap, when it set one.
+    if (const int cap = quality.target_frame_rate(); cap > 0 && !fixed) {
+      const auto due = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
+      if (const auto now = Clock::now(); now < due) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - now).count()));
+    }
     stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start)});
     if (stop) running = false;
   }

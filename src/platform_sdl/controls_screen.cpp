@@ -145,8 +145,12 @@ void ControlsScreen::draw(render::UiRenderer& ui, glm::ivec2 size) {
     const std::string key = waiting ? "..." : trigger_name(bindings_.trigger(action));
     const glm::vec2 chip_lo{rhi.x - 150 * u, rlo.y + 5 * u}, chip_hi{rhi.x - 8 * u, rhi.y - 5 * u};
     c.fill(chip_lo, chip_hi, waiting ? kAccent : glm::vec4(0.086f, 0.106f, 0.133f, 1.0f), 6.0f * u);
-    ui.text(key.empty() ? "-" : key, chip_lo, chip_hi, 14.0f * u, waiting ? kOnAccent : kText, true,
-            engine::TextAnchor::MiddleCenter);
+    // Long names ("Mouse Wheel Down") shrink to fit their chip.
+    const std::string shown = key.empty() ? "-" : key;
+    float px = 14.0f * u;
+    const float room = chip_hi.x - chip_lo.x - 12.0f * u;
+    if (const float w = ui.measure(shown, px, true).x; w > room) px *= room / w;
+    ui.text(shown, chip_lo, chip_hi, px, waiting ? kOnAccent : kText, true, engine::TextAnchor::MiddleCenter);
     hits_.push_back({Hit::Kind::Row, i, rlo, rhi});
   }
 

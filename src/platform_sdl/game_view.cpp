@@ -1,6 +1,7 @@
 #include "platform_sdl/game_view.hpp"
 
 #include "engine/engine.hpp"
+#include "frontend/main_menu_manager.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_controller.hpp"
 #include "kit/kv_player_damage.hpp"
@@ -45,6 +46,14 @@ bool is_playing(engine::Engine& engine) {
       mission && (mission->isLevelCompleted || mission->isLevelFailed))
     return false;
   return true;
+}
+
+}  // namespace client
+
+namespace client {
+
+bool quit_requested(engine::Engine& engine) {
+  return engine.quit_requested() || frontend::MainMenuManager::quitRequested.get();
 }
 
 }  // namespace client

@@ -16,4 +16,7 @@ render::FrameView gather_frame_view(engine::Engine& engine);
 /// True while the player controls a living soldier in a running mission (not paused, not over).
 bool is_playing(engine::Engine& engine);
 
+/// The game asked to end (the engine's request, or the main menu's quit confirmed).
+bool quit_requested(engine::Engine& engine);
+
 }  // namespace client

@@ -33,8 +33,6 @@ bool SdlWindow::open(const std::string& title, glm::ivec2 size, bool full_screen
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // Vertical sync is a nicety: some drivers (the virtual X server) refuse it.
-  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   SDL_SetWindowMinimumSize(window_, 320, 180);
   engine::log::info("client: OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                     reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -49,6 +47,13 @@ void SdlWindow::set_full_screen(bool full_screen) {
 
 bool SdlWindow::full_screen() const {
   return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::set_vsync(bool on) {
+  if (!window_ || vsync_ == static_cast<int>(on)) return;
+  vsync_ = static_cast<int>(on);
+  // Vertical sync is a nicety: some drivers (the virtual X server) refuse it.
+  if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) SDL_GL_SetSwapInterval(0);
 }
 
 void SdlWindow::set_relative_mouse(bool relative) {

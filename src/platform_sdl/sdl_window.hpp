@@ -22,6 +22,8 @@ class SdlWindow {
   void set_full_screen(bool full_screen);
   bool full_screen() const;
   void set_relative_mouse(bool relative);
+  /// Waits for the display's refresh on each swap (when the driver allows it).
+  void set_vsync(bool on);
   /// Size in window points (what mouse events use) and in pixels (what OpenGL draws).
   glm::ivec2 size() const;
   glm::ivec2 drawable_size() const;
@@ -33,6 +35,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool relative_ = false;
+  int vsync_ = -1;
 };
 
 }  // namespace client

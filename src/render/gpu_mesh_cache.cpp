@@ -61,9 +61,12 @@ void GpuMeshCache::release(GpuMesh& g) {
 
 const GpuMesh& GpuMeshCache::get(const engine::MeshRef& mesh) {
   if (mesh->shape() != engine::MeshShape::Custom) {
+    if (auto it = seen_.find(mesh.get()); it != seen_.end() && !it->second.owner.expired()) return *it->second.gpu;
     std::string key = shared_key(*mesh);
-    if (auto it = shared_.find(key); it != shared_.end()) return it->second;
-    return shared_.emplace(std::move(key), upload(build_mesh_data(*mesh))).first->second;
+    auto found = shared_.find(key);
+    if (found == shared_.end()) found = shared_.emplace(std::move(key), upload(build_mesh_data(*mesh))).first;
+    seen_[mesh.get()] = {mesh, &found->second};
+    return found->second;
   }
   if (auto it = custom_.find(mesh.get()); it != custom_.end()) {
     if (!it->second.owner.expired()) return it->second.gpu;
@@ -75,6 +78,7 @@ const GpuMesh& GpuMeshCache::get(const engine::MeshRef& mesh) {
 }
 
 void GpuMeshCache::collect() {
+  std::erase_if(seen_, [](const auto& entry) { return entry.second.owner.expired(); });
   for (auto it = custom_.begin(); it != custom_.end();) {
     if (it->second.owner.expired()) {
       release(it->second.gpu);

@@ -38,6 +38,12 @@ class GpuMeshCache {
   static void release(GpuMesh& mesh);
 
   std::unordered_map<std::string, GpuMesh> shared_;
+  // Which shared buffers a descriptor uses, so a frame does not rebuild the key of every mesh.
+  struct Seen {
+    std::weak_ptr<const engine::Mesh> owner;
+    const GpuMesh* gpu = nullptr;
+  };
+  std::unordered_map<const engine::Mesh*, Seen> seen_;
   struct Custom {
     std::weak_ptr<const engine::Mesh> owner;
     GpuMesh gpu;

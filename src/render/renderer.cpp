@@ -1,5 +1,6 @@
 #include "render/renderer.hpp"
 
+#include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -87,7 +88,9 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
 
   const float scale = render_scale();
   const int samples = profile_.msaa_samples;
-  const bool offscreen = scale < 0.999f || samples > 0;
+  // With no camera (the menus) there is nothing to draw off-screen.
+  const bool any_camera = !engine::Camera::all(engine).empty();
+  const bool offscreen = any_camera && (scale < 0.999f || samples > 0);
   const glm::ivec2 scene_size = offscreen ? glm::max(glm::ivec2(glm::vec2(window_size) * scale + 0.5f), glm::ivec2(1))
                                           : window_size;
   if (offscreen) ensure_targets(scene_size, samples);
@@ -99,7 +102,7 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const glm::ivec2 drawn_size = use_targets ? scene_size : window_size;
-  const bool drew = scene_.render(engine, view, drawn_size, profile_, dt);
+  const bool drew = any_camera && scene_.render(engine, view, drawn_size, profile_, dt);
   if (use_targets && drew) {
     GLuint source = scene_fbo_;
     if (samples > 0 && resolve_fbo_) {
@@ -117,8 +120,9 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
   glViewport(0, 0, window_size.x, window_size.y);
 
   ui_.begin(window_size);
-  if (auto* ui = engine.subsystem<engine::UiSystem>()) ui_.draw_items(ui->collect_draw_items(glm::vec2(window_size)));
+  // The hit feedback lies over the view and under the HUD, which stays readable.
   draw_feedback(view, window_size);
+  if (auto* ui = engine.subsystem<engine::UiSystem>()) ui_.draw_items(ui->collect_draw_items(glm::vec2(window_size)));
   if (overlay) overlay(ui_, window_size);
   ui_.end();
 }
@@ -127,31 +131,38 @@ void Renderer::draw_feedback(const FrameView& view, glm::ivec2 size) {
   Canvas2D& c = ui_.canvas();
   const glm::vec2 s(size);
   const float unit = s.y / 720.0f;
-  // A badly hurt player sees the screen's edges glow red.
+  // A badly hurt player sees the screen's edges glow red, fading inward.
   if (view.hud.health_fraction && *view.hud.health_fraction < 0.35f && *view.hud.health_fraction > 0.0f) {
-    const float a = (0.35f - *view.hud.health_fraction) / 0.35f * 0.55f;
-    c.border(Canvas2D::corners_of({0, 0}, s), s, glm::vec4(0.7f, 0.02f, 0.02f, a * 0.6f), 90.0f * unit, 0.0f);
-    c.border(Canvas2D::corners_of({0, 0}, s), s, glm::vec4(0.7f, 0.02f, 0.02f, a), 30.0f * unit, 0.0f);
+    const float a = 0.25f + (0.35f - *view.hud.health_fraction) / 0.35f * 0.55f;
+    const glm::vec4 red{0.62f, 0.02f, 0.02f, a};
+    const glm::vec4 clear{0.62f, 0.02f, 0.02f, 0.0f};
+    const float w = 140.0f * unit;
+    // Each band's "bottom" edge (corners 0 and 3) lies on the screen's edge.
+    c.gradient_rect({glm::vec2(0, 0), glm::vec2(0, w), glm::vec2(s.x, w), glm::vec2(s.x, 0)}, {s.x, w}, red, clear);
+    c.gradient_rect({glm::vec2(0, s.y), glm::vec2(0, s.y - w), glm::vec2(s.x, s.y - w), glm::vec2(s.x, s.y)}, {s.x, w}, red, clear);
+    c.gradient_rect({glm::vec2(0, 0), glm::vec2(w, 0), glm::vec2(w, s.y), glm::vec2(0, s.y)}, {s.y, w}, red, clear);
+    c.gradient_rect({glm::vec2(s.x, s.y), glm::vec2(s.x - w, s.y), glm::vec2(s.x - w, 0), glm::vec2(s.x, 0)}, {s.y, w}, red, clear);
   }
-  // The damage indicator: a red arc on a ring round the centre, toward where the hit came from.
+  // The damage indicator: a red arc on a ring round the centre, with a pointer toward where the
+  // hit came from (0 degrees is straight ahead, up on the screen; 90 to the right).
   if (view.hud.hit_alpha > 0.01f) {
     const glm::vec2 center = s * 0.5f;
     const float radius = 150.0f * unit;
     const float a = glm::radians(view.hud.hit_angle_degrees);
-    // 0 degrees is straight ahead (up on screen), 90 to the right.
     const glm::vec2 dir{std::sin(a), std::cos(a)};
     const glm::vec2 across{dir.y, -dir.x};
     const glm::vec4 red{0.95f, 0.12f, 0.1f, 0.85f * view.hud.hit_alpha};
+    const glm::vec2 base = center + dir * (radius + 6.0f * unit);
     const glm::vec2 tip = center + dir * (radius + 34.0f * unit);
-    const glm::vec2 base = center + dir * radius;
-    const float half = 40.0f * unit;
-    c.image(0, {base - across * half, tip, tip, base + across * half}, {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)},
-            red);
-    for (int k = -3; k <= 3; ++k) {
-      const float b = a + static_cast<float>(k) * 0.06f;
-      const float b2 = a + static_cast<float>(k + 1) * 0.06f;
-      if (k == 3) break;
-      c.line(center + glm::vec2(std::sin(b), std::cos(b)) * radius, center + glm::vec2(std::sin(b2), std::cos(b2)) * radius,
+    const float half = 22.0f * unit;
+    const glm::vec2 none(0.0f);
+    c.image(0, {base - across * half, tip, tip, base + across * half}, {none, none, none, none}, red);
+    constexpr int kSegments = 8;
+    constexpr float kSpan = 0.7f;  // radians of arc
+    for (int k = 0; k < kSegments; ++k) {
+      const float b0 = a - kSpan * 0.5f + kSpan * static_cast<float>(k) / kSegments;
+      const float b1 = a - kSpan * 0.5f + kSpan * static_cast<float>(k + 1) / kSegments;
+      c.line(center + glm::vec2(std::sin(b0), std::cos(b0)) * radius, center + glm::vec2(std::sin(b1), std::cos(b1)) * radius,
              6.0f * unit, red);
     }
   }

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -80,12 +81,44 @@ class Game {
   engine::MemoryAnalytics& analytics() { return *analytics_; }
   std::string scene() const { return engine_->active_scene().name(); }
 
-  /// Start-up, then the road played by the autoplay player.
-  RoadResult play(const AutoplayOptions& options, const RoadLimits& limits = {}) {
+  /// The real start-up, up to the main menu.
+  void start_up() {
+    if (started_) return;
+    started_ = true;
+    engine_->load_scene(scenes::kStartup);
+    if (!runner_->run_until([&] { return scene() == scenes::kMainMenu; }, 2000))
+      throw std::runtime_error("start-up did not reach the main menu");
+  }
+
+  /// A player who has won every slot before `slot` (and was paid about as much gold for them):
+  /// start-up, the keys, and the main menu opened again so the level list reads them.
+  void grant_progress(int slot, int gold) {
+    start_up();
+    for (int i = 0; i <= slot; ++i) keys::levelUnlocked(i).write(prefs(), 1);
+    keys::kNextLevel.write(prefs(), slot + 1);
+    keys::kGold.write(prefs(), gold);
+    engine_->load_scene(scenes::kMainMenu);
+  }
+
+  /// Every rewarded video asked for is watched to the end (the scripted provider finishes it).
+  bool finish_videos = true;
+  int videos_finished() const { return videos_finished_; }
+
+  /// Start-up (unless done), then the road played by the autoplay player. `limits.after_frame`
+  /// still hears every frame.
+  RoadResult play(const AutoplayOptions& options, RoadLimits limits = {}) {
     if (!started_) {
-      engine_->load_scene(scenes::kStartup);
       started_ = true;
+      engine_->load_scene(scenes::kStartup);
     }
+    std::function<bool()> watch = std::move(limits.after_frame);
+    limits.after_frame = [this, watch] {
+      if (finish_videos && ads_->is_showing()) {
+        ads_->finish_show(engine::ShowResult::Finished);
+        ++videos_finished_;
+      }
+      return watch && watch();
+    };
     return frontend::autoplay::run_road(*engine_, *runner_, options, limits);
   }
 
@@ -95,6 +128,7 @@ class Game {
   engine::MemoryAnalytics* analytics_ = nullptr;
   engine::ScriptedAdProvider* ads_ = nullptr;
   bool started_ = false;
+  int videos_finished_ = 0;
 };
 
 inline AutoplayOptions fight_slot(int slot) {

@@ -128,7 +128,11 @@ TEST(AudioDevice, FollowsTheEnginesSources) {
   EXPECT_EQ(device.voice_count(), 1u);
   source.stop();
   device.update(engine);
-  for (int i = 0; i < 10; ++i) device.update(engine);  // the fade runs out
+  // The card takes the queued sound in real time; the fade runs out as it does.
+  for (int i = 0; i < 20 && device.voice_count() > 0; ++i) {
+    SDL_Delay(20);
+    device.update(engine);
+  }
   EXPECT_EQ(device.voice_count(), 0u);
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace client {
@@ -85,6 +87,8 @@ const KeyCase kKeyCases[] = {
     {"Four", SDLK_4, "4", nullptr, 0.0f},              {"G", SDLK_g, "Grenade", nullptr, 0.0f},
     {"H", SDLK_h, "Injection", nullptr, 0.0f},         {"Escape", SDLK_ESCAPE, "Escape", nullptr, 0.0f},
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyInPlay : public InputMapperTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +99,8 @@ const BadFile kBadFiles[] = {
     {"InvertNotBool", R"({"invert_look": "yes", "bindings": {"Fire": "Mouse Right"}})", "\"invert_look\" must be true or false",
      Action::Fire, "Mouse Right"},
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class BadControlsFile : public KeyBindingsTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -31,6 +33,8 @@ const RoleCase kRoles[] = {
     {"mission_music", SoundRole::Music},        {"music/menu_theme", SoundRole::Music},
     {"something_else", SoundRole::Generic},
 };
+
+void PrintTo(const RoleCase& c, std::ostream* os) { *os << c.name; }
 
 class ClipRole : public ::testing::TestWithParam<RoleCase> {};
 

@@ -6,16 +6,20 @@
 #include "agents/soldier_prefab.hpp"
 #include "agents/soldier_settings.hpp"
 #include "engine/camera/camera.hpp"
+#include "engine/input/input.hpp"
 #include "engine/renderables/material.hpp"
 #include "engine/renderables/skinned_mesh_renderer.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_controller.hpp"
+#include "kit/kv_player_damage.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "render/shot_harness.hpp"
+#include "scenes/gameplay_scene.hpp"
 #include "scenes/level_builder.hpp"
 #include "scenes/main_menu_scene.hpp"
 
+#include <SDL2/SDL.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
@@ -112,6 +116,89 @@ std::vector<Step> reach_completion() {
   return s;
 }
 
+/// Hands the window an event, as if the player had pressed a key or touched the screen.
+Step push(SDL_Event e) {
+  return [e](ShotGame&) {
+    SDL_Event copy = e;
+    SDL_PushEvent(&copy);
+    return true;
+  };
+}
+SDL_Event key_down(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  return e;
+}
+SDL_Event finger(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = 5;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+std::vector<Step> reach_controls_screen() {
+  auto s = reach_home();
+  s.insert(s.end(), {act([](ShotGame& g) { engine::Input::of(g.engine()).tap("Controls"); }), wait_seconds(0.5)});
+  return s;
+}
+std::vector<Step> reach_frame_overlay() {
+  auto s = reach_home();
+  s.insert(s.end(), {push(key_down(SDLK_F3)), wait_seconds(1.0)});
+  return s;
+}
+/// In the mission with the on-screen controls: a thumb pushing the stick up and to the right.
+std::vector<Step> reach_touch_stick() {
+  auto s = reach_mission();
+  s.insert(s.end(), {push(finger(SDL_FINGERDOWN, 0.12f, 0.72f)), wait_seconds(0.1),
+                     push(finger(SDL_FINGERMOTION, 0.16f, 0.65f)), wait_seconds(0.3)});
+  return s;
+}
+
+/// In the mission with the trigger held: muzzle flash, tracers and casings in the air.
+std::vector<Step> reach_firing() {
+  auto s = reach_mission();
+  s.insert(s.end(), {act([](ShotGame& g) { engine::Input::of(g.engine()).press_button(engine::input_names::kFire); }),
+                     wait_seconds(0.4)});
+  return s;
+}
+
+/// In the mission, just after a heavy hit from the player's right.
+std::vector<Step> reach_hit_feedback() {
+  auto s = reach_mission();
+  s.insert(s.end(), {act([](ShotGame& g) {
+                       auto* damage = g.engine().find_object_of_type<kit::kv_PlayerDamage>();
+                       if (!damage) {
+                         g.failures.push_back("no player damage handler");
+                         return;
+                       }
+                       const engine::Transform& t = damage->transform();
+                       damage->OnEnemyDamage(70.0f, t.position() + t.right() * 10.0f, -1);
+                     }),
+                     wait_seconds(0.2)});
+  return s;
+}
+
+/// The mission's settings over the paused game: sliders and toggles.
+std::vector<Step> reach_mission_settings() {
+  auto s = reach_mission();
+  s.insert(s.end(), {tap(scenes::kPauseButtonName), wait_seconds(0.8), tap(scenes::kSettingsButtonName), wait_seconds(0.8)});
+  return s;
+}
+
+/// The home panel with the mouse resting on the campaign button.
+std::vector<Step> reach_menu_hover() {
+  auto s = reach_home();
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 980;
+  move.motion.y = 200;
+  s.insert(s.end(), {push(move), wait_seconds(0.3)});
+  return s;
+}
+
 /// A level with a soldier standing in front of the camera, outlined as a target under the
 /// crosshair is. Built as a scene of its own, so nothing else of the mission is in the picture.
 void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector<std::string>& failures) {
@@ -172,6 +259,8 @@ struct ShotCase {
   std::vector<Region> expect;
   /// Glyphs the frame should draw at least (0: none needed).
   int min_glyphs = 0;
+  /// The on-screen controls, as on a touch screen.
+  bool touch = false;
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
@@ -204,6 +293,39 @@ const ShotCase kCases[] = {
      {{"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.005f},
       {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.002f}},
      20},
+    {"controls_screen",
+     reach_controls_screen,
+     {{"the amber close button at the bottom right", {0.6f, 0.75f, 0.9f, 0.92f}, kAmber, 0.1f, 0.1f},
+      {"white action names", {0.15f, 0.2f, 0.85f, 0.75f}, kWhite, 0.1f, 0.005f}},
+     200},
+    {"frame_overlay",
+     reach_frame_overlay,
+     {{"the logic colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.35f, 0.7f, 1.0f}, 0.1f, 0.0005f},
+      {"the render colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.4f, 0.85f, 0.45f}, 0.1f, 0.0005f}},
+     40},
+    {"touch_stick",
+     reach_touch_stick,
+     {{"the stick's amber knob under the thumb", {0.1f, 0.55f, 0.22f, 0.8f}, kAmber, 0.2f, 0.03f}},
+     10,
+     true},
+    {"firing",
+     reach_firing,
+     {{"the warm muzzle flash and tracers ahead of the gun", {0.45f, 0.35f, 0.95f, 0.95f}, {1.0f, 0.85f, 0.5f}, 0.2f, 0.0005f}},
+     10},
+    {"hit_feedback",
+     reach_hit_feedback,
+     {{"the red pointer to the right of the crosshair", {0.6f, 0.4f, 0.7f, 0.6f}, {0.95f, 0.12f, 0.1f}, 0.2f, 0.01f},
+      {"the hurt player's red edge", {0.0f, 0.3f, 0.02f, 0.7f}, {0.55f, 0.08f, 0.08f}, 0.2f, 0.5f}},
+     10},
+    {"mission_settings",
+     reach_mission_settings,
+     {{"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.002f},
+      {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.002f}},
+     20},
+    {"menu_hover",
+     reach_menu_hover,
+     {{"the campaign button lit up under the mouse", {0.62f, 0.24f, 0.9f, 0.32f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
+     40},
     {"env1_soldier",
      [] { return soldier_in("env1"); },
      {{"the soldier's red in the middle", {0.35f, 0.2f, 0.65f, 0.9f}, {0.7f, 0.12f, 0.1f}, 0.22f, 0.01f}},
@@ -219,7 +341,7 @@ class Screenshot : public ::testing::TestWithParam<ShotCase> {};
 TEST_P(Screenshot, ShowsWhatTheScreenShouldShow) {
   const ShotCase& c = GetParam();
   ShotGame game;
-  const ShotResult shot = take_shot(game, c.name, c.script());
+  const ShotResult shot = take_shot(game, c.name, c.script(), 2, c.touch);
   for (const auto& f : game.failures) ADD_FAILURE() << f;
   ASSERT_EQ(shot.exit_code, 0);
   ASSERT_GT(shot.image.width, 0) << "no picture in " << shot.file;

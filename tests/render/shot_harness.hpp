@@ -215,7 +215,8 @@ struct ShotResult {
 };
 
 /// Runs the client until the script is done and saves the last frame as `<name>.png`.
-inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector<Step> script, int quality = 2) {
+inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector<Step> script, int quality = 2,
+                            bool touch = false) {
   use_headless_display();
   ShotResult result;
   result.file = shot_folder() / (name + ".png");
@@ -226,6 +227,7 @@ inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector
   options.screenshot = result.file;
   options.fixed_frame_time = kFrameTime;
   options.quality = quality;
+  options.touch = touch;
   auto next = std::make_shared<std::size_t>(0);
   auto frames = std::make_shared<int>(0);
   options.stop_when = [&game, script, next, frames](engine::Engine&) {

@@ -18,8 +18,11 @@ struct AutoplayOptions {
   /// Missions played in a row: each completed one but the last is left by its Next button, the
   /// last one (and any failed one) by Main Menu.
   int missions = 1;
-  /// A failed mission is tried again (its "try again" button) this many times before giving up.
+  /// A failed mission is tried again this many times before giving up (back through the main menu
+  /// and the briefing, so the supplies can be stocked up again).
   int retries = 0;
+  /// Stock up on injections and grenades in the briefing while the gold lasts.
+  bool buy_supplies = true;
   /// Watch the bonus video offered on the completion panel.
   bool watch_bonus_video = false;
   /// Ask for a health refill by video when the fail label opens.

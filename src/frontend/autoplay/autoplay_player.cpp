@@ -30,6 +30,7 @@ AutoplayPlayer::AutoplayPlayer(engine::Engine& engine, AutoplayOptions options)
       combat_(options.seed),
       missions_left_(std::max(options.missions, 1)) {
   mission_.set_retries_left(options.retries);
+  menu_.shopping.enabled = options.buy_supplies;
 }
 
 AutoplayPlayer& AutoplayPlayer::install(engine::Engine& engine, const AutoplayOptions& options) {
@@ -92,6 +93,7 @@ void AutoplayPlayer::end_of_frame() {
     playing_ = false;
     // A new scene gets a moment before the first tap, as a person needs to see it.
     settle_until_ = engine_.time().unscaled_time() + options_.tap_interval;
+    if (scene_ == scenes::kMainMenu) menu_.begin_visit();
   }
   recorder_.observe(engine_);
   watch_progress();

@@ -1,10 +1,13 @@
 #include "frontend/autoplay/combat_pilot.hpp"
 
-#include "frontend/autoplay/screen_view.hpp"
+#include "agents/navigation/nav_mesh.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/physics/physics.hpp"
+#include "frontend/autoplay/screen_view.hpp"
+#include "kit/kv_layers.hpp"
 #include "kit/kv_player_controller.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/player_builder.hpp"
@@ -40,7 +43,7 @@ constexpr float kGravity = 9.81f;
 constexpr float kThrowAimTolerance = 1.5f;
 // Exploration: a place counts as seen from this close, metres.
 constexpr float kGoalReach = 4.0f;
-// A look all around every so often while exploring, and how long one takes.
+// A look all around every so often while searching, and how long one takes.
 constexpr double kScanEvery = 14.0;
 constexpr double kScanSeconds = 2.4;
 // Run to goals farther than this, metres.
@@ -49,6 +52,27 @@ constexpr float kRunDistance = 10.0f;
 constexpr double kHitTurnSeconds = 2.0;
 // Seconds between two wished-for HUD presses (the buttons have their own cooldowns too).
 constexpr double kWishInterval = 0.8;
+// Soldiers seen within this many seconds count as threats when looking for cover.
+constexpr double kThreatSeconds = 6.0;
+// Cover: the rings searched around the player (metres), the directions on each, and how far a
+// walk to cover may be.
+constexpr float kCoverRings[] = {2.5f, 5.0f, 8.0f, 12.0f};
+constexpr int kCoverDirections = 12;
+constexpr float kCoverMaxWalk = 18.0f;
+// Height of the eye a cover must hide (standing, to be safe), metres.
+constexpr float kCoverEyeHeight = 1.5f;
+// Seconds kept in cover at least, and without being hit before coming out.
+constexpr double kCoverMinSeconds = 2.5;
+// Health below which hiding is no longer worth it without an injection to use there.
+constexpr int kDesperateHealth = 30;
+// Rounds spent on one soldier without bringing him down before the player tries another angle:
+// at least this many, or half a magazine.
+constexpr int kWastedRounds = 12;
+constexpr double kBlockedSeconds = 8.0;
+// Seconds aimed at one soldier without a round fired before the player changes something.
+constexpr double kSilentSeconds = 3.5;
+// Only the level itself (not people) counts as cover.
+constexpr engine::LayerMask kCoverLayers = engine::layer_bit(kit::kDefaultLayer);
 
 float wrap_degrees(float degrees) {
   degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -70,22 +94,36 @@ void CombatPilot::begin_mission() {
   goals_.clear();
   visited_.clear();
   goal_.reset();
+  mode_ = Mode::Search;
   target_.reset();
   engaged_.clear();
   frames_ = 0;
+  first_step_at_ = -1.0;
+  health_log_.clear();
   last_health_.reset();
+  last_ammo_.reset();
+  fired_at_ = -10.0;
   hit_at_ = -1.0;
+  cover_.reset();
+  left_from_.reset();
+  cover_search_at_ = -10.0;
   scan_until_ = -1.0;
   next_scan_at_ = 0.0;
   wish_at_ = -10.0;
   grenade_at_ = -10.0;
-  throw_ready_at_.reset();
   magazine_.clear();
+  dry_.clear();
+  loaded_.clear();
+  switches_ = 0;
+  target_rounds_ = 0;
+  blocked_until_.clear();
   running_ = false;
   aiming_ = false;
   crouching_ = false;
   stand_until_ = -1.0;
   lost_sight_at_ = -1.0;
+  strafe_side_ = 1.0f;
+  strafe_until_ = -1.0;
 }
 
 bool CombatPilot::find_body(engine::Engine& engine) {
@@ -100,6 +138,13 @@ bool CombatPilot::find_body(engine::Engine& engine) {
     camera_ = camera;
   }
   return player && camera;
+}
+
+const agents::NavMesh* CombatPilot::mesh(engine::Engine& engine) {
+  scenes::LevelEnvironment* level = scenes::LevelEnvironment::active(engine);
+  if (!level) return nullptr;
+  // The level keeps its mesh for the whole scene.
+  return level->navigation().get();
 }
 
 // A player who knows the map knows where soldiers stand guard and walk their rounds on the mission
@@ -144,6 +189,33 @@ CombatPilot::Own CombatPilot::read_hud(const ScreenView& view) const {
   return own;
 }
 
+void CombatPilot::note_health(const Own& own, double now) {
+  if (!own.health) return;
+  health_log_.emplace_back(now, *own.health);
+  while (!health_log_.empty() && now - health_log_.front().first > 5.0) health_log_.pop_front();
+}
+
+int CombatPilot::damage_within(double seconds, double now) const {
+  // Health lost over the window (heals in between do not hide earlier hits).
+  int lost = 0;
+  std::optional<int> previous;
+  for (const auto& [at, health] : health_log_) {
+    if (now - at > seconds) {
+      previous = health;
+      continue;
+    }
+    if (previous && health < *previous) lost += *previous - health;
+    previous = health;
+  }
+  return lost;
+}
+
+bool CombatPilot::shootable(const EnemySight::Contact& contact, double now) const {
+  if (!contact.clear_shot) return false;
+  const auto blocked = blocked_until_.find(contact.body.id());
+  return blocked == blocked_until_.end() || now >= blocked->second;
+}
+
 EnemySight::Contact* CombatPilot::pick_target(double now) {
   const Aim looking = current_aim();
   EnemySight::Contact* current = nullptr;
@@ -153,8 +225,9 @@ EnemySight::Contact* CombatPilot::pick_target(double now) {
     if (!c.visible || c.down || !c.body) continue;
     const Aim to = aim_at(c.aim_point);
     const float off = std::abs(wrap_degrees(to.yaw - looking.yaw)) + std::abs(to.pitch - looking.pitch);
-    // Near soldiers first, and those needing the least turn: every degree costs like 15 cm.
-    const float cost = c.distance + off * 0.15f;
+    // Near soldiers first, and those needing the least turn: every degree costs like 15 cm; a
+    // soldier the rounds cannot reach from here is worth less than one they can.
+    const float cost = c.distance + off * 0.15f + (shootable(c, now) ? 0.0f : 15.0f);
     if (c.body.get() == target_.get()) current = &c;
     if (cost < best_cost) {
       best_cost = cost;
@@ -162,10 +235,12 @@ EnemySight::Contact* CombatPilot::pick_target(double now) {
     }
   }
   // Switching away from a soldier almost in the sights throws away the sensor's charge.
-  if (current && best && best != current && best->distance > current->distance * 0.6f) best = current;
+  if (current && best && best != current && shootable(*current, now) && best->distance > current->distance * 0.6f)
+    best = current;
   if (best && best->body.get() != target_.get()) {
     target_ = best->body.get();
     target_since_ = now;
+    target_rounds_ = 0;
     const engine::ObjectId id = best->body.id();
     if (std::find(engaged_.begin(), engaged_.end(), id) == engaged_.end()) {
       engaged_.push_back(id);
@@ -173,6 +248,71 @@ EnemySight::Contact* CombatPilot::pick_target(double now) {
     }
   }
   if (!best) target_.reset();
+  return best;
+}
+
+std::vector<const EnemySight::Contact*> CombatPilot::threats(double now) const {
+  std::vector<const EnemySight::Contact*> out;
+  for (const EnemySight::Contact& c : sight_.contacts())
+    if (c.body && !c.down && c.last_seen > 0.0 && now - c.last_seen < kThreatSeconds) out.push_back(&c);
+  return out;
+}
+
+std::optional<glm::vec3> CombatPilot::find_cover(engine::Engine& engine, double now) {
+  const agents::NavMesh* nav = mesh(engine);
+  const engine::GameObject* player = player_.get();
+  if (!nav || !player) return std::nullopt;
+  std::vector<glm::vec3> eyes;
+  for (const EnemySight::Contact* c : threats(now)) eyes.push_back(c->head);
+  // Shot at by someone unseen: the hit's direction stands for him.
+  if (eyes.empty() && hit_at_ >= 0.0 && now - hit_at_ < 2.0) {
+    const float yaw = glm::radians(hit_yaw_);
+    eyes.push_back(player->transform().position() + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * 20.0f +
+                   glm::vec3(0.0f, 1.6f, 0.0f));
+  }
+  if (eyes.empty()) return std::nullopt;
+
+  const engine::Physics& physics = engine::Physics::of(engine);
+  const glm::vec3 feet = player->transform().position();
+  std::optional<glm::vec3> best;
+  float best_cost = std::numeric_limits<float>::max();
+  for (float ring : kCoverRings) {
+    for (int i = 0; i < kCoverDirections; ++i) {
+      // Each ring is turned half a step from the last, so the candidates do not line up.
+      const float angle = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f * (ring > 4.0f)) / kCoverDirections;
+      const glm::vec3 probe = feet + glm::vec3(std::sin(angle), 0.0f, std::cos(angle)) * ring;
+      const auto spot = nav->nearest_point(probe, glm::vec3(1.5f, 2.5f, 1.5f));
+      if (!spot) continue;
+      const glm::vec3 eye = *spot + glm::vec3(0.0f, kCoverEyeHeight, 0.0f);
+      bool hidden = true;
+      float nearest_threat = std::numeric_limits<float>::max();
+      for (const glm::vec3& from : eyes) {
+        const glm::vec3 to = eye - from;
+        const float length = glm::length(to);
+        nearest_threat = std::min(nearest_threat, length);
+        if (length < 1.0f) {
+          hidden = false;
+          break;
+        }
+        const auto hit = physics.raycast(from, to / length, length - 0.3f, kCoverLayers, engine::QueryTriggers::Ignore);
+        if (!hit) {
+          hidden = false;
+          break;
+        }
+      }
+      if (!hidden) continue;
+      const auto path = nav->find_path(feet, *spot);
+      if (!path) continue;
+      const float walk = agents::path_length(*path);
+      if (walk > kCoverMaxWalk) continue;
+      // Short walks first; a cover right under a soldier's nose is a poor one.
+      const float cost = walk + (nearest_threat < 8.0f ? 10.0f : 0.0f);
+      if (cost < best_cost) {
+        best_cost = cost;
+        best = *spot;
+      }
+    }
+  }
   return best;
 }
 
@@ -184,21 +324,63 @@ CombatPilot::Aim CombatPilot::aim_at(const glm::vec3& point) const {
   return {glm::degrees(std::atan2(to.x, to.z)), -glm::degrees(std::atan2(to.y, std::max(flat, 1e-4f)))};
 }
 
+CombatPilot::Aim CombatPilot::lead(const EnemySight::Contact& contact, float dt) const {
+  const engine::Camera* camera = camera_.get();
+  const engine::GameObject* player = player_.get();
+  if (!camera || !player) return {};
+  glm::vec3 own_velocity(0.0f);
+  if (const auto* controller = player->get_component<kit::kv_PlayerController>()) own_velocity = controller->Velocity();
+  const glm::vec3 eye = camera->transform().position() + own_velocity * dt;
+  const glm::vec3 to = contact.aim_point + contact.velocity * dt - eye;
+  const float flat = glm::length(glm::vec2(to.x, to.z));
+  return {glm::degrees(std::atan2(to.x, to.z)), -glm::degrees(std::atan2(to.y, std::max(flat, 1e-4f)))};
+}
+
+std::optional<glm::vec3> CombatPilot::sidestep(engine::Engine& engine, const glm::vec3& feet, const glm::vec3& target,
+                                               double now) {
+  glm::vec3 across = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), target - feet);
+  across.y = 0.0f;
+  if (glm::length(across) < 1e-3f) return std::nullopt;
+  across = glm::normalize(across);
+  if (now >= strafe_until_) {
+    strafe_side_ = -strafe_side_;
+    strafe_until_ = now + random_.range(0.6f, 1.4f);
+  }
+  const agents::NavMesh* nav = mesh(engine);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const glm::vec3 step = across * strafe_side_;
+    if (!nav) return step;
+    const auto ray = nav->raycast(feet, feet + step * 1.5f);
+    if (ray && (!ray->blocked || ray->fraction > 0.8f)) return step;
+    // No room that way: the other way, for a fresh while.
+    strafe_side_ = -strafe_side_;
+    strafe_until_ = now + random_.range(0.6f, 1.4f);
+  }
+  return std::nullopt;
+}
+
 CombatPilot::Aim CombatPilot::current_aim() const {
   const engine::Camera* camera = camera_.get();
   if (!camera) return {};
-  const glm::vec3 f = camera->transform().forward();
+  // Where the thumb holds the view: the head's direction, without the shake a hit or a shot gives
+  // the camera for a moment (chasing that jitter would only add to it).
+  const engine::GameObject* head = camera->game_object().parent();
+  const glm::vec3 f = head ? head->transform().forward() : camera->transform().forward();
   const float flat = glm::length(glm::vec2(f.x, f.z));
   return {glm::degrees(std::atan2(f.x, f.z)), -glm::degrees(std::atan2(f.y, std::max(flat, 1e-4f)))};
 }
 
-void CombatPilot::turn_toward(engine::Engine& engine, const Aim& want, float dt) {
+void CombatPilot::turn_toward(engine::Engine& engine, const Aim& want, float dt, bool flick) {
   const Aim now = current_aim();
-  const float max_step = settings.turn_rate * std::max(dt, 1e-3f);
-  const float yaw = std::clamp(wrap_degrees(want.yaw - now.yaw) * settings.aim_gain, -max_step, max_step);
-  const float pitch = std::clamp((want.pitch - now.pitch) * settings.aim_gain, -max_step, max_step);
+  // A flick from a soldier just brought down to the next one is quick: the sensor keeps firing
+  // through a short gap, but not through a slow turn.
+  const float rate = flick ? settings.turn_rate * 2.0f : settings.turn_rate;
+  const float gain = flick ? std::min(settings.aim_gain * 1.5f, 0.8f) : settings.aim_gain;
+  const float max_step = rate * std::max(dt, 1e-3f);
+  const float yaw = std::clamp(wrap_degrees(want.yaw - now.yaw) * gain, -max_step, max_step);
+  const float pitch = std::clamp((want.pitch - now.pitch) * gain, -max_step, max_step);
   if (std::abs(yaw) < 1e-3f && std::abs(pitch) < 1e-3f) return;
-  // One unit of look turns the view by the player's own sensitivity.
+  // One unit of look turns the view by the player's own sensitivity (the aiming one while aimed).
   float sensitivity = 3.0f;
   if (const engine::GameObject* player = player_.get())
     if (const auto* controller = player->get_component<kit::kv_PlayerController>())
@@ -247,18 +429,12 @@ void CombatPilot::let_go(engine::Engine& engine) {
   hold_stance(engine, false, false);
 }
 
-void CombatPilot::walk_to(const glm::vec3& goal, double now) {
+void CombatPilot::walk_to(engine::Engine& engine, const glm::vec3& goal, double now) {
   const engine::GameObject* player = player_.get();
   if (!player) return;
   // A walk is planned again when the goal moves or every few seconds (the way may have opened).
   if (walker_.walking() && glm::distance(walker_.goal(), goal) < 1.5f && walker_.age(now) < 4.0) return;
-  const agents::NavMesh* mesh = nullptr;
-  std::shared_ptr<const agents::NavMesh> held;
-  if (scenes::LevelEnvironment* level = scenes::LevelEnvironment::active(player->engine())) {
-    held = level->navigation();
-    mesh = held.get();
-  }
-  walker_.walk_to(mesh, player->transform().position(), goal, now);
+  walker_.walk_to(mesh(engine), player->transform().position(), goal, now);
 }
 
 std::optional<glm::vec3> CombatPilot::next_exploration_goal() {
@@ -276,8 +452,10 @@ std::optional<glm::vec3> CombatPilot::next_exploration_goal() {
       visited_[i] = true;
       continue;
     }
-    if (d < best_distance) {
-      best_distance = d;
+    // Ties between equally near places are broken by the player's own dice.
+    const float jitter = random_.range(0.0f, 0.5f);
+    if (d + jitter < best_distance) {
+      best_distance = d + jitter;
       best = i;
     }
   }
@@ -292,17 +470,36 @@ CombatPilot::Wish CombatPilot::choose_wish(const ScreenView& view, const Own& ow
     wish_at_ = now;
     return w;
   };
-  if (own.health && own.injections && *own.health <= settings.injection_health && *own.injections > 0 &&
-      view.usable(kInjectionButton)) {
+  // Healing is for a moment out of the line of fire, unless it cannot wait.
+  const bool safe = !target || mode_ == Mode::Cover;
+  if (own.health && own.injections && *own.injections > 0 && view.usable(kInjectionButton) &&
+      (*own.health <= kDesperateHealth || (*own.health <= settings.injection_health && safe))) {
     ++injections_used_;
     return wish(Wish::Injection);
   }
   if (own.ammo && own.clips) {
     int& magazine = magazine_[own.gun];
     magazine = std::max(magazine, *own.ammo);
-    if (*own.ammo == 0 && *own.clips > 0) return wish(Wish::Reload);
-    if (*own.ammo == 0 && *own.clips == 0) return wish(Wish::NextWeapon);
-    if (!target && *own.clips > 0 && *own.ammo * 3 < magazine) return wish(Wish::Reload);
+    dry_[own.gun] = *own.ammo == 0 && *own.clips == 0;
+    loaded_[own.gun] = *own.ammo;
+    const bool all_dry = std::all_of(dry_.begin(), dry_.end(), [](const auto& entry) { return entry.second; });
+    // In a fight an empty gun is swapped for another one with rounds in it, which is quicker than
+    // a reload; a gun never drawn yet counts as loaded.
+    bool other_loaded = magazine_.size() < 2 && switches_ == 0;
+    for (const auto& [gun, rounds] : loaded_)
+      if (gun != own.gun && rounds > 0) other_loaded = true;
+    if (*own.ammo == 0 && *own.clips > 0 && target && other_loaded) ++switches_;
+    if (*own.ammo == 0 && *own.clips > 0) return wish(target && other_loaded ? Wish::NextWeapon : Wish::Reload);
+    // A dry gun is put away while another one may still have rounds.
+    if (dry_[own.gun] && !(all_dry && dry_.size() > 1)) return wish(Wish::NextWeapon);
+    if (safe && *own.clips > 0 && *own.ammo * 2 < magazine) return wish(Wish::Reload);
+    // Long on a soldier and not a round gone: this gun will not fire at him from here. A fresh
+    // magazine or the other gun, and another angle.
+    if (target && now - target_since_ > kSilentSeconds && now - fired_at_ > kSilentSeconds) {
+      blocked_until_[target->body.id()] = now + kBlockedSeconds;
+      target_since_ = now;
+      return wish(*own.clips > 0 && *own.ammo < magazine ? Wish::Reload : Wish::NextWeapon);
+    }
   }
   return Wish::None;
 }
@@ -316,6 +513,7 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   const engine::GameObject& player = *player_.get();
   const double now = engine.time().time();
   const float dt = engine.time().unscaled_delta_time();
+  if (first_step_at_ < 0.0) first_step_at_ = now;
   learn_map(engine);
 
   if (++frames_ % kLookEveryFrames == 0) {
@@ -324,7 +522,9 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
     sight_.track(engine, camera, *aimed, now);
   }
 
+  // What the HUD says: hits (and where the damage indicator says they come from), shots fired.
   const Own own = read_hud(view);
+  note_health(own, now);
   if (own.health && last_health_ && *own.health < *last_health_) {
     hit_at_ = now;
     hit_yaw_ = current_aim().yaw;
@@ -332,19 +532,98 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
       hit_yaw_ += damage->HitAngle();
   }
   if (own.health) last_health_ = own.health;
+  if (own.ammo && last_ammo_ && *own.ammo < *last_ammo_) {
+    fired_at_ = now;
+    if (target_) target_rounds_ += *last_ammo_ - *own.ammo;
+  }
+  last_ammo_ = own.ammo;
+  // Many rounds at one soldier and he still stands: they are striking the cover in front of him.
+  if (target_ && target_rounds_ > std::max(kWastedRounds, magazine_[own.gun] / 2)) {
+    blocked_until_[target_.id()] = now + kBlockedSeconds;
+    target_rounds_ = 0;
+  }
 
   const glm::vec3 feet = player.transform().position();
   EnemySight::Contact* target = pick_target(now);
+  const int health = own.health.value_or(100);
+  const bool has_injection = own.injections.value_or(0) > 0;
+  const bool can_fire = now - first_step_at_ >= settings.auto_fire_delay;
+  const bool firing = now - fired_at_ < 0.4;
+  const bool close_fight = target && can_fire && shootable(*target, now) && target->distance < settings.close_range;
+  // A soldier being shot at close range is finished off rather than left.
+  const bool committed = firing && target && target->distance < 18.0f && health > kDesperateHealth;
+
+  // --- What to be about ---
+  if (mode_ == Mode::Cover) {
+    const bool arrived = cover_ && flat_distance(feet, *cover_) < 1.0f;
+    const bool quiet = damage_within(1.5, now) == 0;
+    const bool healed = health >= settings.injection_health || !has_injection;
+    if (close_fight) {
+      mode_ = Mode::Engage;
+    } else if (now - cover_since_ > kCoverMinSeconds && damage_within(settings.cover_quiet_seconds, now) == 0 &&
+               healed && can_fire) {
+      // Back round the corner, toward where the fight was.
+      mode_ = Mode::Chase;
+      cover_.reset();
+    } else if (arrived && !quiet && now - cover_search_at_ > 1.5) {
+      // This cover does not hide from whoever is hitting: another one.
+      cover_search_at_ = now;
+      if (auto other = find_cover(engine, now)) cover_ = other;
+    } else if (!arrived && now - cover_since_ > 6.0) {
+      mode_ = Mode::Chase;  // the cover cannot be reached
+      cover_.reset();
+    }
+  } else {
+    const bool hammered = damage_within(settings.danger_seconds, now) >= settings.danger_damage;
+    // Hits shake the view off a distant soldier before the sensor has charged: a duel at range
+    // that the other side has already opened is not worth standing in.
+    const bool outgunned = damage_within(1.0, now) > 0 && !firing && (!target || target->distance > settings.close_range);
+    const bool want_cover = ((hammered || (outgunned && settings.cover_when_outgunned) || (target && !can_fire)) &&
+                             !committed && !close_fight) ||
+                            (health <= settings.cover_health && has_injection && !close_fight);
+    if (want_cover && now - cover_search_at_ > 1.0) {
+      cover_search_at_ = now;
+      if (auto spot = find_cover(engine, now)) {
+        cover_ = spot;
+        left_from_ = feet;
+        cover_since_ = now;
+        mode_ = Mode::Cover;
+        ++covers_taken_;
+        walker_.stop();
+      }
+    }
+    if (mode_ != Mode::Cover) mode_ = target ? Mode::Engage : (threats(now).empty() ? Mode::Search : Mode::Chase);
+  }
+
+  // --- Doing it ---
   Aim want = current_aim();
   std::optional<glm::vec3> move;
   bool run = false;
   bool throwing = false;
   bool steady = false;  // aimed down the sights and crouched, for the tightest spread
+  bool strafing = false;  // sidestepping, upright
 
-  if (target) {
-    want = aim_at(target->aim_point);
+  if (mode_ == Mode::Cover && cover_) {
+    walk_to(engine, *cover_, now);
+    move = walker_.steer(feet, now);
+    run = move.has_value();
+    // Watch the way the fight was, ready for whoever comes round: the nearest soldier known, or
+    // where the last hit came from when it was lately.
+    if (target) {
+      want = lead(*target, dt);
+    } else if (hit_at_ >= 0.0 && now - hit_at_ < kHitTurnSeconds) {
+      want = {hit_yaw_, 0.0f};
+    } else {
+      const EnemySight::Contact* nearest = nullptr;
+      for (const EnemySight::Contact* c : threats(now))
+        if (!nearest || glm::distance(c->feet, feet) < glm::distance(nearest->feet, feet)) nearest = c;
+      if (nearest) want = aim_at(nearest->head);
+    }
+    if (!move) steady = true;
+  } else if (mode_ == Mode::Engage && target) {
+    want = lead(*target, dt);
     // A grenade for soldiers standing together, or for one who has held out a while.
-    const bool grenade_ready = own.grenades && *own.grenades > 0 && view.usable(kGrenadeButton);
+    const bool grenade_ready = own.grenades && *own.grenades > 0 && view.usable(kGrenadeButton) && can_fire;
     int near_him = 0;
     for (const EnemySight::Contact& c : sight_.contacts())
       if (&c != target && c.visible && !c.down && glm::distance(c.feet, target->feet) < 6.0f) ++near_him;
@@ -359,28 +638,40 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
       want.pitch = -glm::degrees(arc);
     }
     // Too far, or the eye sees him past a corner the barrel does not clear: step in.
-    if (target->distance > settings.engage_range || !target->clear_shot) {
-      walk_to(target->feet, now);
+    if (target->distance > settings.engage_range || !shootable(*target, now)) {
+      walk_to(engine, target->feet, now);
       move = walker_.steer(feet, now);
     } else {
       walker_.stop();
       steady = true;
+      if (settings.strafe && !throwing) {
+        move = sidestep(engine, feet, target->feet, now);
+        strafing = move.has_value();
+      }
     }
-  } else {
+  } else if (mode_ == Mode::Chase) {
     // The soldier seen last, if he was seen lately and his place has not been reached yet.
     EnemySight::Contact* memory = nullptr;
+    // The nearest of the soldiers seen lately (the one likeliest to be met first).
     for (EnemySight::Contact& c : sight_.contacts())
-      if (!c.down && c.body && now - c.last_seen < settings.memory_seconds && (!memory || c.last_seen > memory->last_seen))
+      if (!c.down && c.body && c.last_seen > 0.0 && now - c.last_seen < settings.memory_seconds &&
+          (!memory || flat_distance(c.feet, feet) < flat_distance(memory->feet, feet)))
         memory = &c;
     if (memory) {
-      walk_to(memory->feet, now);
+      walk_to(engine, memory->feet, now);
       move = walker_.steer(feet, now);
-      want = aim_at(memory->head);
+      // Hit by someone out of sight: face him first.
+      want = hit_at_ >= 0.0 && now - hit_at_ < kHitTurnSeconds ? Aim{hit_yaw_, 0.0f} : aim_at(memory->head);
       if (walker_.arrived() || walker_.stuck() || flat_distance(feet, memory->feet) < 2.0f) {
         memory->last_seen = -settings.memory_seconds;  // he is not here any more
         walker_.stop();
       }
-    } else if (hit_at_ >= 0.0 && now - hit_at_ < kHitTurnSeconds) {
+    } else {
+      mode_ = Mode::Search;
+    }
+  }
+  if (mode_ == Mode::Search) {
+    if (hit_at_ >= 0.0 && now - hit_at_ < kHitTurnSeconds) {
       want.yaw = hit_yaw_;
       want.pitch = 0.0f;
       walker_.stop();
@@ -403,7 +694,7 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
         walker_.stop();
       }
       if (goal_) {
-        walk_to(*goal_, now);
+        walk_to(engine, *goal_, now);
         move = walker_.steer(feet, now);
         run = flat_distance(feet, *goal_) > kRunDistance;
         if (move) {
@@ -430,15 +721,16 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   }
 
   // Crouched, low cover can hide the soldier being fought: then stand up for a while.
-  if (crouching_ && !target && lost_sight_at_ < 0.0) lost_sight_at_ = now;
+  if (crouching_ && !target && mode_ != Mode::Cover && lost_sight_at_ < 0.0) lost_sight_at_ = now;
   if (target) lost_sight_at_ = -1.0;
   if (crouching_ && lost_sight_at_ >= 0.0 && now - lost_sight_at_ > 0.4) {
     stand_until_ = now + 3.0;
     lost_sight_at_ = -1.0;
   }
-  turn_toward(engine, want, dt);
+  turn_toward(engine, want, dt, target && now - fired_at_ < 0.25);
   push_stick(engine, move, run);
-  hold_stance(engine, steady && !throwing, steady && now >= stand_until_);
+  hold_stance(engine, steady && !throwing && target != nullptr,
+              steady && !strafing && (now >= stand_until_ || mode_ == Mode::Cover));
   return wish;
 }
 

@@ -46,9 +46,9 @@ class CombatPilot {
 
   struct Settings {
     /// Fastest turn of the view, degrees per second (a quick thumb).
-    float turn_rate = 600.0f;
+    float turn_rate = 900.0f;
     /// Share of the remaining aim error taken out each frame.
-    float aim_gain = 0.45f;
+    float aim_gain = 0.6f;
     /// Soldiers farther than this are walked toward before the fight.
     float engage_range = 40.0f;
     /// Health (as the HUD shows it) at which an injection is used.
@@ -58,8 +58,12 @@ class CombatPilot {
     double danger_seconds = 2.0;
     /// Health at which the player leaves the fight for cover whatever else.
     int cover_health = 40;
-    /// Soldiers this close are fought out rather than run from.
-    float stand_ground_range = 9.0f;
+    /// Soldiers this close are fought out rather than run from (hits do not shake the view off them).
+    float close_range = 9.0f;
+    /// Seconds without a hit before the player comes out of cover again.
+    double cover_quiet_seconds = 1.5;
+    /// Any hit at range while the sensor is still charging sends the player into cover.
+    bool cover_when_outgunned = false;
     /// Grenades go at soldiers between these distances (the throw carries about 20 m).
     float grenade_min_range = 7.0f;
     float grenade_max_range = 18.0f;
@@ -67,6 +71,8 @@ class CombatPilot {
     double grenade_after_seconds = 4.0;
     /// Seconds after a soldier was last seen that his place is still walked to.
     double memory_seconds = 25.0;
+    /// Sidestep left and right while fighting: a soldier's rounds fly to where the player was.
+    bool strafe = true;
     /// Seconds after the mission starts before the automatic fire mode is switched on.
     double auto_fire_delay = 5.5;
   };
@@ -110,12 +116,19 @@ class CombatPilot {
   void note_health(const Own& own, double now);
   int damage_within(double seconds, double now) const;
   EnemySight::Contact* pick_target(double now);
+  /// His rounds would reach him from here, as far as the player can tell (the barrel is clear and
+  /// the last burst at him was not wasted on the cover in front of him).
+  bool shootable(const EnemySight::Contact& contact, double now) const;
   std::vector<const EnemySight::Contact*> threats(double now) const;
   /// A nearby place on the mesh that no known threat can see, or nothing.
   std::optional<glm::vec3> find_cover(engine::Engine& engine, double now);
   Aim aim_at(const glm::vec3& point) const;
+  /// The aim at a soldier where he and the player will be on the next frame.
+  Aim lead(const EnemySight::Contact& contact, float dt) const;
+  /// A step to one side of the line to `target`, along the mesh; nothing where there is no room.
+  std::optional<glm::vec3> sidestep(engine::Engine& engine, const glm::vec3& feet, const glm::vec3& target, double now);
   Aim current_aim() const;
-  void turn_toward(engine::Engine& engine, const Aim& want, float dt);
+  void turn_toward(engine::Engine& engine, const Aim& want, float dt, bool flick);
   void push_stick(engine::Engine& engine, const std::optional<glm::vec3>& world_direction, bool run);
   /// Holds or lets go of the aim and crouch buttons.
   void hold_stance(engine::Engine& engine, bool aim, bool crouch);
@@ -160,11 +173,18 @@ class CombatPilot {
   double wish_at_ = -10.0;
   double grenade_at_ = -10.0;
   std::map<std::string, int, std::less<>> magazine_;
+  std::map<std::string, bool, std::less<>> dry_;
+  std::map<std::string, int, std::less<>> loaded_;  // rounds last seen in each gun's magazine
+  int switches_ = 0;
+  int target_rounds_ = 0;
+  std::map<engine::ObjectId, double> blocked_until_;
   bool running_ = false;
   bool aiming_ = false;
   bool crouching_ = false;
   double stand_until_ = -1.0;
   double lost_sight_at_ = -1.0;
+  float strafe_side_ = 1.0f;
+  double strafe_until_ = -1.0;
 };
 
 }  // namespace frontend::autoplay

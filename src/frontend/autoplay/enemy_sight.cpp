@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kHeadPath = "Model/UpperBody/Head";
 constexpr const char* kTorsoPath = "Model/UpperBody/Torso";
 // The crosshair rests a little above the middle of the chest, so a round that strays up finds the head.
-constexpr float kChestLift = 0.12f;
+constexpr float kChestLift = 0.05f;
 // What blocks the player's sight: what blocks the player's rounds, but never the player's own body.
 constexpr engine::LayerMask kSightLayers = kit::kAimRayLayers & ~engine::layer_bit(kit::kPlayerLayer);
 
@@ -71,7 +71,14 @@ bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, e
     contact.clear_shot = false;
     return true;
   }
-  contact.aim_point = torso_seen ? torso_at + glm::vec3(0.0f, kChestLift, 0.0f) : head_at;
+  const glm::vec3 aim_point = torso_seen ? torso_at + glm::vec3(0.0f, kChestLift, 0.0f) : head_at;
+  // The motion across a few sightings, smoothed, so the crosshair can lead a walking soldier.
+  const double since = now - contact.last_seen;
+  if (contact.last_seen > 0.0 && since > 1e-4 && since < 0.5 && glm::distance(aim_point, contact.aim_point) < 2.0f)
+    contact.velocity = glm::mix(contact.velocity, (aim_point - contact.aim_point) / static_cast<float>(since), 0.35f);
+  else
+    contact.velocity = glm::vec3(0.0f);
+  contact.aim_point = aim_point;
   contact.clear_shot = clear_line(engine, camera, body, contact.aim_point);
   if (contact.first_seen <= 0.0) contact.first_seen = now;
   contact.last_seen = now;

@@ -36,6 +36,8 @@ class EnemySight {
     /// can stop the rounds of a player who sees through the doorway).
     bool clear_shot = false;
     bool down = false;     ///< seen lying on the ground: no longer a threat
+    /// How the aim point has been moving lately (metres per second), from the sightings.
+    glm::vec3 velocity{0.0f};
     double first_seen = 0.0;
     double last_seen = 0.0;  ///< game time of the last sighting
   };

@@ -23,18 +23,40 @@ class MenuPilot {
     double wait = 0.0;                  ///< real seconds to let the screen settle after the tap
   };
 
+  /// Supplies stocked up in the briefing before a mission, while the gold lasts.
+  struct Shopping {
+    bool enabled = true;
+    int injections = 9;
+    int grenades = 6;
+  };
+
   explicit MenuPilot(int slot = 0) : slot_(slot) {}
 
   void set_slot(int slot) { slot_ = slot; }
   int slot() const { return slot_; }
+  Shopping shopping;
+  /// A new visit to the main menu: the briefing may be shopped at again.
+  void begin_visit() {
+    shopping_rounds_ = 0;
+    bought_in_panel_ = false;
+  }
   /// Decides the next tap from what the screen shows.
-  Move decide(const ScreenView& view) const;
+  Move decide(const ScreenView& view);
+  /// Packs bought so far.
+  int packs_bought() const { return packs_bought_; }
 
   /// The slot of the level card holding the selection marker, when one is shown.
   static std::optional<int> selected_slot(const ScreenView& view);
 
  private:
+  /// The briefing's buy panels: what to tap in the one that is open, if one is.
+  std::optional<Move> shop(const ScreenView& view);
+
   int slot_ = 0;
+  int packs_bought_ = 0;
+  int shopping_rounds_ = 0;
+  bool bought_in_panel_ = false;
+  int gold_seen_ = 0;
 };
 
 }  // namespace frontend::autoplay

@@ -82,16 +82,13 @@ MissionPilot::Move MissionPilot::decide(const ScreenView& view, double real_now)
   // The fail panel.
   if (view.widget(kRestartButtonName, kFailPanelName)) {
     if (const auto* w = view.usable(kOfferCloseButton, kFailPanelName)) return tap_on(w);
-    if (retries_left_ > 0) {
-      if (const auto* w = view.usable(kRestartButtonName, kFailPanelName)) {
-        --retries_left_;
-        Move move = tap_on(w, 1.0);
-        move.leaving = move.retrying = true;
-        return move;
-      }
-    }
+    // Another try goes by the main menu too, so the briefing can stock up again.
     Move move = tap_on(view.usable(kMainMenuButtonName, kFailPanelName), 1.0);
     move.leaving = move.tap != nullptr;
+    if (move.leaving && retries_left_ > 0) {
+      --retries_left_;
+      move.retrying = true;
+    }
     return move;
   }
 

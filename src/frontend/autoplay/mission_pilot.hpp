@@ -3,7 +3,7 @@
 // panels is up from the buttons it can reach, and taps them the way a player would -- resume a
 // pause, set the automatic fire mode in the settings, buy from the supplies shop, ask for a health
 // refill by video at the fail label or end the mission, skip or watch the bonus, collect rewards,
-// close the level-up screen and leave by Next, Try Again or Main Menu. While the HUD is up and the
+// close the level-up screen and leave by Next or Main Menu (also to try a failed mission again). While the HUD is up and the
 // game runs it answers "playing", and the combat pilot takes over.
 #include "frontend/autoplay/autoplay_options.hpp"
 
@@ -24,7 +24,7 @@ class MissionPilot {
     double wait = 0.0;                  ///< real seconds to let the screen answer the tap
     bool playing = false;               ///< the HUD is up and the game runs: fight
     bool leaving = false;               ///< the tap leaves the mission (Next, Try Again, Main Menu)
-    bool retrying = false;              ///< the tap plays the same mission again
+    bool retrying = false;              ///< the mission is to be tried again after this tap
     bool next = false;                  ///< the tap goes on to the next mission
   };
 

@@ -1,0 +1,134 @@
+// The game's window options on the command line, run as the real program: bad values refused
+// with a clear message, a screenshot of the end of a run, the frame benchmark's one JSON line,
+// and the headless fallback when there is no display.
+#include "support/tool_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Sets (or clears) an environment variable for the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class WindowCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "graylock-window-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    root_ = name;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  test_support::ToolRun graylock(std::vector<std::string> arguments) const {
+    std::vector<std::string> command = {GRAYLOCK_BINARY, "--data-dir", (root_ / "data").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return test_support::run_tool(command);
+  }
+
+  fs::path root_;
+  // The window opens off-screen; the software GL driver's own allocations at exit are not ours.
+  ScopedEnv video_{"SDL_VIDEODRIVER", std::getenv("DISPLAY") ? std::getenv("SDL_VIDEODRIVER") : "offscreen"};
+  ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};
+  ScopedEnv asan_{"ASAN_OPTIONS", "detect_leaks=0"};
+};
+
+struct BadArguments {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+const BadArguments kBad[] = {
+    {"QualityTooHigh", {"--quality", "7"}, "--quality needs a level from 0 (low) to 3 (ultra)"},
+    {"QualityNotANumber", {"--quality", "ultra"}, "--quality needs a level from 0 (low) to 3 (ultra)"},
+    {"BenchZeroFrames", {"--bench-frames", "0"}, "--bench-frames needs a whole number of frames of 1 or more"},
+    {"ScreenshotWithoutFile", {"--screenshot"}, "--screenshot needs a file name"},
+    {"WindowedAndFullScreen", {"--windowed", "--fullscreen"}, "--windowed and --fullscreen cannot be combined"},
+    {"ScreenshotHeadless", {"--headless", "--screenshot", "x.png"}, "they need the window (not --headless)"},
+};
+
+void PrintTo(const BadArguments& c, std::ostream* os) { *os << c.name; }
+
+class WindowArguments : public WindowCliTest, public ::testing::WithParamInterface<BadArguments> {};
+
+TEST_P(WindowArguments, AreRefusedWithAClearMessage) {
+  const auto run = graylock(GetParam().args);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(root_ / "data")) << "nothing is touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bad, WindowArguments, ::testing::ValuesIn(kBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowCliTest, ARunEndsWithItsLastFrameSavedAsAPicture) {
+  const fs::path shot = root_ / "shots" / "menu.png";
+  const auto run = graylock({"--windowed", "--seconds", "2.5", "--screenshot", shot.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("graylock: screenshot"), std::string::npos) << run.out;
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr) << "no picture at " << shot;
+  stbi_image_free(data);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+}
+
+TEST_F(WindowCliTest, TheFrameBenchmarkPrintsOneJsonLineOfMedians) {
+  const auto run = graylock({"--seconds", "2", "--bench-frames", "5", "--quality", "0"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::optional<nlohmann::json> line;
+  std::size_t start = 0;
+  while (start < run.out.size()) {
+    const std::size_t end = run.out.find('\n', start);
+    const std::string text = run.out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!text.empty() && text.front() == '{') line = nlohmann::json::parse(text);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  ASSERT_TRUE(line.has_value()) << run.out;
+  EXPECT_EQ((*line)["frames"], 5);
+  for (const char* key : {"frame_ms", "logic_ms", "physics_ms", "render_ms", "fps"}) {
+    ASSERT_TRUE(line->contains(key)) << key;
+    EXPECT_GE((*line)[key].get<double>(), 0.0) << key;
+  }
+  EXPECT_GT((*line)["fps"].get<double>(), 0.0);
+}
+
+TEST_F(WindowCliTest, WithoutADisplayTheGameRunsHeadless) {
+  ScopedEnv no_driver("SDL_VIDEODRIVER", nullptr);
+  ScopedEnv no_x("DISPLAY", nullptr);
+  ScopedEnv no_wayland("WAYLAND_DISPLAY", nullptr);
+  const auto run = graylock({"--seconds", "0.5"});
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.out.find("no display; running headless"), std::string::npos) << run.out;
+}
+
+}  // namespace
