@@ -21,7 +21,7 @@ class AutoplaySlotTest : public ::testing::TestWithParam<int> {};
 
 // Late slots the autoplay player does not yet win in its tries: the balance between its fighting
 // and the late-slot soldiers is still being tuned. Listed here so the gap stays visible.
-constexpr int kSlotsStillBeingTuned[] = {11, 12, 13, 14, 16, 17, 18};
+constexpr int kSlotsStillBeingTuned[] = {13, 17, 18};
 
 TEST_P(AutoplaySlotTest, TheSlotIsCompleted) {
   const int slot = GetParam();

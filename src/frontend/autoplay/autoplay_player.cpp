@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "scenes/gameplay_scene.hpp"
@@ -148,7 +149,11 @@ void AutoplayPlayer::mission_frame() {
   }
   switch (combat_.step(engine_, view_)) {
     case CombatPilot::Wish::None: break;
-    case CombatPilot::Wish::Reload: tap_hud(kReloadButton); break;
+    case CombatPilot::Wish::Reload:
+      // Without a touch screen the on-screen reload button is hidden: the reload key does its work.
+      if (view_.usable(kReloadButton, scenes::kGameplayPanelName)) tap_hud(kReloadButton);
+      else engine::Input::of(engine_).tap(engine::input_names::kReload);
+      break;
     case CombatPilot::Wish::Grenade: tap_hud(scenes::kGrenadeButtonName); break;
     case CombatPilot::Wish::Injection: tap_hud(scenes::kInjectionButtonName); break;
     case CombatPilot::Wish::NextWeapon: tap_hud(kNextWeaponButton); break;

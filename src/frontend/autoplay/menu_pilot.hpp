@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay player on the main menu: closes whatever greets it (the name entry, the welcome
 // pages, offers, the daily bonus), opens the campaign, walks the level list to the chosen slot
-// card by card, and starts the mission from the briefing -- or finds the slot locked.
+// card by card, stocks up on supplies in the briefing while the gold lasts, and starts the mission
+// -- or finds the slot locked.
 #include <optional>
 #include <string>
 

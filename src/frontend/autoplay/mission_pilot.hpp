@@ -23,7 +23,7 @@ class MissionPilot {
     engine::GameObject* tap = nullptr;  ///< the widget to tap, if any
     double wait = 0.0;                  ///< real seconds to let the screen answer the tap
     bool playing = false;               ///< the HUD is up and the game runs: fight
-    bool leaving = false;               ///< the tap leaves the mission (Next, Try Again, Main Menu)
+    bool leaving = false;               ///< the tap leaves the mission (Next or Main Menu)
     bool retrying = false;              ///< the mission is to be tried again after this tap
     bool next = false;                  ///< the tap goes on to the next mission
   };
