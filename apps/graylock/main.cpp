@@ -33,6 +33,8 @@ namespace {
 
 constexpr int kArgumentError = 2;
 constexpr int kRunError = 1;
+// Seconds of play before an autoplayed benchmark counts frames: the soldiers are on their way by then.
+constexpr double kBenchPlaySeconds = 4.0;
 constexpr const char* kPrefsFileName = "prefs.sqlite3";
 constexpr const char* kSettingsFileName = "settings.json";
 
@@ -52,6 +54,7 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --touch                   show the on-screen stick and look area (the mouse is a finger)
   --quality Q               draw at quality Q (0 low to 3 ultra) whatever the game chooses
   --bench-frames N          render N frames of fixed time, print their median times as JSON, exit
+                            (with --autoplay: the frames from 4 s of mission play on)
   --autoplay [passive]      let the autoplay player play one mission from the main menu on
                             (passive: it stands still in the mission); headless, it prints the
                             mission's result as one JSON line and exits (3: the slot is locked,
@@ -342,6 +345,8 @@ std::optional<int> run_windowed(engine::Engine& engine, const Options& options) 
   window.screenshot = options.screenshot;
   window.seconds = options.seconds;
   window.bench_frames = options.bench_frames;
+  // An autoplayed benchmark measures the mission, a few seconds in, not the menus on the way.
+  if (options.autoplay && options.bench_frames) window.bench_after_play_seconds = kBenchPlaySeconds;
   window.seed = options.seed;
   return client::run_client(engine, window);
 #else

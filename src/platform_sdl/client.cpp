@@ -183,6 +183,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   bool running = true;
   int bench_left = options.bench_frames.value_or(0);
   bool benching = false;
+  double played_seconds = 0.0;  // game time with the mission in play, for a benchmark that waits for it
   std::vector<FrameSample> bench_samples;
   auto last = Clock::now();
   int status = 0;
@@ -260,8 +261,9 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     mapper.set_play_mode(playing);
     window.set_relative_mouse(playing && focused && !mapper.touch_mode());
 
-    const bool fixed = benching || options.fixed_frame_time > 0.0f;
-    float dt = fixed ? (benching ? 1.0f / 60.0f : options.fixed_frame_time)
+    const bool bench_waits_for_play = bench_left > 0 && options.bench_after_play_seconds.has_value();
+    const bool fixed = benching || bench_waits_for_play || options.fixed_frame_time > 0.0f;
+    float dt = fixed ? (benching || bench_waits_for_play ? 1.0f / 60.0f : options.fixed_frame_time)
                      : static_cast<float>(std::chrono::duration<double>(frame_start - last).count());
     dt = std::clamp(dt, 0.0f, 0.25f);
     last = frame_start;
@@ -294,7 +296,8 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       if (bench_left > 0) benching = true;
       else stop = true;
     } else if (!options.seconds && bench_left > 0 && !benching) {
-      benching = true;
+      if (playing) played_seconds += engine.time().delta_time();
+      if (!options.bench_after_play_seconds || played_seconds >= *options.bench_after_play_seconds) benching = true;
     }
     if (options.stop_when && options.stop_when(engine)) stop = true;
     if (quit_requested(engine)) stop = true;

@@ -42,6 +42,10 @@ struct ClientOptions {
   /// Renders this many frames of fixed time (after `seconds`, if given) and prints their median
   /// times as one JSON line.
   std::optional<int> bench_frames;
+  /// With an autoplayed mission to measure: the benchmark's frames are counted from this many
+  /// seconds of play on (not the menus and loading before it). The whole run then steps a fixed
+  /// 1/60 s per frame, so the same seed measures the same moment.
+  std::optional<double> bench_after_play_seconds;
   std::uint64_t seed = 0;
   /// Steps this many seconds per frame instead of the real frame time (0: real time), so a run
   /// ends in the same state however fast the machine draws.

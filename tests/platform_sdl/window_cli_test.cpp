@@ -101,25 +101,56 @@ TEST_F(WindowCliTest, ARunEndsWithItsLastFrameSavedAsAPicture) {
   EXPECT_EQ(h, 720);
 }
 
-TEST_F(WindowCliTest, TheFrameBenchmarkPrintsOneJsonLineOfMedians) {
-  const auto run = graylock({"--seconds", "2", "--bench-frames", "5", "--quality", "0"});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
+/// The last line of `out` that is a JSON object, if any.
+std::optional<nlohmann::json> last_json_line(const std::string& out) {
   std::optional<nlohmann::json> line;
   std::size_t start = 0;
-  while (start < run.out.size()) {
-    const std::size_t end = run.out.find('\n', start);
-    const std::string text = run.out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string text = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!text.empty() && text.front() == '{') line = nlohmann::json::parse(text);
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  ASSERT_TRUE(line.has_value()) << run.out;
-  EXPECT_EQ((*line)["frames"], 5);
+  return line;
+}
+
+void expect_bench_line(const std::optional<nlohmann::json>& line, int frames) {
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ((*line)["frames"], frames);
   for (const char* key : {"frame_ms", "logic_ms", "physics_ms", "render_ms", "fps"}) {
     ASSERT_TRUE(line->contains(key)) << key;
     EXPECT_GE((*line)[key].get<double>(), 0.0) << key;
   }
   EXPECT_GT((*line)["fps"].get<double>(), 0.0);
+}
+
+TEST_F(WindowCliTest, TheFrameBenchmarkPrintsOneJsonLineOfMedians) {
+  const auto run = graylock({"--seconds", "2", "--bench-frames", "5", "--quality", "0"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_bench_line(last_json_line(run.out), 5);
+}
+
+TEST_F(WindowCliTest, AnAutoplayedBenchmarkMeasuresTheMissionNotTheMenus) {
+  const fs::path shot = root_ / "bench.png";
+  const auto run = graylock({"--autoplay", "--level", "0", "--bench-frames", "3", "--quality", "0", "--screenshot",
+                             shot.string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  expect_bench_line(last_json_line(run.out), 3);
+  // The last measured frame is in the mission: the HUD's health bar, full and green, runs along
+  // the bottom centre of the screen.
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(data, nullptr) << "no picture at " << shot;
+  int green = 0, sampled = 0;
+  for (int x = 540; x < 740; x += 4) {
+    const unsigned char* p = data + (static_cast<std::size_t>(687) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    ++sampled;
+    if (p[1] > 150 && p[1] > p[0] + 40 && p[1] > p[2] + 40) ++green;
+  }
+  stbi_image_free(data);
+  EXPECT_GT(green, sampled / 2) << "the benchmark's frame shows no HUD health bar (" << green << " of " << sampled
+                                << " green)";
 }
 
 TEST_F(WindowCliTest, WithoutADisplayTheGameRunsHeadless) {
