@@ -802,6 +802,9 @@ def difficulty(slot):
         "sight_range": r3(35 + 35 * t),
         "cover_use": r3(0.15 + 0.75 * t),
         "flank_chance": r3(0.6 * t),
+        # Early soldiers come alone and miss a lot, so each round counts; late ones come in groups
+        # that hit often, so a round costs less or a group would take a player down in a blink.
+        "round_damage": r3(7.0 - 3.0 * t),
     }
 
 

@@ -24,6 +24,7 @@ scenes::SlotDifficulty default_slot_difficulty(int slot) {
   d.sight_range = 40.0f + (55.0f - 40.0f) * t;
   d.cover_use = 0.15f + (0.9f - 0.15f) * t;
   d.flank_chance = 0.6f * t;
+  d.round_damage = 7.0f + (4.0f - 7.0f) * t;
   return d;
 }
 

@@ -9,6 +9,7 @@ SoldierSettings SoldierSettings::for_slot(int slot) { return with_difficulty(def
 SoldierSettings SoldierSettings::with_difficulty(const scenes::SlotDifficulty& difficulty) {
   SoldierSettings s;
   s.difficulty = difficulty;
+  s.bullet_damage = difficulty.round_damage;
   return s;
 }
 

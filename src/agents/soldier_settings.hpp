@@ -44,6 +44,7 @@ struct SoldierSettings {
   // --- Gun ---
   /// The catalogue gun the soldier's rounds are reported as (a rifle).
   int weapon_id = 1;
+  /// Damage of one round before the slot raises it (the slot's `round_damage`).
   float bullet_damage = 7.0f;
   float bullet_speed = 90.0f;
   float bullet_range = 150.0f;

@@ -59,9 +59,10 @@ class kv_PlayerDamage : public engine::Component, public mission::RemoteFieldSou
   float HitSoundVolume = 1.0f;
   /// Seconds the damage indicator shows a hit, fading out.
   float HitIndicatorDuration = 1.5f;
-  /// The view shake of a hit (duration in seconds, intensity in metres as the shaker takes it).
+  /// The view shake of a hit (duration in seconds, intensity in metres as the shaker takes it):
+  /// felt, but under a degree, so a player under fire can still hold the aim on his target.
   float HitShakeDuration = 0.25f;
-  float HitShakeIntensity = 0.05f;
+  float HitShakeIntensity = 0.02f;
 
   /// The player's display, refreshed on every change (either may be missing).
   engine::WeakRef<engine::Text> HealthText;

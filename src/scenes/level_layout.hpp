@@ -140,6 +140,7 @@ struct SlotDifficulty {
   float sight_range = 40.0f;   ///< metres at which a soldier can notice the player
   float cover_use = 0.1f;      ///< 0 to 1: how readily a soldier holds cover instead of standing
   float flank_chance = 0.0f;   ///< 0 to 1: chance that an alerted soldier moves to flank
+  float round_damage = 7.0f;   ///< damage of one of his rounds before the slot raises it
 };
 
 /// Everything a slot places in the level.

@@ -390,12 +390,13 @@ class LevelParser {
   }
 
   void read_difficulty(const json& j, const std::string& ptr, SlotDifficulty& d) {
-    r_.object(j, ptr, {"reaction_time", "spread", "sight_range", "cover_use", "flank_chance"});
+    r_.object(j, ptr, {"reaction_time", "spread", "sight_range", "cover_use", "flank_chance", "round_damage"});
     d.reaction_time = r_.number(j, ptr, "reaction_time", 0.05f, 10);
     d.spread = r_.number(j, ptr, "spread", 0, 45);
     d.sight_range = r_.number(j, ptr, "sight_range", 1, 1000);
     d.cover_use = r_.number(j, ptr, "cover_use", 0, 1);
     d.flank_chance = r_.number(j, ptr, "flank_chance", 0, 1);
+    d.round_damage = r_.number(j, ptr, "round_damage", 0, 100);
   }
 
   std::vector<SoldierSpawn> read_soldiers(const json& j, const std::string& ptr) {

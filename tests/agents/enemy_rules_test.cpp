@@ -1,6 +1,7 @@
 // The soldiers' shared combat rules: the slot a fight happens at, the bullet damage it adds, the
 // difficulty ramp and the aim cone.
 #include "agents/enemy_rules.hpp"
+#include "agents/soldier_settings.hpp"
 #include "engine/prefs.hpp"
 #include "engine/random.hpp"
 
@@ -47,6 +48,9 @@ TEST(SlotDifficulty, EarlySlotsReactSlowAndWideLateSlotsFastAndTight) {
   EXPECT_LT(early.cover_use, late.cover_use);
   EXPECT_EQ(early.flank_chance, 0.0f);
   EXPECT_GT(late.flank_chance, 0.0f);
+  // A lone early soldier's rounds hurt more; a late group's each hurt less.
+  EXPECT_FLOAT_EQ(agents::SoldierSettings::for_slot(0).bullet_damage, 7.0f);
+  EXPECT_FLOAT_EQ(agents::SoldierSettings::for_slot(19).bullet_damage, 4.0f);
   // Slots outside the table fight like the nearest end.
   EXPECT_FLOAT_EQ(agents::default_slot_difficulty(-4).reaction_time, early.reaction_time);
   EXPECT_FLOAT_EQ(agents::default_slot_difficulty(40).reaction_time, late.reaction_time);

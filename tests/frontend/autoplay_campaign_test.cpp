@@ -19,14 +19,8 @@ constexpr int kTries = 5;
 
 class AutoplaySlotTest : public ::testing::TestWithParam<int> {};
 
-// Late slots the autoplay player does not yet win in its tries: the balance between its fighting
-// and the late-slot soldiers is still being tuned. Listed here so the gap stays visible.
-constexpr int kSlotsStillBeingTuned[] = {13, 17, 18};
-
 TEST_P(AutoplaySlotTest, TheSlotIsCompleted) {
   const int slot = GetParam();
-  for (int tuned : kSlotsStillBeingTuned)
-    if (slot == tuned) GTEST_SKIP() << "slot " << slot << ": the autoplay player does not win it yet";
   TempDir dir;
   Game game(dir.path(), 1000 + static_cast<std::uint64_t>(slot));
   game.grant_progress(slot, gold_before(slot));

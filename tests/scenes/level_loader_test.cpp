@@ -48,7 +48,7 @@ json yard() {
     ],
     "slots": [
       {"slot": 0, "player": {"position": [-5, 0, 0], "yaw": 90},
-       "difficulty": {"reaction_time": 0.9, "spread": 6, "sight_range": 35, "cover_use": 0.1, "flank_chance": 0},
+       "difficulty": {"reaction_time": 0.9, "spread": 6, "sight_range": 35, "cover_use": 0.1, "flank_chance": 0, "round_damage": 7},
        "soldiers": [
          {"position": [-8, 0, 5], "yaw": 180, "patrol": [[-8, 0, 5], [-8, 0, -5]]},
          {"position": [12, 0, 0], "yaw": 270, "guard": [12, 0, 0]}
@@ -275,6 +275,8 @@ TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
   const auto& last = slots.back()->difficulty;
   EXPECT_NEAR(first.reaction_time, 0.9f, 0.01f);
   EXPECT_NEAR(last.reaction_time, 0.45f, 0.01f);
+  EXPECT_NEAR(first.round_damage, 7.0f, 0.01f);
+  EXPECT_NEAR(last.round_damage, 4.0f, 0.01f);
   for (int i = 1; i < kCampaignSlotCount; ++i) {
     const auto& before = slots[static_cast<std::size_t>(i - 1)]->difficulty;
     const auto& now = slots[static_cast<std::size_t>(i)]->difficulty;
@@ -282,6 +284,7 @@ TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
     EXPECT_LE(now.spread, before.spread) << "slot " << i;
     EXPECT_GE(now.cover_use, before.cover_use) << "slot " << i;
     EXPECT_GE(now.flank_chance, before.flank_chance) << "slot " << i;
+    EXPECT_LE(now.round_damage, before.round_damage) << "slot " << i;
   }
   // Early slots are fought without waves; the late ones bring more soldiers after kills.
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
