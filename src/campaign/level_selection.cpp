@@ -77,6 +77,9 @@ void LevelSelection::OnLevelSelect(int index) {
       marker->set_active(true);
     }
     desiredMenuPosition = -child->transform().local_position + kSelectedOffset;
+  } else if (engine::GameObject* marker = aimContainer.get()) {
+    // The marker would otherwise stay on the card chosen before, pointing at the wrong mission.
+    marker->set_active(false);
   }
   if (engine::GameObject* briefing = levelDescription.get()) briefing->set_active(true);
   canMove = child != nullptr;

@@ -54,6 +54,13 @@ void GameplayReward::_SecretRewardButton() {
 }
 
 void GameplayReward::_RefillHealthButton() {
+  // One hit from above 5 to 0 opens the fail label and starts the failure sequence together; a
+  // refill asked for then could only be watched for nothing, so none is shown.
+  if (const GameplayController* controller = gamePlayController.get(); controller && controller->FailSequenceStarted()) {
+    make_inert(refillHealthButtons);
+    engine::log::info("GameplayReward: no health refill: the mission has already failed");
+    return;
+  }
   engine::GameObject* no_video = (IsMultiplayer() ? onlineNoVideoPanel : offlineNoVideoPanel).get();
   rewards::ShowRewardedVideo(engine(), refillHealth, no_video);
 }

@@ -144,5 +144,14 @@ TEST_F(LevelSelectionTest, PastTheLastLevelTheBriefingDrawsAReplaySlot) {
   EXPECT_EQ(objective(), record_objective(replay));
 }
 
+TEST_F(LevelSelectionTest, PastTheLastLevelNoCardKeepsTheMarker) {
+  open_list(21, 21);
+  list().OnLevelSelect(3);
+  ASSERT_TRUE(active("AimContainer"));
+  list().OnLevelSelect(20);
+  EXPECT_FALSE(active("AimContainer")) << "the marker still points at card 4";
+  EXPECT_FALSE(list().canMove);
+}
+
 }  // namespace
 }  // namespace menu_test

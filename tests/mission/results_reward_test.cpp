@@ -151,4 +151,18 @@ TEST_F(Offers, OneFinishedVideoGivesThePendingBonusAndRevivesThePlayer) {
   EXPECT_FALSE(c->levelFailLabel->active_self());
 }
 
+TEST_F(Offers, NoRefillVideoIsShownOnceTheFailureSequenceHasBegun) {
+  bench.runner.step();
+  kit::kv_PlayerDamage& damage = bench.add_player(100.0f);
+  bench.runner.run_game_seconds(2.5);
+  damage.OnEnemyDamage(150.0f, glm::vec3(0.0f), 1);  // one hit from 100 to below 0
+  ASSERT_TRUE(c->levelFailLabel->active_self());
+  ASSERT_TRUE(c->FailSequenceStarted());
+  reward->_RefillHealthButton();
+  EXPECT_FALSE(reward->refillHealth);
+  EXPECT_EQ(ads->show_count(), 0) << "a video was shown that could revive nobody";
+  EXPECT_FALSE(refill_button->interactable);
+  EXPECT_FALSE(reward->offlineNoVideoPanel->active_self());
+}
+
 }  // namespace
