@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <tuple>
@@ -242,23 +243,42 @@ void UiSystem::layout() const {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+struct UiSystem::RayTargets {
+  struct Target {
+    GameObject* object;
+    std::array<glm::vec2, 4> corners;
+    std::optional<Rect> clip;
+    std::tuple<bool, int, std::size_t> key;  // overlay canvases, then sort order, then draw order
+  };
+  std::vector<Target> list;
+  std::size_t visited = 0;  // the draw order counts every visited object, struck or not
+};
+
+void UiSystem::note_ray_target(RayTargets& targets, GameObject& object, const LayoutNode& node, const Parts& parts,
+                               const Context& context) {
+  ++targets.visited;
+  const Graphic* g = parts.graphic;
+  if (!g || !g->raycast_target || !context.blocks) return;
+  targets.list.push_back(
+      {&object, node.screen_corners(), context.clip, std::make_tuple(context.overlay, context.sort_order, targets.visited)});
+}
+
+GameObject* UiSystem::topmost(const RayTargets& targets, glm::vec2 position) {
+  const RayTargets::Target* best = nullptr;
+  for (const RayTargets::Target& t : targets.list) {
+    if (t.clip && !t.clip->contains(position)) continue;
+    if (!quad_contains(t.corners, position)) continue;
+    if (!best || t.key > best->key) best = &t;
+  }
+  return best ? best->object : nullptr;
+}
+
 GameObject* UiSystem::raycast(glm::vec2 position) const {
-  GameObject* best = nullptr;
-  std::tuple<bool, int, std::size_t> best_key{};
-  std::size_t sequence = 0;
+  RayTargets targets;
   walk(screen_size_, false, [&](GameObject& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
-    ++sequence;
-    const Graphic* g = parts.graphic;
-    if (!g || !g->raycast_target || !ctx.blocks) return;
-    if (ctx.clip && !ctx.clip->contains(position)) return;
-    if (!quad_contains(node.screen_corners(), position)) return;
-    const auto key = std::make_tuple(ctx.overlay, ctx.sort_order, sequence);
-    if (!best || key > best_key) {
-      best = &o;
-      best_key = key;
-    }
+    note_ray_target(targets, o, node, parts, ctx);
   });
-  return best;
+  return topmost(targets, position);
 }
 
 std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) const {
@@ -364,8 +384,10 @@ std::vector<UiSelectableInfo> UiSystem::selectables(bool only_interactable) cons
     glm::vec2 center;
   };
   std::vector<Found> found;
+  RayTargets targets;
   const Rect screen{glm::vec2(0.0f), screen_size_};
   walk(screen_size_, false, [&](GameObject& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
+    note_ray_target(targets, o, node, parts, ctx);
     Selectable* s = parts.selectable;
     if (!s) return;
     const Rect bounds = Rect::bounding(node.screen_corners());
@@ -385,7 +407,7 @@ std::vector<UiSelectableInfo> UiSystem::selectables(bool only_interactable) cons
     info.kind = f.selectable->selectable_kind();
     info.screen_rect = f.bounds;
     info.interactable = f.selectable->is_interactable();
-    GameObject* hit = raycast(f.center);
+    GameObject* hit = topmost(targets, f.center);
     GameObject* handler = find_handler<PointerDownHandler>(hit);
     info.reachable = handler == o;
     if (only_interactable && !info.interactable) continue;

@@ -106,6 +106,12 @@ class UiSystem final : public Subsystem {
   struct Parts;
   struct Context;
   struct CachedParts;
+  struct RayTargets;
+  /// Every graphic a pointer can strike, in draw order, gathered in the walk that calls this on
+  /// each visited object; `topmost` then answers any number of points without walking again.
+  static void note_ray_target(RayTargets& targets, GameObject& object, const LayoutNode& node, const Parts& parts,
+                              const Context& context);
+  static GameObject* topmost(const RayTargets& targets, glm::vec2 position);
   /// The object's interface components. Finding them takes a cast per component, so each walk
   /// remembers them in visiting order and the next walk checks the object and its components
   /// against that before casting again.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::physics_detail {
 namespace {
@@ -56,6 +57,51 @@ Pose pose_of(const GameObject& object) {
     s = s * t.local_scale;
   }
   return Pose{glm::vec3(m[3]), r, s};
+}
+
+void PoseCache::begin_pass() {
+  // Forget the links of objects no pass reached last time (destroyed ones, mostly).
+  if (links_.size() > 2 * checked_ + 64)
+    std::erase_if(links_, [this](const auto& entry) { return entry.second.pass != pass_; });
+  ++pass_;
+  checked_ = 0;
+}
+
+const PoseCache::Link* PoseCache::link_of(const GameObject& object, int depth) {
+  if (depth >= kMaxHierarchyDepth) return nullptr;
+  Link& link = links_[object.id()];
+  if (link.pass == pass_) return &link;
+  const GameObject* parent = object.parent();
+  const Link* above = nullptr;
+  if (parent && !(above = link_of(*parent, depth + 1))) return nullptr;
+  const Transform& t = object.transform();
+  const Local local{t.local_position, t.local_rotation, t.local_scale};
+  const ObjectId parent_id = parent ? parent->id() : 0;
+  ++checked_;
+  link.pass = pass_;
+  // Unchanged to the bit, under an unchanged link: the composition would come out the same.
+  if (link.composed && std::memcmp(&link.local, &local, sizeof(Local)) == 0 && link.parent == parent_id &&
+      !(above && above->changed)) {
+    link.changed = false;
+    return &link;
+  }
+  link.local = local;
+  link.parent = parent_id;
+  link.composed = true;
+  link.changed = true;
+  link.matrix = (above ? above->matrix : glm::mat4(1.0f)) * t.local_matrix();
+  link.rotation = (above ? above->rotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) * t.local_rotation;
+  link.scale = (above ? above->scale : glm::vec3(1.0f)) * t.local_scale;
+  return &link;
+}
+
+Pose PoseCache::pose_of(const GameObject& object) {
+  const Transform& own = object.transform();
+  if (!object.parent()) return Pose{own.local_position, own.local_rotation, own.local_scale};
+  const Link* link = link_of(object, 0);
+  // A chain deeper than pose_of walks is composed as pose_of composes it.
+  if (!link) return physics_detail::pose_of(object);
+  return Pose{glm::vec3(link->matrix[3]), link->rotation, link->scale};
 }
 
 namespace {
@@ -468,9 +514,11 @@ void PhysicsWorld::place(Proxy& p) {
 void PhysicsWorld::sync_transforms() {
   std::vector<Collider*> rebuild_colliders;
   std::vector<Rigidbody*> rebuild_bodies;
+  // Placing a proxy never writes a transform, so the poses stay valid for the whole pass.
+  poses_.begin_pass();
   for (auto& owned : proxies_) {
     Proxy& p = *owned;
-    const Pose now = pose_of(*p.object);
+    const Pose now = poses_.pose_of(*p.object);
     if (!usable_pose(now)) {
       // Kept where it was: a broken transform must not reach Bullet.
       if (!p.bad_pose_logged) log::error("physics: '{}' has a transform that is not usable; its collider stays put", p.object->name);

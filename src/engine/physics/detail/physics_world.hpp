@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,46 @@ struct SweepHit {
   btVector3 point{0, 0, 0};
   btVector3 normal{0, 1, 0};  // from the struck surface toward the capsule
   Collider* collider = nullptr;
+};
+
+/// The pose of an object as the physics world reads it (world position, rotation and scale).
+Pose pose_of(const GameObject& object);
+
+/// `pose_of` for every collider of the world, pass after pass. Each object's link (its parents'
+/// composition times its own local transform) is kept between passes and composed again only when
+/// its local transform, its parent or a link above it changed: the level's hundreds of pieces cost
+/// a comparison each, and the body parts of one character share their parents' links. Links are
+/// composed in the same order as `pose_of` composes them, so every pose is the same to the bit.
+class PoseCache {
+ public:
+  /// Starts a pass: transforms may have changed since the last one (none may change during it).
+  void begin_pass();
+  Pose pose_of(const GameObject& object);
+  /// Links kept (for tests).
+  std::size_t size() const { return links_.size(); }
+
+ private:
+  struct Local {
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  struct Link {
+    Local local;
+    ObjectId parent = 0;
+    std::uint64_t pass = 0;  // the pass that last checked it
+    bool composed = false;   // the composition below is filled in
+    bool changed = false;    // composed anew in that pass
+    glm::mat4 matrix;
+    glm::quat rotation;
+    glm::vec3 scale;
+  };
+  /// The link of `object`, or null when its chain is deeper than `pose_of` walks.
+  const Link* link_of(const GameObject& object, int depth);
+
+  std::unordered_map<ObjectId, Link> links_;
+  std::uint64_t pass_ = 0;
+  std::size_t checked_ = 0;  // links checked in the current pass
 };
 
 class PhysicsWorld {
@@ -113,11 +154,10 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<Proxy>> proxies_;
   std::array<LayerMask, kLayerCount> layer_masks_;
   ContactTracker contacts_;
+  PoseCache poses_;
   int body_count_ = 0;
 };
 
-/// The pose of an object as the physics world reads it (world position, rotation and scale).
-Pose pose_of(const GameObject& object);
 /// Whether every part of the pose is finite and the rotation is not zero.
 bool usable_pose(const Pose& pose);
 
