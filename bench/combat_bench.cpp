@@ -5,8 +5,8 @@
 #include "agents/enemy_agent.hpp"
 #include "agents/enemy_agent_health.hpp"
 #include "agents/enemy_bullet.hpp"
-#include "agents/navigation/nav_geometry.hpp"
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_geometry.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "agents/soldier_prefab.hpp"
 #include "core/game_services.hpp"
 #include "engine/engine.hpp"
@@ -37,7 +37,7 @@ constexpr int kSoldiers = 16;
 constexpr int kRoundsInFlight = 50;
 constexpr float kHalf = 30.0f;
 
-void add_box_triangles(agents::NavGeometry& geometry, const glm::vec3& c, const glm::vec3& size, bool walkable) {
+void add_box_triangles(engine::NavGeometry& geometry, const glm::vec3& c, const glm::vec3& size, bool walkable) {
   const glm::vec3 h = size * 0.5f;
   auto at = [&](float x, float y, float z) { return c + glm::vec3(x * h.x, y * h.y, z * h.z); };
   geometry.add_triangle(at(-1, 1, -1), at(-1, 1, 1), at(1, 1, 1), walkable);
@@ -58,7 +58,7 @@ struct Fight {
   fs::path dir;
   engine::Engine engine;
   std::unique_ptr<engine::HeadlessRunner> runner;
-  agents::NavGeometry geometry;
+  engine::NavGeometry geometry;
   kit::kv_PlayerDamage* player_damage = nullptr;
   std::vector<engine::WeakRef<weapons::kv_Bullet>> rounds;
   int next_round = 0;
@@ -88,8 +88,8 @@ struct Fight {
       const float height = (i % 3 == 0) ? 1.6f : 1.0f;
       box({x, height * 0.5f, z}, {1.6f, height, 0.6f}, false);
     }
-    if (auto mesh = agents::NavMesh::build(geometry))
-      agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const agents::NavMesh>(std::move(*mesh)));
+    if (auto mesh = engine::NavMesh::build(geometry))
+      agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const engine::NavMesh>(std::move(*mesh)));
 
     engine::GameObject& player = kit::build_player(engine, {0.0f, 0.0f, -22.0f}, 0.0f);
     player_damage = player.get_component<kit::kv_PlayerDamage>();

@@ -1,6 +1,6 @@
 // Building the navigation mesh of each shipped level from its loaded layout (what a mission pays
 // when its level is first shown), and one long path query across a level.
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "scenes/level_geometry.hpp"
 #include "scenes/level_loader.hpp"
 
@@ -12,7 +12,7 @@ void build_level_mesh(benchmark::State& state, const char* name) {
   const scenes::LevelLayout layout = scenes::load_level_layout(scenes::level_file(name));
   int polygons = 0;
   for (auto _ : state) {
-    auto mesh = agents::NavMesh::build(scenes::navigation_geometry(layout));
+    auto mesh = engine::NavMesh::build(scenes::navigation_geometry(layout));
     if (!mesh) {
       state.SkipWithError("the navigation mesh was not built");
       return;
@@ -31,7 +31,7 @@ BENCHMARK(BM_Nav_BuildEnv2)->Unit(benchmark::kMillisecond);
 // From the first slot's start to the start farthest from it.
 void BM_Nav_FindPathEnv1(benchmark::State& state) {
   const scenes::LevelLayout layout = scenes::load_level_layout(scenes::level_file("env1"));
-  const auto mesh = agents::NavMesh::build(scenes::navigation_geometry(layout));
+  const auto mesh = engine::NavMesh::build(scenes::navigation_geometry(layout));
   if (!mesh) {
     state.SkipWithError("the navigation mesh was not built");
     return;

@@ -11,7 +11,7 @@ AgentNavMesh& AgentNavMesh::of(engine::Engine& engine) {
 
 std::vector<glm::vec3> plan_route(engine::Engine& engine, const glm::vec3& from, const glm::vec3& to) {
   const auto* holder = engine.subsystem<AgentNavMesh>();
-  const NavMesh* mesh = holder ? holder->mesh() : nullptr;
+  const engine::NavMesh* mesh = holder ? holder->mesh() : nullptr;
   if (!mesh) return {to};
   auto path = mesh->find_path(from, to);
   if (!path) {

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation mesh the enemy soldiers walk on, held for the scene (the level set-up builds it
 // and hands it in), and the agents' one navigation call, `plan_route`.
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/subsystem.hpp"
 
 #include <glm/glm.hpp>
@@ -21,11 +21,11 @@ class AgentNavMesh final : public engine::Subsystem {
   static AgentNavMesh& of(engine::Engine& engine);
 
   /// The mesh of the scene now playing (null: the agents walk straight at their goals).
-  void set_mesh(std::shared_ptr<const NavMesh> mesh) { mesh_ = std::move(mesh); }
-  const NavMesh* mesh() const { return mesh_.get(); }
+  void set_mesh(std::shared_ptr<const engine::NavMesh> mesh) { mesh_ = std::move(mesh); }
+  const engine::NavMesh* mesh() const { return mesh_.get(); }
 
  private:
-  std::shared_ptr<const NavMesh> mesh_;
+  std::shared_ptr<const engine::NavMesh> mesh_;
 };
 
 /// Corner points of a walk from `from` to `to`, `from` itself left out, so the first point is the

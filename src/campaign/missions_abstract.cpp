@@ -81,7 +81,7 @@ std::string MissionsAbstract::to_xml() const {
   return xml::to_text(doc);
 }
 
-core::DocumentSpec mission_catalogue_spec(MissionReader reader) {
+core::DocumentInfo mission_catalogue_document(MissionReader reader) {
   using core::DocumentDirectory;
   switch (reader) {
     case MissionReader::LevelManager:
@@ -97,11 +97,11 @@ core::DocumentSpec mission_catalogue_spec(MissionReader reader) {
 
 MissionsAbstract load_mission_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
                                         const engine::Resources& resources, MissionReader reader) {
-  return store.load<MissionsAbstract>(mission_catalogue_spec(reader), prefs, resources);
+  return store.load<MissionsAbstract>(mission_catalogue_document(reader), prefs, resources);
 }
 
 void save_mission_catalogue(core::DataFileStore& store, const MissionsAbstract& catalogue, MissionReader reader) {
-  store.save(mission_catalogue_spec(reader), catalogue);
+  store.save(mission_catalogue_document(reader), catalogue);
 }
 
 }  // namespace campaign

@@ -25,7 +25,7 @@ struct MissionsAbstract {
 enum class MissionReader { LevelManager, MissionController, DialogueController, GameOverScrn };
 
 /// File, resource, one-shot key and directory of `reader`'s copy.
-core::DocumentSpec mission_catalogue_spec(MissionReader reader);
+core::DocumentInfo mission_catalogue_document(MissionReader reader);
 
 /// Loads `reader`'s copy of the catalogue (seeding the file on the reader's first use).
 MissionsAbstract load_mission_catalogue(core::DataFileStore& store, engine::Prefs& prefs,

@@ -327,20 +327,20 @@ std::optional<Path> DataFileStore::document_directory(DocumentDirectory which) {
   return settings_.platform_data_path;
 }
 
-void DataFileStore::load_document(const DocumentSpec& spec, engine::Prefs& prefs,
+void DataFileStore::load_document(const DocumentInfo& info, engine::Prefs& prefs,
                                   const engine::Resources& resources, const DocumentCodec& codec) {
-  const bool first_use = !spec.once_key.is_set(prefs);
+  const bool first_use = !info.once_key.is_set(prefs);
   // The flag goes first, as it always has: a failure below never makes this owner seed twice.
-  if (first_use) spec.once_key.write(prefs, 1);
+  if (first_use) info.once_key.write(prefs, 1);
 
-  const std::optional<Path> directory = document_directory(spec.directory);
+  const std::optional<Path> directory = document_directory(info.directory);
   if (!directory) {
     engine::log::error("no persistent data path for {}; using the resource \"{}\" without storing it",
-                       spec.file_name, spec.resource_name);
-    seed(spec, std::nullopt, resources, codec);
+                       info.file_name, info.resource_name);
+    seed(info, std::nullopt, resources, codec);
     return;
   }
-  const Path file = *directory / spec.file_name;
+  const Path file = *directory / info.file_name;
   const Path backup = backup_path(file);
 
   std::string reason;
@@ -352,8 +352,8 @@ void DataFileStore::load_document(const DocumentSpec& spec, engine::Prefs& prefs
 
   std::error_code ec;
   if (first_use && !fs::exists(file, ec) && !fs::exists(backup, ec)) {
-    engine::log::info("seeding {} from the resource \"{}\"", file.string(), spec.resource_name);
-    seed(spec, file, resources, codec);
+    engine::log::info("seeding {} from the resource \"{}\"", file.string(), info.resource_name);
+    seed(info, file, resources, codec);
     return;
   }
 
@@ -361,39 +361,39 @@ void DataFileStore::load_document(const DocumentSpec& spec, engine::Prefs& prefs
   std::string backup_reason;
   if (try_parse(backup, codec, backup_reason)) {
     engine::log::warn("restored {} from its backup {}", file.string(), backup.string());
-    store_recovered(spec, file, codec);
+    store_recovered(info, file, codec);
     return;
   }
   engine::log::warn("no usable backup {} ({}); seeding {} from the resource \"{}\"", backup.string(), backup_reason,
-                    file.string(), spec.resource_name);
-  seed(spec, file, resources, codec);
+                    file.string(), info.resource_name);
+  seed(info, file, resources, codec);
 }
 
-void DataFileStore::seed(const DocumentSpec& spec, const std::optional<Path>& file,
+void DataFileStore::seed(const DocumentInfo& info, const std::optional<Path>& file,
                          const engine::Resources& resources, const DocumentCodec& codec) {
-  const std::optional<std::string> text = resources.load_text(spec.resource_name);
+  const std::optional<std::string> text = resources.load_text(info.resource_name);
   if (!text)
-    throw DocumentError(fmt::format("{}: the text resource \"{}\" is missing", spec.file_name, spec.resource_name));
-  codec.parse(*text, "resource " + spec.resource_name);
-  if (file) store_recovered(spec, *file, codec);
+    throw DocumentError(fmt::format("{}: the text resource \"{}\" is missing", info.file_name, info.resource_name));
+  codec.parse(*text, "resource " + info.resource_name);
+  if (file) store_recovered(info, *file, codec);
 }
 
-void DataFileStore::store_recovered(const DocumentSpec& spec, const Path& file, const DocumentCodec& codec) {
+void DataFileStore::store_recovered(const DocumentInfo& info, const Path& file, const DocumentCodec& codec) {
   // The game goes on with the document in memory even when storage refuses the write.
   try {
-    save_document(spec, codec);
+    save_document(info, codec);
   } catch (const DocumentError& e) {
     engine::log::error("{} is kept in memory only: {}", file.string(), e.what());
   }
 }
 
-void DataFileStore::save_document(const DocumentSpec& spec, const DocumentCodec& codec) {
-  const std::optional<Path> directory = document_directory(spec.directory);
+void DataFileStore::save_document(const DocumentInfo& info, const DocumentCodec& codec) {
+  const std::optional<Path> directory = document_directory(info.directory);
   if (!directory) {
     engine::log::warn("couldn't save data to any persistent data path");
-    throw DocumentError(fmt::format("{}: there is no persistent data path to save it in", spec.file_name));
+    throw DocumentError(fmt::format("{}: there is no persistent data path to save it in", info.file_name));
   }
-  const Path file = *directory / spec.file_name;
+  const Path file = *directory / info.file_name;
   try {
     if (!fs::is_directory(*directory)) {
       engine::log::info("creating directory: {}", directory->string());

@@ -47,7 +47,7 @@ enum class DocumentDirectory {
 };
 
 /// Everything that tells one owner's document apart: file, seed resource, one-shot key, directory.
-struct DocumentSpec {
+struct DocumentInfo {
   std::string file_name;      ///< "Weapons.xml"
   std::string resource_name;  ///< "Weapon"
   keys::IntKey once_key;      ///< saved flag set once the owner has seeded the file
@@ -109,26 +109,26 @@ class DataFileStore {
   /// backup, then to the resource, when the file is missing or damaged); on first use keeps a
   /// readable existing file and otherwise seeds it from the resource. Throws DocumentError only
   /// when the resource itself is missing or unreadable.
-  void load_document(const DocumentSpec& spec, engine::Prefs& prefs, const engine::Resources& resources,
+  void load_document(const DocumentInfo& info, engine::Prefs& prefs, const engine::Resources& resources,
                      const DocumentCodec& codec);
   /// Replaces an owner's document file atomically, keeping the previous readable copy as backup.
   /// Throws DocumentError when it cannot be written; the previous file is then untouched.
-  void save_document(const DocumentSpec& spec, const DocumentCodec& codec);
+  void save_document(const DocumentInfo& info, const DocumentCodec& codec);
 
   template <StoredDocument Document>
-  Document load(const DocumentSpec& spec, engine::Prefs& prefs, const engine::Resources& resources) {
+  Document load(const DocumentInfo& info, engine::Prefs& prefs, const engine::Resources& resources) {
     Document document;
     DocumentCodec codec = codec_for<Document>(document);
     codec.parse = [&document](std::string_view text, std::string_view source) {
       document = Document::from_xml(text, source);
     };
-    load_document(spec, prefs, resources, codec);
+    load_document(info, prefs, resources, codec);
     return document;
   }
 
   template <StoredDocument Document>
-  void save(const DocumentSpec& spec, const Document& document) {
-    save_document(spec, codec_for<Document>(document));
+  void save(const DocumentInfo& info, const Document& document) {
+    save_document(info, codec_for<Document>(document));
   }
 
  private:
@@ -153,9 +153,9 @@ class DataFileStore {
   bool save_from(const Path& relativePath, std::string_view data, std::size_t pathIndex,
                  std::vector<Path>& stale_copies);
   void write_atomically(const Path& file, std::string_view data, const DocumentCodec* keep_backup) const;
-  void seed(const DocumentSpec& spec, const std::optional<Path>& file, const engine::Resources& resources,
+  void seed(const DocumentInfo& info, const std::optional<Path>& file, const engine::Resources& resources,
             const DocumentCodec& codec);
-  void store_recovered(const DocumentSpec& spec, const Path& file, const DocumentCodec& codec);
+  void store_recovered(const DocumentInfo& info, const Path& file, const DocumentCodec& codec);
 
   DataFileStoreSettings settings_;
   std::optional<std::vector<Path>> paths_;

@@ -172,13 +172,13 @@ Texel ripples(float u, float v) {
   return t;
 }
 
-struct PatternSpec {
+struct PatternRecipe {
   std::string_view name;
   Texel (*texel)(float, float);
   float world_size;
 };
 
-constexpr PatternSpec kPatterns[] = {
+constexpr PatternRecipe kPatterns[] = {
     {"planks", planks, 2.0f},   {"slabs", slabs, 3.0f},     {"corrugated", corrugated, 1.0f},
     {"hazard", hazard, 1.0f},   {"grating", grating, 1.0f}, {"bricks", bricks, 2.0f},
     {"plaster", plaster, 4.0f}, {"sand", sand, 4.0f},       {"ripples", ripples, 3.0f},
@@ -192,18 +192,18 @@ std::uint8_t encode(float brightness) {
 
 TextureImage make_pattern_texture(std::string_view pattern, int size) {
   TextureImage image;
-  const PatternSpec* spec = nullptr;
+  const PatternRecipe* recipe = nullptr;
   for (const auto& p : kPatterns)
-    if (p.name == pattern) spec = &p;
-  if (!spec || size <= 0) return image;
+    if (p.name == pattern) recipe = &p;
+  if (!recipe || size <= 0) return image;
   image.width = image.height = size;
-  image.world_size = spec->world_size;
+  image.world_size = recipe->world_size;
   image.rgba.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
-      const Texel t = spec->texel(u, v);
+      const Texel t = recipe->texel(u, v);
       const float b = t.brightness * (0.75f + 0.25f * t.flat);
       std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
       px[0] = px[1] = px[2] = encode(b);

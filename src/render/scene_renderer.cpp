@@ -127,11 +127,11 @@ void main() {
   float rough = clamp(u_roughness + (1.0 - groove) * 0.3, 0.05, 1.0);
   float gloss = mix(90.0, 6.0, rough);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), gloss) * (1.0 - rough) * 0.9;
+  float specular = pow(max(dot(n, h), 0.0), gloss) * (1.0 - rough) * 0.9;
   vec3 f0 = mix(vec3(0.04), albedo, u_metallic);
   vec3 diffuse = albedo * (1.0 - u_metallic * 0.7);
   vec3 hemi = mix(u_ambient_ground, u_ambient_sky, n.y * 0.5 + 0.5);
-  vec3 c = diffuse * hemi * (0.55 + 0.45 * groove) + (diffuse * ndl + f0 * spec) * u_sun_color * sh;
+  vec3 c = diffuse * hemi * (0.55 + 0.45 * groove) + (diffuse * ndl + f0 * specular) * u_sun_color * sh;
   for (int i = 0; i < u_point_count; ++i) {
     vec3 d = u_point_pos[i].xyz - v_world;
     float range = u_point_pos[i].w;

@@ -81,14 +81,14 @@ class Builder {
     return obj;
   }
 
-  GameObject& light_object(const LevelLightSpec& spec, GameObject& parent) {
-    GameObject& obj = object(spec.name + " light", &parent);
-    obj.transform().set_position(spec.position);
+  GameObject& light_object(const PropLight& lamp, GameObject& parent) {
+    GameObject& obj = object(lamp.name + " light", &parent);
+    obj.transform().set_position(lamp.position);
     auto& light = obj.add_component<engine::Light>();
     light.type = engine::LightType::Point;
-    light.color = glm::vec4(spec.color, 1.0f);
-    light.range = spec.range;
-    light.intensity = spec.intensity;
+    light.color = glm::vec4(lamp.color, 1.0f);
+    light.range = lamp.range;
+    light.intensity = lamp.intensity;
     return obj;
   }
 
@@ -175,7 +175,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
       const SurfaceTag surface = solids.front().surface;
       b.solids_object(prop.name, solids, prop.position, prop.yaw, surface, props);
     }
-    if (auto spec = prop_light(prop)) b.light_object(*spec, lights);
+    if (auto lamp = prop_light(prop)) b.light_object(*lamp, lights);
   }
 
   GameObject& boundary = b.object("Boundary", &root);

@@ -15,10 +15,10 @@ namespace {
 // Meshes built in this engine, by the fingerprint of their input, so that a restarted mission
 // does not pay for the same mesh again. Two levels exist; a few entries are plenty.
 constexpr std::size_t kCachedMeshes = 4;
-using MeshCache = std::vector<std::pair<std::uint64_t, std::shared_ptr<const agents::NavMesh>>>;
+using MeshCache = std::vector<std::pair<std::uint64_t, std::shared_ptr<const engine::NavMesh>>>;
 engine::ResettableStatic<MeshCache> g_mesh_cache;
 
-std::uint64_t fingerprint(const agents::NavGeometry& geometry) {
+std::uint64_t fingerprint(const engine::NavGeometry& geometry) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -34,16 +34,16 @@ std::uint64_t fingerprint(const agents::NavGeometry& geometry) {
 
 LevelEnvironment::LevelEnvironment(std::shared_ptr<const LevelLayout> layout) : layout_(std::move(layout)) {}
 
-std::shared_ptr<const agents::NavMesh> LevelEnvironment::navigation() {
+std::shared_ptr<const engine::NavMesh> LevelEnvironment::navigation() {
   if (navigation_ || navigation_failed_) return navigation_;
-  const agents::NavGeometry geometry = navigation_geometry(*layout_);
+  const engine::NavGeometry geometry = navigation_geometry(*layout_);
   const std::uint64_t key = fingerprint(geometry);
   MeshCache& cache = g_mesh_cache.get();
   for (const auto& [k, mesh] : cache)
     if (k == key) return navigation_ = mesh;
   std::string error;
-  if (auto mesh = agents::NavMesh::build(geometry, {}, error)) {
-    navigation_ = std::make_shared<const agents::NavMesh>(std::move(*mesh));
+  if (auto mesh = engine::NavMesh::build(geometry, {}, error)) {
+    navigation_ = std::make_shared<const engine::NavMesh>(std::move(*mesh));
     if (cache.size() >= kCachedMeshes) cache.erase(cache.begin());
     cache.emplace_back(key, navigation_);
   } else {

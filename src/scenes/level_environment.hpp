@@ -2,7 +2,7 @@
 // Sits on a level's root object ("env1", "env2"): keeps the layout the level was built from (its
 // look for the renderer, its slots for the mission and combat code) and the level's navigation
 // mesh, which it builds the first time the level is shown and hands to the agents.
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/component.hpp"
 #include "scenes/level_layout.hpp"
 
@@ -26,7 +26,7 @@ class LevelEnvironment final : public engine::Component {
   const SlotSpawns* slot(int slot) const { return layout_->find_slot(slot); }
 
   /// The navigation mesh, built on first use; null when it cannot be built (logged once).
-  std::shared_ptr<const agents::NavMesh> navigation();
+  std::shared_ptr<const engine::NavMesh> navigation();
   bool has_navigation() const { return navigation_ != nullptr; }
 
   /// The environment shown now (the first active one), or null.
@@ -39,7 +39,7 @@ class LevelEnvironment final : public engine::Component {
 
  private:
   std::shared_ptr<const LevelLayout> layout_;
-  std::shared_ptr<const agents::NavMesh> navigation_;
+  std::shared_ptr<const engine::NavMesh> navigation_;
   bool navigation_failed_ = false;
 };
 

@@ -172,9 +172,9 @@ std::vector<LevelSolid> prop_solids(const LevelProp& prop, int index) {
   return {};
 }
 
-std::optional<LevelLightSpec> prop_light(const LevelProp& prop) {
+std::optional<PropLight> prop_light(const LevelProp& prop) {
   if (prop.type != PropType::Lamp && prop.type != PropType::Light) return std::nullopt;
-  LevelLightSpec light;
+  PropLight light;
   light.name = prop.name;
   light.position = prop.type == PropType::Lamp ? prop.position + glm::vec3(0.0f, prop.size.y - 0.1f, 0.0f) +
                                                      rotate_yaw({0.0f, 0.0f, 0.35f}, prop.yaw)
@@ -339,8 +339,8 @@ void local_triangles(const LevelSolid& s, std::vector<glm::vec3>& v, std::vector
   }
 }
 
-agents::NavGeometry navigation_geometry(const LevelLayout& layout) {
-  agents::NavGeometry out;
+engine::NavGeometry navigation_geometry(const LevelLayout& layout) {
+  engine::NavGeometry out;
   // Nothing beyond the boundary walls can be walked; leaving it out keeps the build small.
   out.area_min = layout.boundary.min - glm::vec2(1.5f);
   out.area_max = layout.boundary.max + glm::vec2(1.5f);

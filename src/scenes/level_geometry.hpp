@@ -2,7 +2,7 @@
 // The solids a level layout is made of: pieces, stairs cut into steps, props expanded into boxes
 // and cylinders, and the boundary walls. Colliders, renderers, the navigation mesh, the map
 // picture and the loader's placement checks all read the same list, so they agree.
-#include "agents/navigation/nav_geometry.hpp"
+#include "engine/navigation/nav_geometry.hpp"
 #include "scenes/level_layout.hpp"
 
 #include <glm/glm.hpp>
@@ -41,7 +41,7 @@ struct LevelSolid {
 };
 
 /// A light that a prop carries.
-struct LevelLightSpec {
+struct PropLight {
   std::string name;
   glm::vec3 position{0.0f};
   glm::vec3 color{1.0f};
@@ -54,7 +54,7 @@ int stair_step_count(float rise);
 
 std::vector<LevelSolid> piece_solids(const LevelPiece& piece, int index);
 std::vector<LevelSolid> prop_solids(const LevelProp& prop, int index);
-std::optional<LevelLightSpec> prop_light(const LevelProp& prop);
+std::optional<PropLight> prop_light(const LevelProp& prop);
 /// Four invisible walls just outside the boundary rectangle, from `floor_y` up to its height.
 std::vector<LevelSolid> boundary_solids(const LevelBoundary& boundary, float floor_y);
 
@@ -80,6 +80,6 @@ void local_triangles(const LevelSolid& solid, std::vector<glm::vec3>& vertices, 
 
 /// The layout as input to the navigation mesh: walkable pieces as ground, everything else
 /// (obstacles, props, boundary walls) as obstacles.
-agents::NavGeometry navigation_geometry(const LevelLayout& layout);
+engine::NavGeometry navigation_geometry(const LevelLayout& layout);
 
 }  // namespace scenes

@@ -134,7 +134,7 @@ void draw_solids(Canvas& canvas, const LevelLayout& layout, const std::vector<Le
 
 // Floors the agents can reach keep their colour; floors without mesh (the margins along walls,
 // ledges, places nobody can stand) are darkened, and islands of mesh nobody can walk to are orange.
-void draw_navigation(Canvas& canvas, const std::vector<LevelSolid>& solids, const agents::NavMesh& navigation,
+void draw_navigation(Canvas& canvas, const std::vector<LevelSolid>& solids, const engine::NavMesh& navigation,
                      const LevelMapOptions& options) {
   enum : std::uint8_t { kNone, kIsland, kConnected };
   std::vector<std::uint8_t> cover(static_cast<std::size_t>(canvas.width() * canvas.height()), kNone);
@@ -190,7 +190,7 @@ void draw_soldier(Canvas& canvas, const SoldierSpawn& s, const glm::vec3& colour
 }  // namespace
 
 LevelMapImage render_level_map(const LevelLayout& layout, const LevelMapOptions& options,
-                               const agents::NavMesh* navigation) {
+                               const engine::NavMesh* navigation) {
   const auto& b = layout.boundary;
   glm::vec4 area = options.area.value_or(glm::vec4(b.min.x - 4.0f, b.min.y - 4.0f, b.max.x + 4.0f, b.max.y + 4.0f));
   // Never larger than the level itself, so that a careless area cannot ask for a giant picture.

@@ -2,7 +2,7 @@
 // A top-down picture of a level layout, so that a person can read the place: every solid seen
 // from above (higher is brighter, edges dark), the navigation mesh tinted on top, and the people
 // of the slots (player starts in cyan with their slot number, soldiers in red, waves in magenta).
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "scenes/level_layout.hpp"
 
 #include <cstdint>
@@ -31,6 +31,6 @@ struct LevelMapImage {
 };
 
 LevelMapImage render_level_map(const LevelLayout& layout, const LevelMapOptions& options,
-                               const agents::NavMesh* navigation = nullptr);
+                               const engine::NavMesh* navigation = nullptr);
 
 }  // namespace scenes

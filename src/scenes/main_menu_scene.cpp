@@ -315,7 +315,7 @@ SupplyTile supply_tile(Menu& m, GameObject& briefing, std::string name, float x,
   return {&count};
 }
 
-struct BuyPanelSpec {
+struct BuyPanelContent {
   const char* name;
   const char* title;
   const char* body;
@@ -326,27 +326,27 @@ struct BuyPanelSpec {
 };
 
 /// A supply's buy panel over the briefing: what it does, how many are owned, the two packs.
-GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelSpec& spec, engine::Text*& owned_label,
+GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelContent& content, engine::Text*& owned_label,
                       std::function<void()> buy_one, std::function<void()> buy_six, std::function<void()> close) {
-  GameObject& panel = w::card(m.engine, parent, spec.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
+  GameObject& panel = w::card(m.engine, parent, content.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
                               style::kPanelOpaque);
   w::line(m.engine, panel, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(panel, "Eyebrow", top_left(32.0f, 28.0f, 400.0f, 22.0f), "SUPPLIES", style::kSmallSize, TextAnchor::MiddleLeft,
           style::kAccent, engine::FontStyle::Bold);
-  m.label(panel, "Title", top_left(32.0f, 54.0f, 440.0f, 44.0f), spec.title, style::kTitleSize - 8,
+  m.label(panel, "Title", top_left(32.0f, 54.0f, 440.0f, 44.0f), content.title, style::kTitleSize - 8,
           TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
   engine::Button& close_button =
-      m.button(panel, std::string(spec.name) + "CloseButton", {{1.0f, 1.0f}, {-24.0f, -24.0f}, {56.0f, 56.0f}, {1.0f, 1.0f}},
+      m.button(panel, std::string(content.name) + "CloseButton", {{1.0f, 1.0f}, {-24.0f, -24.0f}, {56.0f, 56.0f}, {1.0f, 1.0f}},
                "", ButtonStyle::Ghost, std::move(close), style::kBodySize);
   w::icon(m.engine, close_button.game_object(), "Icon", centred(0.0f, 0.0f, 24.0f, 24.0f), "icon_close", style::kText);
-  m.label(panel, "Body", top_left(32.0f, 116.0f, 536.0f, 80.0f), spec.body, style::kBodySize - 2, TextAnchor::UpperLeft,
+  m.label(panel, "Body", top_left(32.0f, 116.0f, 536.0f, 80.0f), content.body, style::kBodySize - 2, TextAnchor::UpperLeft,
           style::kTextMuted);
   owned_label = &m.label(panel, "Owned", top_left(32.0f, 206.0f, 536.0f, 32.0f), "0 Owned", style::kBodySize,
                          TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
 
   const auto pack = [&](const char* name, float y, const char* caption, int price, std::function<void()> on_click,
                         ButtonStyle look) {
-    engine::Button& b = m.button(panel, std::string(spec.name) + name, top_left(32.0f, y, 536.0f, 88.0f), "", look,
+    engine::Button& b = m.button(panel, std::string(content.name) + name, top_left(32.0f, y, 536.0f, 88.0f), "", look,
                                  std::move(on_click));
     GameObject& o = b.game_object();
     const glm::vec4 ink = look == ButtonStyle::Primary ? style::kOnAccent : style::kText;
@@ -355,8 +355,8 @@ GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelSpec& spec, eng
     m.label(o, "Price", {{1.0f, 0.5f}, {-24.0f, 0.0f}, {200.0f, 40.0f}, {1.0f, 0.5f}}, std::to_string(price) + " GOLD",
             style::kBodySize, TextAnchor::MiddleRight, ink, engine::FontStyle::Bold);
   };
-  pack("BuyMinButton", 268.0f, spec.one, spec.price_one, std::move(buy_one), ButtonStyle::Secondary);
-  pack("BuyMaxButton", 372.0f, spec.six, spec.price_six, std::move(buy_six), ButtonStyle::Primary);
+  pack("BuyMinButton", 268.0f, content.one, content.price_one, std::move(buy_one), ButtonStyle::Secondary);
+  pack("BuyMaxButton", 372.0f, content.six, content.price_six, std::move(buy_six), ButtonStyle::Primary);
   m.label(panel, "Note", top_left(32.0f, 488.0f, 536.0f, 60.0f), "The pack of six saves gold. Supplies carry over into every mission.",
           style::kSmallSize, TextAnchor::UpperLeft, style::kTextMuted);
   panel.set_active(false);

@@ -526,10 +526,7 @@ engine::Routine kv_Gun::BurstRoutine() {
   }
 }
 
-void kv_Gun::OneShot() {
-  firedFirstShot = true;
-  bulletCount.get() += 1;
-
+void kv_Gun::FillBulletSettings() {
   BulletSettings.Damage = static_cast<float>(Info.Damage);
   BulletSettings.ImpactForce = static_cast<float>(impactForce);
   BulletSettings.MaxSpread = maxSpread;
@@ -540,6 +537,13 @@ void kv_Gun::OneShot() {
   BulletSettings.WeaponID = GunID;
   BulletSettings.isNetwork = false;
   BulletSettings.LifeTime = static_cast<float>(Info.Range);
+}
+
+void kv_Gun::OneShot() {
+  firedFirstShot = true;
+  bulletCount.get() += 1;
+
+  FillBulletSettings();
 
   engine::GameObject* cam = playerCamera_.get();
   const engine::Transform* gun_parent = transform().parent();
@@ -686,16 +690,7 @@ void kv_Gun::ThrowRelease(bool /*fastFire*/) {
 }
 
 void kv_Gun::LaunchProjectile(const glm::vec3& spin) {
-  BulletSettings.Damage = static_cast<float>(Info.Damage);
-  BulletSettings.ImpactForce = static_cast<float>(impactForce);
-  BulletSettings.MaxSpread = maxSpread;
-  BulletSettings.Spread = spread;
-  BulletSettings.Speed = bulletSpeed;
-  BulletSettings.WeaponName = Info.Name;
-  BulletSettings.Position = root_of(game_object()).transform().position();
-  BulletSettings.WeaponID = GunID;
-  BulletSettings.isNetwork = false;
-  BulletSettings.LifeTime = static_cast<float>(Info.Range);
+  FillBulletSettings();
   firedFirstShot = true;
 
   const glm::vec3 muzzle = muzzlePoint ? muzzlePoint.get()->transform().position() : transform().position();

@@ -192,6 +192,8 @@ class kv_Gun : public kv_GunBase {
   void ShotgunFire();
   void SniperFire();
   void StartBurst();
+  /// The round this gun fires now: its catalogue damage and range, spread, speed and origin.
+  void FillBulletSettings();
   void OneShot();
   void LaunchProjectile(const glm::vec3& spin);
   void Aiming();

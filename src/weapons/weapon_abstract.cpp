@@ -100,17 +100,17 @@ std::string WeaponAbstract::to_xml() const {
   return xml::to_text(doc);
 }
 
-core::DocumentSpec weapon_catalogue_spec() {
+core::DocumentInfo weapon_catalogue_document() {
   return {"Weapons.xml", "Weapon", core::keys::kFirstXML3, core::DocumentDirectory::DataDirectory};
 }
 
 WeaponAbstract load_weapon_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
                                      const engine::Resources& resources) {
-  return store.load<WeaponAbstract>(weapon_catalogue_spec(), prefs, resources);
+  return store.load<WeaponAbstract>(weapon_catalogue_document(), prefs, resources);
 }
 
 void save_weapon_catalogue(core::DataFileStore& store, const WeaponAbstract& catalogue) {
-  store.save(weapon_catalogue_spec(), catalogue);
+  store.save(weapon_catalogue_document(), catalogue);
 }
 
 }  // namespace weapons

@@ -21,7 +21,7 @@ struct WeaponAbstract {
 };
 
 /// File, resource, one-shot key and directory of the weapon catalogue (one for every owner).
-core::DocumentSpec weapon_catalogue_spec();
+core::DocumentInfo weapon_catalogue_document();
 
 /// Loads the weapon catalogue, seeding it from the resource "Weapon" the first time.
 WeaponAbstract load_weapon_catalogue(core::DataFileStore& store, engine::Prefs& prefs,

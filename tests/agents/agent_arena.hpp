@@ -5,8 +5,8 @@
 #include "agents/agent_nav_mesh.hpp"
 #include "agents/enemy_agent.hpp"
 #include "agents/enemy_bullet.hpp"
-#include "agents/navigation/nav_geometry.hpp"
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_geometry.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "agents/soldier_prefab.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
@@ -24,7 +24,7 @@
 
 namespace agents_test {
 
-inline void add_box_triangles(agents::NavGeometry& geometry, const glm::vec3& center, const glm::vec3& size,
+inline void add_box_triangles(engine::NavGeometry& geometry, const glm::vec3& center, const glm::vec3& size,
                               bool walkable_top) {
   const glm::vec3 h = size * 0.5f;
   auto corner = [&](float x, float y, float z) { return center + glm::vec3(x * h.x, y * h.y, z * h.z); };
@@ -72,9 +72,9 @@ class Arena {
 
   /// Builds the navigation mesh of everything added so far and hands it to the agents.
   bool build_navigation() {
-    auto mesh = agents::NavMesh::build(geometry);
+    auto mesh = engine::NavMesh::build(geometry);
     if (!mesh) return false;
-    agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const agents::NavMesh>(std::move(*mesh)));
+    agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const engine::NavMesh>(std::move(*mesh)));
     return true;
   }
 
@@ -102,7 +102,7 @@ class Arena {
   engine::Engine engine;
   engine::HeadlessRunner runner;
   engine::Physics* physics = nullptr;
-  agents::NavGeometry geometry;
+  engine::NavGeometry geometry;
 };
 
 }  // namespace agents_test

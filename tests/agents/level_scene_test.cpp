@@ -117,7 +117,7 @@ class LevelScene : public ::testing::TestWithParam<LevelCase> {
   engine::HeadlessRunner runner{engine, 7};
   scenes::BuiltLevel built;
   std::vector<agents::EnemyAgent*> soldiers;
-  const agents::NavMesh* mesh = nullptr;
+  const engine::NavMesh* mesh = nullptr;
 };
 
 class StandingStillInALevel : public LevelScene {};
@@ -241,7 +241,7 @@ TEST_P(ObstaclesInALevel, ASoldierWalksRoundAnObstacleToHisPoint) {
     if (!p || glm::length(*p - start) < 6.0f) continue;
     const auto ray = mesh->raycast(start, *p);
     const auto path = mesh->find_path(start, *p);
-    if (!ray || !ray->blocked || !path || path->size() < 3 || agents::path_length(*path) > 30.0f) continue;
+    if (!ray || !ray->blocked || !path || path->size() < 3 || engine::path_length(*path) > 30.0f) continue;
     goal = *p;
     corners = path->size();
   }

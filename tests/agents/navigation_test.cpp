@@ -1,6 +1,6 @@
 // The navigation mesh: small made-up places that show each query, then the two shipped levels,
 // where every soldier of every slot can be walked to from the slot's start.
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 
 #include "engine/random.hpp"
 #include "scenes/level_geometry.hpp"
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace agents {
+namespace engine {
 namespace {
 
 // Adds an axis-aligned box given by its corners.
@@ -235,4 +235,4 @@ INSTANTIATE_TEST_SUITE_P(Roofs, UnreachableRoofTest,
                          [](const ::testing::TestParamInfo<RoofCase>& info) { return std::string(info.param.level); });
 
 }  // namespace
-}  // namespace agents
+}  // namespace engine

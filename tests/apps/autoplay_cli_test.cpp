@@ -19,22 +19,12 @@ using nlohmann::json;
 
 class AutoplayCliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "graylock-autoplay-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    root_ = name;
-    data_dir_ = root_ / "data";
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  test_support::ToolRun graylock(std::vector<std::string> arguments) const {
-    std::vector<std::string> command = {GRAYLOCK_BINARY, "--data-dir", data_dir_.string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return test_support::run_tool(command);
+  test_support::ToolRun graylock(const std::vector<std::string>& arguments) const {
+    return test_support::run_graylock(data_dir_, arguments);
   }
 
-  fs::path root_;
-  fs::path data_dir_;
+  test_support::TempFolder folder_{"graylock-autoplay-cli"};
+  fs::path data_dir_ = folder_.path() / "data";
 };
 
 TEST_F(AutoplayCliTest, OneMissionPrintsOneJsonLineAndTheUnlockCarriesOver) {

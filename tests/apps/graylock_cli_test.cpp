@@ -36,19 +36,9 @@ std::set<std::string> directory_listing(const fs::path& dir) {
 
 class GraylockCliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "graylock-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    root_ = name;
-    data_dir_ = root_ / "data";
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // Runs the game with `--data-dir <data_dir_>` in front of `arguments`.
-  test_support::ToolRun graylock(std::vector<std::string> arguments) const {
-    std::vector<std::string> command = {GRAYLOCK_BINARY, "--data-dir", data_dir_.string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return test_support::run_tool(command);
+  test_support::ToolRun graylock(const std::vector<std::string>& arguments) const {
+    return test_support::run_graylock(data_dir_, arguments);
   }
 
   json print_keys() const {
@@ -59,8 +49,9 @@ class GraylockCliTest : public ::testing::Test {
     return json::parse(run.out);
   }
 
-  fs::path root_;
-  fs::path data_dir_;
+  test_support::TempFolder folder_{"graylock-cli"};
+  fs::path root_ = folder_.path();
+  fs::path data_dir_ = root_ / "data";
 };
 
 TEST_F(GraylockCliTest, HeadlessFirstRunGoesFromStartupToTheMainMenu) {

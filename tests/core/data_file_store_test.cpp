@@ -331,10 +331,10 @@ struct DocumentFixture : ::testing::Test {
                        .fail_operation = [this](FileOperation op, const fs::path& p) { return fail(op, p); }}};
   std::unique_ptr<engine::Prefs> prefs = engine::make_memory_prefs();
   engine::Resources resources{temp.path() / "resources"};
-  DocumentSpec spec{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
+  DocumentInfo info{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
 
   void SetUp() override { write_file(temp.path() / "resources" / "Notes.xml", notes_text({"seed"})); }
-  Notes load() { return store.load<Notes>(spec, *prefs, resources); }
+  Notes load() { return store.load<Notes>(info, *prefs, resources); }
 };
 
 TEST_F(DocumentFixture, FirstUseSeedsTheFileFromTheResourceAfterSettingTheKey) {
@@ -360,8 +360,8 @@ TEST_F(DocumentFixture, FirstUseKeepsAReadableExistingFile) {
 
 TEST_F(DocumentFixture, SaveKeepsThePreviousCopyAsBackup) {
   load();
-  store.save(spec, Notes{{"one"}});
-  store.save(spec, Notes{{"two"}});
+  store.save(info, Notes{{"one"}});
+  store.save(info, Notes{{"two"}});
   EXPECT_EQ(read_file(file), notes_text({"two"}));
   EXPECT_EQ(read_file(backup), notes_text({"one"}));
   EXPECT_EQ(names_in(data), (std::vector<std::string>{"Notes.xml", "Notes.xml.bak"}));
@@ -408,10 +408,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DocumentFixture, DamagedFileNeverReplacesTheGoodBackup) {
   load();
-  store.save(spec, Notes{{"good"}});
-  store.save(spec, Notes{{"better"}});  // backup: "good"
+  store.save(info, Notes{{"good"}});
+  store.save(info, Notes{{"better"}});  // backup: "good"
   write_file(file, "damaged on disk");
-  store.save(spec, Notes{{"best"}});
+  store.save(info, Notes{{"best"}});
   EXPECT_EQ(read_file(backup), notes_text({"good"}));
   EXPECT_EQ(read_file(file), notes_text({"best"}));
 }
@@ -425,11 +425,11 @@ class InterruptedSaveTest : public DocumentFixture, public ::testing::WithParamI
 
 TEST_P(InterruptedSaveTest, LeavesTheOldFileIntact) {
   load();
-  store.save(spec, Notes{{"kept"}});
+  store.save(info, Notes{{"kept"}});
   const std::string before = read_file(file);
   fail = [&](FileOperation op, const fs::path&) { return op == GetParam().operation; };
   LogCapture log;
-  EXPECT_THROW(store.save(spec, Notes{{"lost", "in", "the", "crash"}}), DocumentError);
+  EXPECT_THROW(store.save(info, Notes{{"lost", "in", "the", "crash"}}), DocumentError);
   EXPECT_EQ(read_file(file), before);
   EXPECT_TRUE(log.contains("couldn't save data to: " + file.string()));
   fail = [](FileOperation, const fs::path&) { return false; };
@@ -445,7 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Points, InterruptedSaveTest,
 TEST_F(DocumentFixture, StaleTemporaryFromACrashIsHarmless) {
   load();
   write_file(data / "Notes.xml.tmp", "half a docu");
-  store.save(spec, Notes{{"after crash"}});
+  store.save(info, Notes{{"after crash"}});
   EXPECT_EQ(load().note, std::vector<std::string>{"after crash"});
   EXPECT_FALSE(fs::exists(data / "Notes.xml.tmp"));
 }
@@ -481,7 +481,7 @@ TEST_F(DocumentFixture, UnwritableStorageStillLoadsAndSaveReportsTheFailure) {
   LogCapture log;
   EXPECT_EQ(load().note, std::vector<std::string>{"seed"});
   EXPECT_TRUE(log.contains("is kept in memory only"));
-  EXPECT_THROW(store.save(spec, Notes{{"x"}}), DocumentError);
+  EXPECT_THROW(store.save(info, Notes{{"x"}}), DocumentError);
 }
 
 TEST(DocumentStoreTest, NoDirectoryLoadsTheResourceInMemoryAndSaveFails) {
@@ -490,11 +490,11 @@ TEST(DocumentStoreTest, NoDirectoryLoadsTheResourceInMemoryAndSaveFails) {
   DataFileStore store({.filesystem_root = temp.path() / "root", .platform_data_path = {}});
   auto prefs = engine::make_memory_prefs();
   engine::Resources resources(temp.path() / "resources");
-  const DocumentSpec spec{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
+  const DocumentInfo info{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
   LogCapture log;
-  EXPECT_EQ(store.load<Notes>(spec, *prefs, resources).note, std::vector<std::string>{"seed"});
+  EXPECT_EQ(store.load<Notes>(info, *prefs, resources).note, std::vector<std::string>{"seed"});
   EXPECT_TRUE(log.contains("no persistent data path for Notes.xml"));
-  EXPECT_THROW(store.save(spec, Notes{{"x"}}), DocumentError);
+  EXPECT_THROW(store.save(info, Notes{{"x"}}), DocumentError);
 }
 
 TEST(DocumentStoreTest, EachOwnerUsesItsOwnDirectory) {

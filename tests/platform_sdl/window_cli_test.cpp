@@ -39,20 +39,12 @@ class ScopedEnv {
 
 class WindowCliTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "graylock-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    root_ = name;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  test_support::ToolRun graylock(std::vector<std::string> arguments) const {
-    std::vector<std::string> command = {GRAYLOCK_BINARY, "--data-dir", (root_ / "data").string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return test_support::run_tool(command);
+  test_support::ToolRun graylock(const std::vector<std::string>& arguments) const {
+    return test_support::run_graylock(root_ / "data", arguments);
   }
 
-  fs::path root_;
+  test_support::TempFolder folder_{"graylock-window"};
+  fs::path root_ = folder_.path();
   // The window opens off-screen; the software GL driver's own allocations at exit are not ours.
   ScopedEnv video_{"SDL_VIDEODRIVER", std::getenv("DISPLAY") ? std::getenv("SDL_VIDEODRIVER") : "offscreen"};
   ScopedEnv audio_{"SDL_AUDIODRIVER", "dummy"};

@@ -1,6 +1,6 @@
 // Writes top-down pictures of the shipped levels into the build folder (env1_map.png,
 // env1_plan.png, ...) so that a person can look at the layout, and checks what they show.
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "scenes/level_geometry.hpp"
 #include "scenes/level_loader.hpp"
 #include "scenes/level_map.hpp"
@@ -24,7 +24,7 @@ class LevelMapTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LevelMapTest, DrawsTheLevelWithItsMeshAndStarts) {
   const LevelLayout layout = load_level_layout(level_file(GetParam()));
-  auto nav = agents::NavMesh::build(navigation_geometry(layout));
+  auto nav = engine::NavMesh::build(navigation_geometry(layout));
   ASSERT_TRUE(nav);
   const std::filesystem::path dir = GRAYLOCK_BUILD_DIR;
   std::filesystem::create_directories(dir);

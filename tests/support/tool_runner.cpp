@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 extern char** environ;
 
@@ -65,6 +66,23 @@ ToolRun run_tool(const std::vector<std::string>& arguments, std::string_view inp
   run.out = read_and_remove(out_name);
   run.err = read_and_remove(err_name);
   return run;
+}
+
+TempFolder::TempFolder(std::string_view prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder could be made from " + pattern);
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+ToolRun run_graylock(const std::filesystem::path& data_dir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {GRAYLOCK_BINARY, "--data-dir", data_dir.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return run_tool(command);
 }
 
 }  // namespace test_support

@@ -1,6 +1,6 @@
 #include "frontend/autoplay/combat_pilot.hpp"
 
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/game_object.hpp"
@@ -140,7 +140,7 @@ bool CombatPilot::find_body(engine::Engine& engine) {
   return player && camera;
 }
 
-const agents::NavMesh* CombatPilot::mesh(engine::Engine& engine) {
+const engine::NavMesh* CombatPilot::mesh(engine::Engine& engine) {
   scenes::LevelEnvironment* level = scenes::LevelEnvironment::active(engine);
   if (!level) return nullptr;
   // The level keeps its mesh for the whole scene.
@@ -259,7 +259,7 @@ std::vector<const EnemySight::Contact*> CombatPilot::threats(double now) const {
 }
 
 std::optional<glm::vec3> CombatPilot::find_cover(engine::Engine& engine, double now) {
-  const agents::NavMesh* nav = mesh(engine);
+  const engine::NavMesh* nav = mesh(engine);
   const engine::GameObject* player = player_.get();
   if (!nav || !player) return std::nullopt;
   std::vector<glm::vec3> eyes;
@@ -303,7 +303,7 @@ std::optional<glm::vec3> CombatPilot::find_cover(engine::Engine& engine, double 
       if (!hidden) continue;
       const auto path = nav->find_path(feet, *spot);
       if (!path) continue;
-      const float walk = agents::path_length(*path);
+      const float walk = engine::path_length(*path);
       if (walk > kCoverMaxWalk) continue;
       // Short walks first; a cover right under a soldier's nose is a poor one.
       const float cost = walk + (nearest_threat < 8.0f ? 10.0f : 0.0f);
@@ -346,7 +346,7 @@ std::optional<glm::vec3> CombatPilot::sidestep(engine::Engine& engine, const glm
     strafe_side_ = -strafe_side_;
     strafe_until_ = now + random_.range(0.6f, 1.4f);
   }
-  const agents::NavMesh* nav = mesh(engine);
+  const engine::NavMesh* nav = mesh(engine);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const glm::vec3 step = across * strafe_side_;
     if (!nav) return step;

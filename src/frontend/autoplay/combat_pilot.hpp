@@ -23,14 +23,11 @@
 #include <utility>
 #include <vector>
 
-namespace agents {
-class NavMesh;
-}
-
 namespace engine {
 class Camera;
 class Engine;
 class GameObject;
+class NavMesh;
 }  // namespace engine
 
 namespace frontend::autoplay {
@@ -111,7 +108,7 @@ class CombatPilot {
 
   bool find_body(engine::Engine& engine);
   void learn_map(engine::Engine& engine);
-  const agents::NavMesh* mesh(engine::Engine& engine);
+  const engine::NavMesh* mesh(engine::Engine& engine);
   Own read_hud(const ScreenView& view) const;
   void note_health(const Own& own, double now);
   int damage_within(double seconds, double now) const;

@@ -1,6 +1,6 @@
 #include "frontend/autoplay/walker.hpp"
 
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 
 namespace frontend::autoplay {
 namespace {
@@ -9,7 +9,7 @@ float flat_distance(const glm::vec3& a, const glm::vec3& b) { return glm::length
 
 }  // namespace
 
-void Walker::walk_to(const agents::NavMesh* mesh, const glm::vec3& from, const glm::vec3& goal, double now) {
+void Walker::walk_to(const engine::NavMesh* mesh, const glm::vec3& from, const glm::vec3& goal, double now) {
   corners_.clear();
   if (mesh) {
     if (auto path = mesh->find_path(from, goal)) corners_ = std::move(*path);

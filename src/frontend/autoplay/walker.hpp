@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace agents {
+namespace engine {
 class NavMesh;
 }
 
@@ -22,7 +22,7 @@ class Walker {
   static constexpr double kStuckSeconds = 2.5;
 
   /// Plans a walk from `from` to `goal` (straight when there is no mesh or it joins no walk).
-  void walk_to(const agents::NavMesh* mesh, const glm::vec3& from, const glm::vec3& goal, double now);
+  void walk_to(const engine::NavMesh* mesh, const glm::vec3& from, const glm::vec3& goal, double now);
   /// Stops walking.
   void stop();
   bool walking() const { return walking_; }

@@ -2,7 +2,7 @@
 // A navigation mesh for the enemy agents and bots: built once from a level's triangles, then
 // answering paths, nearest points, random points and walk rays. Thread-compatible: const queries
 // share one query object, so use one NavMesh per thread.
-#include "agents/navigation/nav_geometry.hpp"
+#include "engine/navigation/nav_geometry.hpp"
 
 #include <glm/glm.hpp>
 
@@ -12,10 +12,8 @@
 #include <vector>
 
 namespace engine {
-class Random;
-}
 
-namespace agents {
+class Random;
 
 /// The walker the mesh is made for and how finely the level is sampled.
 struct NavMeshSettings {
@@ -91,4 +89,4 @@ class NavMesh {
 /// Total length of a polyline.
 float path_length(const std::vector<glm::vec3>& points);
 
-}  // namespace agents
+}  // namespace engine

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace agents {
+namespace engine {
 
 struct NavGeometry {
   std::vector<glm::vec3> vertices;
@@ -27,4 +27,4 @@ struct NavGeometry {
   }
 };
 
-}  // namespace agents
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "agents/navigation/nav_mesh.hpp"
+#include "engine/navigation/nav_mesh.hpp"
 
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-namespace agents {
+namespace engine {
 namespace {
 
 // Polygon flags: every polygon walks; those of the largest connected area are also "connected".
@@ -536,4 +536,4 @@ float path_length(const std::vector<glm::vec3>& points) {
   return length;
 }
 
-}  // namespace agents
+}  // namespace engine
