@@ -7,7 +7,7 @@
 #include "agents/enemy_bullet.hpp"
 #include "engine/navigation/nav_geometry.hpp"
 #include "engine/navigation/nav_mesh.hpp"
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "core/game_services.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
@@ -72,7 +72,7 @@ struct Fight {
     store.platform_data_path = dir;
     core::GameServices::install(engine, {}, store);
     engine.prefs().set_int("Grenade", 3);
-    engine.time().set_fixed_delta_time(0.0334f);
+    engine.clock().set_physics_step_seconds(0.0334f);
     runner = std::make_unique<engine::HeadlessRunner>(engine, 5);
 
     box({0.0f, -0.5f, 0.0f}, {2 * kHalf, 1.0f, 2 * kHalf}, true);
@@ -91,17 +91,17 @@ struct Fight {
     if (auto mesh = engine::NavMesh::build(geometry))
       agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const engine::NavMesh>(std::move(*mesh)));
 
-    engine::GameObject& player = kit::build_player(engine, {0.0f, 0.0f, -22.0f}, 0.0f);
-    player_damage = player.get_component<kit::kv_PlayerDamage>();
+    engine::Entity& player = kit::build_player(engine, {0.0f, 0.0f, -22.0f}, 0.0f);
+    player_damage = player.find<kit::kv_PlayerDamage>();
 
     agents::SoldierSettings settings;
     settings.health_bar = false;
     for (int i = 0; i < kSoldiers; ++i) {
       const glm::vec3 feet(-15.0f + 10.0f * static_cast<float>(i % 4), 0.0f, 8.0f + 5.0f * static_cast<float>(i / 4));
-      engine::GameObject& soldier = engine.instantiate(agents::soldier_prefab(settings), feet,
+      engine::Entity& soldier = engine.spawn(agents::soldier_template(settings), feet,
                                                        glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
       // Nobody dies: the fight stays the same size for every measured frame.
-      if (auto* health = soldier.get_component<agents::EnemyAgentHealth>()) health->Health = 1e9f;
+      if (auto* health = soldier.find<agents::EnemyAgentHealth>()) health->Health = 1e9f;
     }
     runner->step(30);
     keep_alive();
@@ -114,11 +114,11 @@ struct Fight {
   }
 
   void box(const glm::vec3& center, const glm::vec3& size, bool walkable) {
-    engine::GameObject& b = engine.create_object("Box");
+    engine::Entity& b = engine.create_entity("Box");
     b.tag = "Concrete";
     b.layer = kit::kDefaultLayer;
     b.transform().set_position(center);
-    b.add_component<engine::BoxCollider>(size);
+    b.add<engine::BoxCollider>(size);
     add_box_triangles(geometry, center, size, walkable);
   }
 
@@ -130,14 +130,14 @@ struct Fight {
 
   // Rounds cross the yard from the player's side toward the soldiers' side, each on its own line.
   void top_up() {
-    std::erase_if(rounds, [](const auto& r) { return !r.get() || !r->game_object().active_self(); });
+    std::erase_if(rounds, [](const auto& r) { return !r.get() || !r->entity().active(); });
     auto& pool = kit::kv_ObjectPool::of(engine);
     while (static_cast<int>(rounds.size()) < kRoundsInFlight) {
       const int k = next_round++;
       const glm::vec3 from(-25.0f + static_cast<float>(k % 50), 1.0f + 0.02f * static_cast<float>(k % 40), -25.0f);
       const glm::vec3 to(-20.0f + static_cast<float>((k * 7) % 40), 1.2f, 28.0f);
-      engine::GameObject* round = pool.Spawn("bullet", from, weapons::look_rotation(to - from));
-      auto* bullet = round->get_component<weapons::kv_Bullet>();
+      engine::Entity* round = pool.Spawn("bullet", from, weapons::look_rotation(to - from));
+      auto* bullet = round->find<weapons::kv_Bullet>();
       weapons::BulletData data;
       data.WeaponName = "Halyard R30";
       data.Damage = 22.0f;
@@ -163,10 +163,10 @@ void BM_Combat_Frame16(benchmark::State& state) {
   }
   state.counters["rounds"] = static_cast<double>(fight.rounds.size());
   int alerted = 0;
-  for (auto* agent : fight.engine.find_objects_of_type<agents::EnemyAgent>()) alerted += agent->IsAlerted() ? 1 : 0;
+  for (auto* agent : fight.engine.find_every<agents::EnemyAgent>()) alerted += agent->IsAlerted() ? 1 : 0;
   state.counters["alerted"] = alerted;
-  state.counters["enemy_rounds"] = static_cast<double>(fight.engine.find_objects_of_type<agents::EnemyBullet>().size());
-  state.counters["objects"] = static_cast<double>(fight.engine.object_count());
+  state.counters["enemy_rounds"] = static_cast<double>(fight.engine.find_every<agents::EnemyBullet>().size());
+  state.counters["objects"] = static_cast<double>(fight.engine.entity_count());
 }
 BENCHMARK(BM_Combat_Frame16)->Unit(benchmark::kMicrosecond);
 

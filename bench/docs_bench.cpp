@@ -2,7 +2,7 @@
 #include "campaign/missions_abstract.hpp"
 #include "core/data_file_store.hpp"
 #include "engine/prefs.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 #include "weapons/weapon_abstract.hpp"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,7 @@ struct Installed {
   fs::path root;
   std::unique_ptr<core::DataFileStore> store;
   std::unique_ptr<engine::Prefs> prefs = engine::make_memory_prefs();
-  engine::Resources resources;
+  engine::TextResources resources;
 
   Installed() {
     std::string pattern = (fs::temp_directory_path() / "graylock-bench-XXXXXX").string();

@@ -4,10 +4,10 @@
 #include "engine/engine.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/detail/physics_world.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 #include "engine/physics/sphere_collider.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,14 +45,14 @@ class Level {
       add_box({across(rng), size.y / 2, across(rng)}, size, 360 * unit(rng));
     }
     for (int i = 0; i < 40; ++i) {
-      engine::GameObject& o = game.create_object("Pillar");
+      engine::Entity& o = game.create_entity("Pillar");
       o.transform().local_position = {across(rng), 2, across(rng)};
-      o.add_component<engine::CapsuleCollider>(0.4f + unit(rng), 4.0f);
+      o.add<engine::CapsuleCollider>(0.4f + unit(rng), 4.0f);
     }
     for (int i = 0; i < 20; ++i) {
-      engine::GameObject& o = game.create_object("Boulder");
+      engine::Entity& o = game.create_entity("Boulder");
       o.transform().local_position = {across(rng), 0.5f, across(rng)};
-      o.add_component<engine::SphereCollider>(0.5f + unit(rng));
+      o.add<engine::SphereCollider>(0.5f + unit(rng));
     }
     physics.sync_transforms();
     // Aim rays from head height, mostly level, a few looking down at the floor.
@@ -64,10 +64,10 @@ class Level {
   }
 
   void add_box(const glm::vec3& position, const glm::vec3& size, float yaw_degrees) {
-    engine::GameObject& o = game.create_object("Box");
+    engine::Entity& o = game.create_entity("Box");
     o.transform().local_position = position;
     o.transform().local_rotation = glm::angleAxis(glm::radians(yaw_degrees), glm::vec3(0, 1, 0));
-    o.add_component<engine::BoxCollider>(size);
+    o.add<engine::BoxCollider>(size);
   }
 
   engine::Engine game;
@@ -85,7 +85,7 @@ void BM_Physics_RayEngine(benchmark::State& state) {
   std::size_t i = 0, hits = 0;
   for (auto _ : state) {
     const Ray& r = l.rays[i++ % l.rays.size()];
-    auto hit = l.physics.raycast(r.origin, r.direction, kRayLength, engine::kAllLayers, engine::QueryTriggers::Ignore);
+    auto hit = l.physics.cast_ray(r.origin, r.direction, kRayLength, engine::kAllLayers, engine::QueryTriggers::Ignore);
     hits += hit.has_value();
     benchmark::DoNotOptimize(hit);
   }
@@ -127,9 +127,9 @@ BENCHMARK(BM_Physics_OverlapSphere);
 // One walking move of a controller over open floor, with the ground snap and its sweeps.
 void BM_Physics_ControllerMove(benchmark::State& state) {
   Level& l = level();
-  engine::GameObject& o = l.game.create_object("Walker");
+  engine::Entity& o = l.game.create_entity("Walker");
   o.transform().local_position = {0, 0.02f, 0};
-  auto& walker = o.add_component<engine::CharacterController>(0.4f, 1.8f, glm::vec3(0, 0.9f, 0));
+  auto& walker = o.add<engine::CapsuleMover>(0.4f, 1.8f, glm::vec3(0, 0.9f, 0));
   walker.move({0, -0.1f, 0});
   int i = 0;
   for (auto _ : state) {
@@ -144,22 +144,22 @@ BENCHMARK(BM_Physics_ControllerMove);
 // One frame of a busy arena: ten walking controllers and thirty tumbling crates, one step.
 void BM_Physics_StepArena(benchmark::State& state) {
   Level l;
-  std::vector<engine::CharacterController*> walkers;
+  std::vector<engine::CapsuleMover*> walkers;
   for (int i = 0; i < 10; ++i) {
-    engine::GameObject& o = l.game.create_object("Bot");
+    engine::Entity& o = l.game.create_entity("Bot");
     o.transform().local_position = {-90.0f + 18.0f * i, 0.05f, -90};
-    walkers.push_back(&o.add_component<engine::CharacterController>(0.4f, 1.8f, glm::vec3(0, 0.9f, 0)));
+    walkers.push_back(&o.add<engine::CapsuleMover>(0.4f, 1.8f, glm::vec3(0, 0.9f, 0)));
   }
   for (int i = 0; i < 30; ++i) {
-    engine::GameObject& o = l.game.create_object("Loose");
+    engine::Entity& o = l.game.create_entity("Loose");
     o.transform().local_position = {-60.0f + 4.0f * i, 5.0f + i % 3, 60};
-    o.add_component<engine::Rigidbody>(5.0f);
-    o.add_component<engine::BoxCollider>(glm::vec3(0.8f));
+    o.add<engine::Body>(5.0f);
+    o.add<engine::BoxCollider>(glm::vec3(0.8f));
   }
   constexpr float kDt = 0.02f;
   for (auto _ : state) {
     for (auto* w : walkers) w->move(glm::vec3(0.3f, -0.5f, 4.0f) * kDt);
-    l.physics.fixed_step(kDt);
+    l.physics.on_physics_step(kDt);
   }
   state.SetItemsProcessed(state.iterations());
 }

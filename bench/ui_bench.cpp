@@ -2,10 +2,10 @@
 #include "engine/engine.hpp"
 #include "engine/tween/tween.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -15,13 +15,13 @@
 
 namespace {
 
-using engine::GameObject;
-using engine::RectTransform;
+using engine::Entity;
+using engine::UiRect;
 
-engine::GameObject& widget(engine::Engine& e, const std::string& name, GameObject& parent, glm::vec2 position,
+engine::Entity& widget(engine::Engine& e, const std::string& name, Entity& parent, glm::vec2 position,
                            glm::vec2 size) {
-  GameObject& o = e.create_object(name, &parent);
-  RectTransform::of(o).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  Entity& o = e.create_entity(name, &parent);
+  UiRect::of(o).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   return o;
 }
 
@@ -30,24 +30,24 @@ engine::GameObject& widget(engine::Engine& e, const std::string& name, GameObjec
 struct MenuScene {
   engine::Engine engine;
   int clicks = 0;
-  GameObject* target = nullptr;
+  Entity* target = nullptr;
 
   MenuScene() {
-    GameObject& canvas = engine.create_object("Canvas");
-    canvas.add_component<engine::Canvas>();
+    Entity& canvas = engine.create_entity("Canvas");
+    canvas.add<engine::UiRoot>();
     int tweens = 0;
     for (int p = 0; p < 10; ++p) {
-      GameObject& panel = widget(engine, "Panel" + std::to_string(p), canvas, {-500.0f + 110.0f * p, 0}, {100, 700});
-      panel.add_component<engine::Image>();
-      panel.add_component<engine::CanvasGroup>();
-      GameObject& title = widget(engine, "Title", panel, {0, 330}, {100, 30});
-      title.add_component<engine::Text>().text = "Panel " + std::to_string(p);
+      Entity& panel = widget(engine, "Panel" + std::to_string(p), canvas, {-500.0f + 110.0f * p, 0}, {100, 700});
+      panel.add<engine::Image>();
+      panel.add<engine::UiGroup>();
+      Entity& title = widget(engine, "Title", panel, {0, 330}, {100, 30});
+      title.add<engine::Text>().text = "Panel " + std::to_string(p);
       for (int b = 0; b < 20; ++b) {
-        GameObject& button = widget(engine, "Button" + std::to_string(b), panel, {0, 300.0f - 32.0f * b}, {90, 28});
-        button.add_component<engine::Image>();
-        button.add_component<engine::Button>().on_click.add_listener([this] { ++clicks; });
-        GameObject& label = widget(engine, "Text", button, {0, 0}, {80, 24});
-        label.add_component<engine::Text>().text = "Item " + std::to_string(b);
+        Entity& button = widget(engine, "Button" + std::to_string(b), panel, {0, 300.0f - 32.0f * b}, {90, 28});
+        button.add<engine::Image>();
+        button.add<engine::Button>().on_click.add_listener([this] { ++clicks; });
+        Entity& label = widget(engine, "Text", button, {0, 0}, {80, 24});
+        label.add<engine::Text>().text = "Item " + std::to_string(b);
         if (p == 4 && b == 10) target = &button;
         if (b % 8 == 0 && tweens < 50) {
           // Looping motions, so the 50 tweens keep running for the whole benchmark.
@@ -60,20 +60,20 @@ struct MenuScene {
       }
     }
     for (int i = 0; tweens < 50; ++i) {
-      GameObject& icon = widget(engine, "Icon" + std::to_string(i), canvas, {-600.0f + 15.0f * i, -340}, {12, 12});
-      icon.add_component<engine::Image>().sprite = "star";
+      Entity& icon = widget(engine, "Icon" + std::to_string(i), canvas, {-600.0f + 15.0f * i, -340}, {12, 12});
+      icon.add<engine::Image>().sprite = "star";
       engine::Tween::rotate_around(icon, {0, 0, 1}, 360.0f, 2.0f).set_repeat();
       ++tweens;
     }
-    for (int i = static_cast<int>(engine.object_count()); i < 500 + 1; ++i)
-      widget(engine, "Icon", canvas, {-600.0f + 2.0f * i, 340}, {12, 12}).add_component<engine::Image>();
+    for (int i = static_cast<int>(engine.entity_count()); i < 500 + 1; ++i)
+      widget(engine, "Icon", canvas, {-600.0f + 2.0f * i, 340}, {12, 12}).add<engine::Image>();
   }
 };
 
 void BM_UI_Frame500(benchmark::State& state) {
   MenuScene scene;
   auto& ui = engine::UiSystem::of(scene.engine);
-  const glm::vec2 tap = RectTransform::of(*scene.target).screen_rect().center();
+  const glm::vec2 tap = UiRect::of(*scene.target).screen_rect().center();
   std::size_t drawn = 0;
   for (auto _ : state) {
     ui.pointer_down(tap, 1);

@@ -268,12 +268,12 @@ int run_headless(engine::Engine& engine, const Options& options) {
   auto note_scene_change = [&] {
     if (engine.active_scene().name() == scene) return false;
     scene = engine.active_scene().name();
-    std::printf("graylock: scene \"%s\" at %.2f s\n", scene.c_str(), engine.time().time());
+    std::printf("graylock: scene \"%s\" at %.2f s\n", scene.c_str(), engine.clock().game_seconds());
     return true;
   };
   if (options.seconds) {
     const double end = *options.seconds;
-    while (engine.time().time() + 1e-9 < end) {
+    while (engine.clock().game_seconds() + 1e-9 < end) {
       runner.step();
       note_scene_change();
     }
@@ -286,7 +286,7 @@ int run_headless(engine::Engine& engine, const Options& options) {
       return kRunError;
     }
   }
-  std::printf("graylock: ran %lld frames, %.2f s of game time\n", runner.frames_run(), engine.time().time());
+  std::printf("graylock: ran %lld frames, %.2f s of game time\n", runner.frames_run(), engine.clock().game_seconds());
   return 0;
 }
 

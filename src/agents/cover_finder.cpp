@@ -3,7 +3,7 @@
 #include "agents/perception.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ bool free_standing(const engine::Physics& physics, const glm::vec3& feet, const 
                                              engine::QueryTriggers::Ignore);
   if (!around.empty()) return false;
   // Something to stand on within a short drop, so cover is never picked over a ledge.
-  return physics.raycast(feet + kUp * 0.5f, -kUp, 1.0f, q.cover_mask, engine::QueryTriggers::Ignore).has_value();
+  return physics.cast_ray(feet + kUp * 0.5f, -kUp, 1.0f, q.cover_mask, engine::QueryTriggers::Ignore).has_value();
 }
 
 void add_edge_samples(const CoverQuery& q, engine::Collider* c, float height, const glm::vec2& lo, const glm::vec2& hi,
@@ -111,7 +111,7 @@ std::optional<CoverPoint> find_cover(const engine::Physics& physics, const Cover
                                                 engine::QueryTriggers::Ignore);
   for (engine::Collider* c : colliders) {
     if (!c || c->is_trigger()) continue;
-    if (const auto* body = c->attached_rigidbody(); body && !body->is_kinematic()) continue;  // loose props roll away
+    if (const auto* body = c->attached_body(); body && !body->kinematic()) continue;  // loose props roll away
     const glm::vec3 lo = c->bounds_min();
     const glm::vec3 hi = c->bounds_max();
     const float height = hi.y - q.agent_feet.y;
@@ -140,7 +140,7 @@ std::optional<CoverPoint> find_cover(const engine::Physics& physics, const Cover
 }
 
 bool cover_still_hides(const engine::Physics& physics, const glm::vec3& hide, const glm::vec3& threat_eye,
-                       const engine::GameObject* target, engine::LayerMask sight_mask, float crouch_eye) {
+                       const engine::Entity* target, engine::LayerMask sight_mask, float crouch_eye) {
   // Both the crouched head and the chest must be out of sight.
   return !line_of_sight(physics, hide + kUp * (crouch_eye + 0.15f), threat_eye, target, sight_mask) &&
          !line_of_sight(physics, hide + kUp * (crouch_eye - 0.3f), threat_eye, target, sight_mask);

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Collider;
-class GameObject;
+class Entity;
 class Physics;
 }  // namespace engine
 
@@ -30,7 +30,7 @@ struct CoverQuery {
   /// The point the threat would shoot from (the target's head) and the point to shoot back at.
   glm::vec3 threat_eye{0.0f};
   glm::vec3 threat_body{0.0f};
-  const engine::GameObject* target = nullptr;
+  const engine::Entity* target = nullptr;
   float search_radius = 14.0f;
   float min_height = 1.0f;
   float max_height = 1.6f;
@@ -40,7 +40,7 @@ struct CoverQuery {
   float max_threat_distance = 40.0f;
   /// Layers whose colliders count as cover, and layers that block sight.
   engine::LayerMask cover_mask = 1u;
-  engine::LayerMask sight_mask = engine::kDefaultRaycastLayers;
+  engine::LayerMask sight_mask = engine::kDefaultRayLayers;
   /// Soldier dimensions: eye height crouched and standing, the muzzle height, the body radius.
   float crouch_eye = 0.85f;
   float stand_eye = 1.6f;
@@ -55,6 +55,6 @@ std::optional<CoverPoint> find_cover(const engine::Physics& physics, const Cover
 
 /// Whether a soldier crouching at `hide` is still out of the threat's sight.
 bool cover_still_hides(const engine::Physics& physics, const glm::vec3& hide, const glm::vec3& threat_eye,
-                       const engine::GameObject* target, engine::LayerMask sight_mask, float crouch_eye = 0.85f);
+                       const engine::Entity* target, engine::LayerMask sight_mask, float crouch_eye = 0.85f);
 
 }  // namespace agents

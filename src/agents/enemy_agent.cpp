@@ -9,7 +9,7 @@
 #include "core/saved_keys.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/engine.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_layers.hpp"
@@ -40,8 +40,8 @@ float wrap_degrees(float a) {
   return a;
 }
 
-bool is_dead(const engine::GameObject& target) {
-  const auto* damage = target.get_component<kit::kv_PlayerDamage>();
+bool is_dead(const engine::Entity& target) {
+  const auto* damage = target.find<kit::kv_PlayerDamage>();
   return damage && damage->isDead();
 }
 
@@ -87,7 +87,7 @@ std::vector<EnemyAgent*> EnemyAgent::Squad() const {
 
 void EnemyAgent::OnHit(const glm::vec3& from_position) {
   if (state_ == AgentState::Dead) return;
-  const double now = engine().time().time();
+  const double now = engine().clock().game_seconds();
   if (!sees_) look_at_ = from_position;
   Alert(from_position, true);
   // Caught in the open, a soldier who uses cover at all thinks of it now.
@@ -100,7 +100,7 @@ void EnemyAgent::OnHit(const glm::vec3& from_position) {
 
 void EnemyAgent::Alert(const glm::vec3& position, bool share_with_squad) {
   if (state_ == AgentState::Dead) return;
-  const double now = engine().time().time();
+  const double now = engine().clock().game_seconds();
   const bool was_alerted = alerted_;
   if (!sees_) last_known_ = position;
   last_alert_time_ = now;
@@ -123,42 +123,42 @@ void EnemyAgent::ShareAlert() {
 void EnemyAgent::ResetPose() {
   crouch_ = false;
   crouch_amount_ = 0.0f;
-  if (engine::GameObject* upper = upper_body_.get()) upper->transform().local_position = upper_body_rest_;
+  if (engine::Entity* upper = upper_body_.get()) upper->transform().local_position = upper_body_rest_;
 }
 
 // --- Lifecycle ---
 
-void EnemyAgent::awake() {
-  mover_ = game_object().get_component<engine::CharacterController>();
-  animator_ = game_object().get_component_in_children<engine::Animator>(true);
-  if (engine::GameObject* upper = game_object().find_child(kUpperBodyName)) {
+void EnemyAgent::on_create() {
+  mover_ = entity().find<engine::CapsuleMover>();
+  animator_ = entity().find_below<engine::Animator>(true);
+  if (engine::Entity* upper = entity().find_child(kUpperBodyName)) {
     upper_body_ = upper;
     upper_body_rest_ = upper->transform().local_position;
   } else {
-    for (engine::GameObject* child : game_object().children())
-      if (engine::GameObject* found = child->find_child(kUpperBodyName)) {
+    for (engine::Entity* child : entity().children())
+      if (engine::Entity* found = child->find_child(kUpperBodyName)) {
         upper_body_ = found;
         upper_body_rest_ = found->transform().local_position;
         break;
       }
   }
   // The muzzle sits deep in the body's tree; a breadth-first look finds it.
-  std::vector<engine::GameObject*> open{&game_object()};
+  std::vector<engine::Entity*> open{&entity()};
   while (!open.empty() && !muzzle_) {
-    engine::GameObject* o = open.front();
+    engine::Entity* o = open.front();
     open.erase(open.begin());
     if (o->name == kMuzzleName) muzzle_ = o;
-    for (engine::GameObject* child : o->children()) open.push_back(child);
+    for (engine::Entity* child : o->children()) open.push_back(child);
   }
   NoiseHub& hub = NoiseHub::of(engine());
   heard_serial_ = hub.last_serial();
 }
 
-void EnemyAgent::start() {
+void EnemyAgent::on_start() {
   ammo_ = settings.magazine;
   home_yaw_ = yaw_of(transform().forward());
   stuck_check_position_ = Feet();
-  const double now = engine().time().time();
+  const double now = engine().clock().game_seconds();
   if (!patrol_.empty()) {
     Enter(AgentState::Patrol, now);
   } else if (guard_point_) {
@@ -168,11 +168,11 @@ void EnemyAgent::start() {
   }
 }
 
-void EnemyAgent::update() {
+void EnemyAgent::on_frame() {
   if (state_ == AgentState::Dead) return;
-  const float dt = engine().time().delta_time();
+  const float dt = engine().clock().frame_seconds();
   if (!(dt > 0.0f)) return;  // paused
-  const double now = engine().time().time();
+  const double now = engine().clock().game_seconds();
 
   if (reloading_ && now >= reload_until_) {
     reloading_ = false;
@@ -199,23 +199,23 @@ glm::vec3 EnemyAgent::Feet() const { return transform().position(); }
 glm::vec3 EnemyAgent::EyePosition() const { return Feet() + kUp * (kEyeHeight - kCrouchDrop * crouch_amount_); }
 
 glm::vec3 EnemyAgent::MuzzlePosition() const {
-  if (const engine::GameObject* muzzle = muzzle_.get()) return muzzle->transform().position();
+  if (const engine::Entity* muzzle = muzzle_.get()) return muzzle->transform().position();
   return Feet() + kUp * (kMuzzleHeight - kCrouchDrop * crouch_amount_) + transform().forward() * 0.5f;
 }
 
-engine::GameObject* EnemyAgent::FindTarget(double now) {
-  if (engine::GameObject* t = target_.get(); t && !t->is_destroying()) return t;
+engine::Entity* EnemyAgent::FindTarget(double now) {
+  if (engine::Entity* t = target_.get(); t && !t->is_destroying()) return t;
   if (now < next_target_lookup_) return nullptr;
   next_target_lookup_ = now + 1.0;
   if (auto* mission = mission::GameplayController::Instance.get())
-    if (engine::GameObject* player = mission->player.get()) target_ = player;
-  if (!target_) target_ = engine().find_with_tag("Player");
+    if (engine::Entity* player = mission->player.get()) target_ = player;
+  if (!target_) target_ = engine().find_tagged("Player");
   return target_.get();
 }
 
 void EnemyAgent::Perceive(double now, float dt) {
-  engine::GameObject* target = FindTarget(now);
-  if (!target || !target->active_in_hierarchy() || is_dead(*target)) {
+  engine::Entity* target = FindTarget(now);
+  if (!target || !target->active_in_tree() || is_dead(*target)) {
     sees_ = false;
     had_sight_ = false;
     have_target_body_ = false;
@@ -267,12 +267,12 @@ void EnemyAgent::Perceive(double now, float dt) {
 void EnemyAgent::Hear(double now) {
   std::optional<glm::vec3> heard;
   heard_serial_ = NoiseHub::of(engine()).listen(Feet(), heard_serial_, [&](const Noise& noise) {
-    const engine::GameObject* source = noise.source.get();
-    if (source == &game_object()) return;
+    const engine::Entity* source = noise.source.get();
+    if (source == &entity()) return;
     glm::vec3 where = noise.position;
     // A squad mate's shots point at whom he is shooting, not at himself.
     if (source)
-      if (const auto* mate = source->get_component<EnemyAgent>(); mate && mate->ever_seen_) where = mate->last_known_;
+      if (const auto* mate = source->find<EnemyAgent>(); mate && mate->ever_seen_) where = mate->last_known_;
     heard = where;
   });
   if (!heard || sees_ || now - last_seen_time_ < kSightOverridesNoise) return;
@@ -364,7 +364,7 @@ void EnemyAgent::ThinkCalm(double now) {
 }
 
 void EnemyAgent::ThinkCombat(double now) {
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   if (!sees_ && now - std::max(last_seen_time_, last_alert_time_) > settings.forget_seconds) {
     CalmDown(now);
     return;
@@ -438,7 +438,7 @@ void EnemyAgent::ThinkCombat(double now) {
 }
 
 void EnemyAgent::CoverCycle(double now, float distance) {
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   auto leave = [&](AgentState next) {
     cover_.reset();
     peeking_ = false;
@@ -478,7 +478,7 @@ void EnemyAgent::CoverCycle(double now, float distance) {
 }
 
 bool EnemyAgent::TryTakeCover(double now) {
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   if (!target) return false;
   const TargetPoints points = target_points(*target);
   CoverQuery q;
@@ -495,7 +495,7 @@ bool EnemyAgent::TryTakeCover(double now) {
   q.radius = kRadius;
   // The places other soldiers hold or are running to, gathered once for the whole search.
   std::vector<glm::vec3> held;
-  for (EnemyAgent* other : engine().find_objects_of_type<EnemyAgent>())
+  for (EnemyAgent* other : engine().find_every<EnemyAgent>())
     if (other != this && other->cover_) held.push_back(other->cover_->hide);
   q.taken = [&held](const glm::vec3& p) {
     for (const glm::vec3& h : held)
@@ -512,7 +512,7 @@ bool EnemyAgent::TryTakeCover(double now) {
 }
 
 bool EnemyAgent::TryFlank(double now, float distance) {
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   if (!target) return false;
   const glm::vec3 t = target->transform().position();
   glm::vec3 away = Feet() - t;
@@ -556,7 +556,7 @@ bool EnemyAgent::CanFire(double now) const {
     default:
       return false;  // running (to cover, to flank, after the target) he does not shoot
   }
-  const engine::GameObject* target = target_.get();
+  const engine::Entity* target = target_.get();
   if (!target) return false;
   glm::vec3 to = target->transform().position() - Feet();
   to.y = 0.0f;
@@ -584,15 +584,15 @@ void EnemyAgent::Fire(double now) {
   }
   if (now < next_shot_) return;
 
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   const TargetPoints points = target_points(*target);
   const glm::vec3 muzzle = MuzzlePosition();
   const float spread = settled_spread(settings.difficulty.spread, static_cast<float>(now - aim_since_),
                                       glm::length(glm::vec2(target_velocity_.x, target_velocity_.z)));
   const glm::vec3 direction = spread_direction(points.body - muzzle, spread, random);
   EnemyBullet::Fire(engine(), muzzle, direction, settings.bullet_damage, settings.bullet_speed, settings.bullet_range,
-                    &game_object(), settings.weapon_id);
-  NoiseHub::of(engine()).emit(muzzle, NoiseHub::kGunshotRadius, &game_object());
+                    &entity(), settings.weapon_id);
+  NoiseHub::of(engine()).emit(muzzle, NoiseHub::kGunshotRadius, &entity());
 
   ++shots_fired_;
   --ammo_;
@@ -650,7 +650,7 @@ void EnemyAgent::Move(float dt, double now) {
   }
   velocity_ = horizontal;
 
-  if (engine::CharacterController* mover = mover_.get(); mover && mover->in_world()) {
+  if (engine::CapsuleMover* mover = mover_.get(); mover && mover->in_world()) {
     vertical_speed_ = mover->is_grounded() ? -1.0f : vertical_speed_ - kGravity * dt;
     mover->move((horizontal + kUp * vertical_speed_) * dt);
   } else {
@@ -677,7 +677,7 @@ void EnemyAgent::Move(float dt, double now) {
 
 void EnemyAgent::Face(float dt, double now) {
   std::optional<float> desired;
-  engine::GameObject* target = target_.get();
+  engine::Entity* target = target_.get();
   const bool fighting = alerted_ && (state_ == AgentState::Engage || state_ == AgentState::Search ||
                                      (state_ == AgentState::InCover && peeking_));
   if (fighting && target && (sees_ || state_ != AgentState::Search)) {
@@ -709,7 +709,7 @@ void EnemyAgent::Pose(float dt) {
   const float target = crouch_ ? 1.0f : 0.0f;
   const float step = 5.0f * dt;
   crouch_amount_ = std::abs(target - crouch_amount_) <= step ? target : crouch_amount_ + (target > crouch_amount_ ? step : -step);
-  if (engine::GameObject* upper = upper_body_.get())
+  if (engine::Entity* upper = upper_body_.get())
     upper->transform().local_position = upper_body_rest_ - kUp * (kCrouchDrop * crouch_amount_);
 }
 
@@ -737,13 +737,13 @@ void EnemyAgent::Animate(double now) {
 // --- Death ---
 
 void EnemyAgent::OnDeathAnimation() {
-  const double now = engine().time().time();
+  const double now = engine().clock().game_seconds();
   ResetPose();
   Stop();
   velocity_ = glm::vec3(0.0f);
   Enter(AgentState::Dead, now);
   if (engine::Animator* animator = animator_.get(); animator && animator->has_controller()) animator->play("Death");
-  game_object().send_message("OnAIDeath");
+  entity().notify("OnAIDeath");
   if (death_counted_) return;
   death_counted_ = true;
   engine::Prefs& prefs = engine().prefs();

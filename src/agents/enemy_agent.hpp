@@ -8,7 +8,7 @@
 // When his health component kills him it sends "PlayDeathAnimation": he plays his death, sends
 // "OnAIDeath" and, once per soldier, adds 1 to the saved counters "TempKills" and "EnemyKilled".
 //
-// The body he expects (the soldier template builds it): a CharacterController on his object, the
+// The body he expects (the soldier template builds it): a CapsuleMover on his object, the
 // child "UpperBody" that he lowers to crouch, the child "Muzzle" his rounds leave from, and an
 // Animator with the states Idle, Walk, Run, Aim, Fire, Reload, Crouch and Death. Each is optional.
 #include "agents/agent_state.hpp"
@@ -25,8 +25,8 @@
 
 namespace engine {
 class Animator;
-class CharacterController;
-class GameObject;
+class CapsuleMover;
+class Entity;
 }  // namespace engine
 
 namespace agents {
@@ -60,8 +60,8 @@ class EnemyAgent : public engine::Component {
   std::vector<EnemyAgent*> Squad() const;
   EnemyAgent* Captain() const { return captain_.get(); }
   /// The person to fight (the mission's player when not set).
-  void SetTarget(engine::GameObject* target) { target_ = target; }
-  engine::GameObject* Target() const { return target_.get(); }
+  void SetTarget(engine::Entity* target) { target_ = target; }
+  engine::Entity* Target() const { return target_.get(); }
 
   // --- Events ---
   /// He was hit by a shot from `from_position`.
@@ -91,13 +91,13 @@ class EnemyAgent : public engine::Component {
   glm::vec3 MuzzlePosition() const;
   bool DeathCounted() const { return death_counted_; }
 
-  void awake() override;
-  void start() override;
-  void update() override;
+  void on_create() override;
+  void on_start() override;
+  void on_frame() override;
 
  private:
   glm::vec3 Feet() const;
-  engine::GameObject* FindTarget(double now);
+  engine::Entity* FindTarget(double now);
   void Perceive(double now, float dt);
   void Hear(double now);
   void ThinkCalm(double now);
@@ -122,9 +122,9 @@ class EnemyAgent : public engine::Component {
   void OnDeathAnimation();
 
   // Body
-  engine::WeakRef<engine::CharacterController> mover_;
-  engine::WeakRef<engine::GameObject> upper_body_;
-  engine::WeakRef<engine::GameObject> muzzle_;
+  engine::WeakRef<engine::CapsuleMover> mover_;
+  engine::WeakRef<engine::Entity> upper_body_;
+  engine::WeakRef<engine::Entity> muzzle_;
   engine::WeakRef<engine::Animator> animator_;
   glm::vec3 upper_body_rest_{0.0f};
 
@@ -139,7 +139,7 @@ class EnemyAgent : public engine::Component {
   int formation_slot_ = 0;
 
   // Target and senses
-  engine::WeakRef<engine::GameObject> target_;
+  engine::WeakRef<engine::Entity> target_;
   double next_target_lookup_ = 0.0;
   bool alerted_ = false;
   bool sees_ = false;

@@ -4,7 +4,7 @@
 #include "agents/ragdoll.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "mission/health_bar.hpp"
 
@@ -29,7 +29,7 @@ EnemyAgentHealth::EnemyAgentHealth(float health) : Health(health), maxHealth(hea
   on_message("Damage", [this](const std::any& argument) {
     const auto damage = as_damage(argument);
     if (!damage) {
-      engine::log::warn("EnemyAgentHealth on \"{}\": \"Damage\" without a number ignored", game_object().name);
+      engine::log::warn("EnemyAgentHealth on \"{}\": \"Damage\" without a number ignored", entity().name);
       return;
     }
     ApplyDamage(*damage, transform().position());
@@ -43,24 +43,24 @@ void EnemyAgentHealth::ApplyDamage(float damage, const glm::vec3& from_position,
     Die(from_position);
     return;
   }
-  if (auto* agent = game_object().get_component<EnemyAgent>()) agent->OnHit(from_position);
+  if (auto* agent = entity().find<EnemyAgent>()) agent->OnHit(from_position);
 }
 
 void EnemyAgentHealth::Die(const glm::vec3& from_position) {
   dead_ = true;
-  EnemyAgent* agent = game_object().get_component<EnemyAgent>();
+  EnemyAgent* agent = entity().find<EnemyAgent>();
   if (agent) agent->ResetPose();  // standing parts do not overlap when they go loose
 
-  if (auto* ragdoll = game_object().get_component<Ragdoll>()) ragdoll->SetRagdoll(true, from_position, kDeathPush);
+  if (auto* ragdoll = entity().find<Ragdoll>()) ragdoll->SetRagdoll(true, from_position, kDeathPush);
   if (auto* controller = mission::GameplayController::Instance.get()) controller->OnEnemyKilled();
-  if (auto* bar = game_object().get_component<mission::HealthBar>()) bar->OnDeath();
+  if (auto* bar = entity().find<mission::HealthBar>()) bar->OnDeath();
 
   if (agent) agent->set_enabled(false);
   // The movement capsule goes too, so the falling parts and the player pass where he stood.
-  if (auto* mover = game_object().get_component<engine::CharacterController>()) mover->set_enabled(false);
-  game_object().send_message("PlayDeathAnimation");
+  if (auto* mover = entity().find<engine::CapsuleMover>()) mover->set_enabled(false);
+  entity().notify("PlayDeathAnimation");
 
-  if (corpseSeconds > 0.0f) engine().destroy(game_object(), corpseSeconds);
+  if (corpseSeconds > 0.0f) engine().destroy(entity(), corpseSeconds);
 }
 
 }  // namespace agents

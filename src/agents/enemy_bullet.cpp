@@ -5,7 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
 #include "kit/kv_player_damage.hpp"
 
 #include <cmath>
@@ -26,7 +26,7 @@ engine::MaterialRef tracer_material() {
 }  // namespace
 
 EnemyBullet::EnemyBullet(float base_damage, const glm::vec3& dir, float flight_speed, float flight_range,
-                         engine::GameObject* from, int weapon_id)
+                         engine::Entity* from, int weapon_id)
     : baseDamage(base_damage),
       damage(base_damage),
       speed(flight_speed),
@@ -38,34 +38,34 @@ EnemyBullet::EnemyBullet(float base_damage, const glm::vec3& dir, float flight_s
 }
 
 EnemyBullet& EnemyBullet::Fire(engine::Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
-                               float base_damage, float speed, float range, engine::GameObject* shooter,
+                               float base_damage, float speed, float range, engine::Entity* shooter,
                                int weapon_id) {
   engine.begin_batch();
-  engine::GameObject& object = engine.create_object("EnemyBullet");
+  engine::Entity& object = engine.create_entity("EnemyBullet");
   object.layer = kit::kEffectLayer;
   object.transform().set_position(origin);
   if (glm::length(direction) > 1e-6f) object.transform().look_at(origin + direction);
-  auto& bullet = object.add_component<EnemyBullet>(base_damage, direction, speed, range, shooter, weapon_id);
-  auto& tracer = object.add_component<engine::MeshRenderer>();
+  auto& bullet = object.add<EnemyBullet>(base_damage, direction, speed, range, shooter, weapon_id);
+  auto& tracer = object.add<engine::MeshView>();
   tracer.set_mesh(engine::Mesh::box(glm::vec3(0.03f, 0.03f, 0.6f)));
-  tracer.set_shared_material(tracer_material());
+  tracer.assign_material(tracer_material());
   tracer.cast_shadows = false;
   engine.end_batch();
   return bullet;
 }
 
-void EnemyBullet::awake() {
+void EnemyBullet::on_create() {
   damage = raised_enemy_damage(baseDamage, enemy_level_slot(engine().prefs()));
   origin = transform().position();
 }
 
-void EnemyBullet::fixed_update() {
+void EnemyBullet::on_physics_step() {
   if (spent_) return;
-  const float step = speed * engine().time().delta_time();
+  const float step = speed * engine().clock().frame_seconds();
   if (!(step > 0.0f) || !std::isfinite(step)) return;
   const float reach = std::min(step, range - travelled_);
   const glm::vec3 from = transform().position();
-  const auto hit = engine::Physics::of(engine()).raycast(from, direction, reach, layerMask,
+  const auto hit = engine::Physics::of(engine()).cast_ray(from, direction, reach, layerMask,
                                                         engine::QueryTriggers::Ignore);
   if (hit && hit->object) {
     Deliver(*hit);
@@ -75,19 +75,19 @@ void EnemyBullet::fixed_update() {
   travelled_ += reach;
   if (travelled_ >= range - 1e-4f) {
     spent_ = true;
-    engine().destroy(game_object());
+    engine().destroy(entity());
   }
 }
 
-void EnemyBullet::Deliver(const engine::RaycastHit& hit) {
+void EnemyBullet::Deliver(const engine::RayHit& hit) {
   spent_ = true;
   transform().set_position(hit.point);
-  if (auto* player = hit.object->get_component_in_parent<kit::kv_PlayerDamage>()) {
+  if (auto* player = hit.object->find_above<kit::kv_PlayerDamage>()) {
     player->OnEnemyDamage(damage, origin, weaponId);
   } else {
-    hit.object->send_message("Damage", damage);
+    hit.object->notify("Damage", damage);
   }
-  engine().destroy(game_object());
+  engine().destroy(entity());
 }
 
 }  // namespace agents

@@ -12,8 +12,8 @@
 
 namespace engine {
 class Engine;
-class GameObject;
-struct RaycastHit;
+class Entity;
+struct RayHit;
 }  // namespace engine
 
 namespace agents {
@@ -24,7 +24,7 @@ inline constexpr engine::LayerMask kEnemyBulletLayers =
 
 class EnemyBullet : public engine::Component {
  public:
-  EnemyBullet(float base_damage, const glm::vec3& direction, float speed, float range, engine::GameObject* shooter,
+  EnemyBullet(float base_damage, const glm::vec3& direction, float speed, float range, engine::Entity* shooter,
               int weapon_id);
 
   /// The damage as fired, and as raised by the slot when the round was created.
@@ -37,22 +37,22 @@ class EnemyBullet : public engine::Component {
   /// Where the round was fired from (the player's damage indicator points there).
   glm::vec3 origin{0.0f};
   engine::LayerMask layerMask = kEnemyBulletLayers;
-  engine::WeakRef<engine::GameObject> shooter;
+  engine::WeakRef<engine::Entity> shooter;
 
   /// Fires a round from `origin` along `direction` (a new scene object with its tracer).
   static EnemyBullet& Fire(engine::Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
-                           float base_damage, float speed, float range, engine::GameObject* shooter, int weapon_id);
+                           float base_damage, float speed, float range, engine::Entity* shooter, int weapon_id);
 
   /// Raises the damage by the slot and remembers where the round starts.
-  void awake() override;
+  void on_create() override;
   /// One ray the length of this step's flight; a hit delivers the damage and ends the round.
-  void fixed_update() override;
+  void on_physics_step() override;
 
   bool Spent() const { return spent_; }
   float Travelled() const { return travelled_; }
 
  private:
-  void Deliver(const engine::RaycastHit& hit);
+  void Deliver(const engine::RayHit& hit);
 
   float travelled_ = 0.0f;
   bool spent_ = false;

@@ -7,13 +7,13 @@
 
 namespace agents {
 
-void EnemyHitBox::awake() {
-  game_object().tag = kTag;
-  health_ = game_object().get_component_in_parent<EnemyAgentHealth>();
+void EnemyHitBox::on_create() {
+  entity().tag = kTag;
+  health_ = entity().find_above<EnemyAgentHealth>();
 }
 
 EnemyAgentHealth* EnemyHitBox::Health() const {
-  if (!health_) health_ = game_object().get_component_in_parent<EnemyAgentHealth>();
+  if (!health_) health_ = entity().find_above<EnemyAgentHealth>();
   return health_.get();
 }
 

@@ -22,7 +22,7 @@ class EnemyHitBox : public engine::Component, public weapons::HitReceiver {
   float damageMultiplyer = 1.0f;
 
   /// Finds the enemy's health above this box and tags the object "HitBox".
-  void awake() override;
+  void on_create() override;
   void TakeHit(float damage, glm::vec3 from_position, int gun_id) override;
 
   bool IsHead() const { return damageMultiplyer > 1.0f; }

@@ -3,7 +3,7 @@
 // agent hears every noise whose reach covers it. The hub also listens to the player's drawn guns
 // (their `isFiring` flag; the knife is silent), so the player's shots are heard without the guns
 // knowing about agents.
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
@@ -24,7 +24,7 @@ struct Noise {
   glm::vec3 position{0.0f};
   float radius = 0.0f;       ///< metres within which it is heard
   double time = 0.0;         ///< game time it was made
-  engine::WeakRef<engine::GameObject> source;
+  engine::WeakRef<engine::Entity> source;
   bool from_player = false;
 };
 
@@ -42,7 +42,7 @@ class NoiseHub final : public engine::Subsystem {
   static NoiseHub& of(engine::Engine& engine);
 
   /// A noise at `position` heard within `radius`.
-  void emit(const glm::vec3& position, float radius, engine::GameObject* source, bool from_player = false);
+  void emit(const glm::vec3& position, float radius, engine::Entity* source, bool from_player = false);
   /// Calls `heard` for every remembered noise newer than `after_serial` that reaches `listener`;
   /// answers the newest serial, to pass as `after_serial` next time.
   std::uint64_t listen(const glm::vec3& listener, std::uint64_t after_serial,
@@ -50,13 +50,13 @@ class NoiseHub final : public engine::Subsystem {
   std::uint64_t last_serial() const { return next_serial_ - 1; }
 
   /// Turns the player's firing guns into noises and forgets old ones.
-  void after_update() override;
+  void after_routines() override;
 
  private:
   engine::Engine& engine_;
   std::deque<Noise> noises_;
   std::uint64_t next_serial_ = 1;
-  engine::WeakRef<engine::GameObject> player_;
+  engine::WeakRef<engine::Entity> player_;
   double next_player_lookup_ = 0.0;
   double last_player_noise_ = -1e9;
 };

@@ -1,6 +1,6 @@
 #include "agents/perception.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 
@@ -26,19 +26,19 @@ bool in_view_cone(const glm::vec3& eye, const glm::vec3& forward, const glm::vec
 }
 
 bool line_of_sight(const engine::Physics& physics, const glm::vec3& eye, const glm::vec3& point,
-                   const engine::GameObject* target, engine::LayerMask mask) {
+                   const engine::Entity* target, engine::LayerMask mask) {
   const glm::vec3 to = point - eye;
   const float distance = glm::length(to);
   if (distance < 1e-4f) return true;
-  const auto hit = physics.raycast(eye, to / distance, distance, mask, engine::QueryTriggers::Ignore);
+  const auto hit = physics.cast_ray(eye, to / distance, distance, mask, engine::QueryTriggers::Ignore);
   if (!hit || !hit->object) return true;
   return target && (hit->object == target || hit->object->is_child_of(*target));
 }
 
-TargetPoints target_points(const engine::GameObject& target) {
+TargetPoints target_points(const engine::Entity& target) {
   TargetPoints p;
   const glm::vec3 origin = target.transform().position();
-  const engine::Collider* collider = target.get_component<engine::Collider>();
+  const engine::Collider* collider = target.find<engine::Collider>();
   if (collider && collider->in_world()) {
     const glm::vec3 lo = collider->bounds_min();
     const glm::vec3 hi = collider->bounds_max();

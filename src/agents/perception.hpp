@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
-class GameObject;
+class Entity;
 class Physics;
 }  // namespace engine
 
@@ -20,7 +20,7 @@ bool in_view_cone(const glm::vec3& eye, const glm::vec3& forward, const glm::vec
 /// Whether the ray from `eye` to `point` reaches it without striking anything on `mask` other than
 /// `target` or an object below it. Trigger volumes never block.
 bool line_of_sight(const engine::Physics& physics, const glm::vec3& eye, const glm::vec3& point,
-                   const engine::GameObject* target, engine::LayerMask mask);
+                   const engine::Entity* target, engine::LayerMask mask);
 
 /// The points a soldier looks and aims at on a person: the middle of the body and the head,
 /// taken from the person's collider (or from its position for a person without one).
@@ -28,6 +28,6 @@ struct TargetPoints {
   glm::vec3 body{0.0f};
   glm::vec3 head{0.0f};
 };
-TargetPoints target_points(const engine::GameObject& target);
+TargetPoints target_points(const engine::Entity& target);
 
 }  // namespace agents

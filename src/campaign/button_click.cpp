@@ -13,8 +13,8 @@ namespace {
 
 namespace keys = core::keys;
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 }  // namespace
@@ -28,9 +28,9 @@ std::optional<int> ButtonClick::slot_from_name(std::string_view name) {
 }
 
 bool ButtonClick::read_index() {
-  const std::optional<int> slot = slot_from_name(game_object().name);
+  const std::optional<int> slot = slot_from_name(entity().name);
   if (!slot) {
-    engine::log::error("the level button '{}' is not named by its slot; it is switched off", game_object().name);
+    engine::log::error("the level button '{}' is not named by its slot; it is switched off", entity().name);
     set_enabled(false);
     return false;
   }
@@ -52,7 +52,7 @@ void ButtonClick::highlight_if_next() {
   _OnClick();
 }
 
-void ButtonClick::start() {
+void ButtonClick::on_start() {
   started_ = true;
   keys::levelUnlocked(0).write(engine().prefs(), 1);
   if (!read_index()) return;
@@ -61,7 +61,7 @@ void ButtonClick::start() {
   highlight_if_next();
 }
 
-void ButtonClick::on_enable() {
+void ButtonClick::on_enabled() {
   // The first enabling comes before start, which does the same work itself.
   if (!started_) return;
   if (!read_index()) return;
@@ -83,8 +83,8 @@ void ButtonClick::_OnClick() {
 
 engine::Routine ButtonClick::ShowBriefingLater() {
   co_await engine::wait_seconds(kBriefingDelaySeconds);
-  engine::GameObject* holder = engine().find(kBriefingObject);
-  MissionController* briefing = holder ? holder->get_component<MissionController>() : nullptr;
+  engine::Entity* holder = engine().find(kBriefingObject);
+  MissionController* briefing = holder ? holder->find<MissionController>() : nullptr;
   if (!briefing) {
     engine::log::warn("no briefing on an object named '{}'", kBriefingObject);
     co_return;

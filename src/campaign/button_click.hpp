@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace campaign {
@@ -20,19 +20,19 @@ class ButtonClick : public engine::Component {
   static constexpr const char* kBriefingObject = "LevelSelectionPanel";
   static constexpr double kBriefingDelaySeconds = 1.0;
 
-  engine::WeakRef<engine::GameObject> locked;
-  engine::WeakRef<engine::GameObject> unLocked;
+  engine::WeakRef<engine::Entity> locked;
+  engine::WeakRef<engine::Entity> unLocked;
   /// An animated glow.
-  engine::WeakRef<engine::GameObject> outerEffect;
+  engine::WeakRef<engine::Entity> outerEffect;
   /// The button's slot, from its object's name.
   int index = 0;
 
   /// The slot a button object's name gives, or nothing when the name is not a whole number of 0 or more.
   static std::optional<int> slot_from_name(std::string_view name);
 
-  void start() override;
+  void on_start() override;
   /// A recycled button has a new name: the slot is read again and the highlight redone.
-  void on_enable() override;
+  void on_enabled() override;
   void _OnClick();
   engine::Routine ShowBriefingLater();
 

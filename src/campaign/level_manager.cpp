@@ -12,13 +12,13 @@ namespace {
 
 namespace keys = core::keys;
 
-void set_child_active(engine::GameObject& parent, std::string_view name, bool active) {
-  if (engine::GameObject* child = parent.find_child(name)) child->set_active(active);
+void set_child_active(engine::Entity& parent, std::string_view name, bool active) {
+  if (engine::Entity* child = parent.find_child(name)) child->set_active(active);
 }
 
 }  // namespace
 
-void LevelManager::on_enable() {
+void LevelManager::on_enabled() {
   load_file();
   auto& prefs = engine().prefs();
   start_routine(CountUp(cashText, keys::kCashLowercase.read(prefs)));
@@ -40,17 +40,17 @@ bool LevelManager::load_file() {
 void LevelManager::mark_levels() {
   auto& prefs = engine().prefs();
   keys::levelUnlocked(0).write(prefs, 1);
-  engine::GameObject* panel = levelPanel.get();
+  engine::Entity* panel = levelPanel.get();
   if (!panel) return;
-  const std::vector<engine::GameObject*> children = panel->children();
+  const std::vector<engine::Entity*> children = panel->children();
   for (int i = 0; i < static_cast<int>(children.size()); ++i) {
-    engine::GameObject& child = *children[static_cast<std::size_t>(i)];
+    engine::Entity& child = *children[static_cast<std::size_t>(i)];
     if (keys::levelUnlocked(i).read(prefs) != 1) {
       set_child_active(child, "Text", false);
       continue;
     }
-    if (engine::GameObject* picture = panel->find_child(std::to_string(i + 1)))
-      if (auto* image = picture->get_component<engine::Image>()) {
+    if (engine::Entity* picture = panel->find_child(std::to_string(i + 1)))
+      if (auto* image = picture->find<engine::Image>()) {
         image->sprite = levelUnlocked.sprite;
         image->color = levelUnlocked.color;
       }
@@ -89,21 +89,21 @@ engine::Routine LevelManager::CountUp(engine::WeakRef<engine::Text> label, int v
 }
 
 void LevelManager::play_click() {
-  if (engine::AudioSource* source = audioPlay.get(); source && clickSound) source->play_one_shot(clickSound);
+  if (engine::SoundSource* source = audioPlay.get(); source && clickSound) source->play_once(clickSound);
 }
 
 void LevelManager::_LevelButton() { play_click(); }
 
 void LevelManager::_ShopButton() {
   play_click();
-  if (engine::GameObject* list = levelSelection.get()) list->set_active(false);
-  if (engine::GameObject* store = shop.get()) store->set_active(true);
+  if (engine::Entity* list = levelSelection.get()) list->set_active(false);
+  if (engine::Entity* store = shop.get()) store->set_active(true);
 }
 
 void LevelManager::_BackToMainMenu() {
   play_click();
-  if (engine::GameObject* list = levelSelection.get()) list->set_active(false);
-  if (engine::GameObject* menu = mainMenu.get()) menu->set_active(true);
+  if (engine::Entity* list = levelSelection.get()) list->set_active(false);
+  if (engine::Entity* menu = mainMenu.get()) menu->set_active(true);
 }
 
 }  // namespace campaign

@@ -3,8 +3,8 @@
 // star marks their catalogue record has earned; the cash and gold labels count up from 0 to the
 // saved values, one step a frame. Also the panel's back, shop and level buttons.
 #include "campaign/missions_abstract.hpp"
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_clip.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace campaign {
@@ -31,23 +31,23 @@ class LevelManager : public engine::Component {
   /// A count-up runs in this many steps (integer division of the saved value).
   static constexpr int kCountUpSteps = 20;
 
-  engine::WeakRef<engine::GameObject> mainMenu;
-  engine::WeakRef<engine::GameObject> levelSelection;
-  engine::WeakRef<engine::GameObject> shop;
-  engine::WeakRef<engine::GameObject> mission;
-  engine::WeakRef<engine::GameObject> unlockAllLevels;
+  engine::WeakRef<engine::Entity> mainMenu;
+  engine::WeakRef<engine::Entity> levelSelection;
+  engine::WeakRef<engine::Entity> shop;
+  engine::WeakRef<engine::Entity> mission;
+  engine::WeakRef<engine::Entity> unlockAllLevels;
   engine::WeakRef<engine::Text> cashText;
   engine::WeakRef<engine::Text> goldText;
   /// The picture of an unlocked level.
   LevelPicture levelUnlocked;
   /// The parent of the level pictures, one child per slot, named "1", "2", ...
-  engine::WeakRef<engine::GameObject> levelPanel;
-  engine::WeakRef<engine::AudioSource> audioPlay;
-  engine::AudioClipRef clickSound;
+  engine::WeakRef<engine::Entity> levelPanel;
+  engine::WeakRef<engine::SoundSource> audioPlay;
+  engine::SoundClipRef clickSound;
   MissionsAbstract missions;
 
   /// Loads the catalogue, starts the count-ups and marks the levels.
-  void on_enable() override;
+  void on_enabled() override;
 
   void _LevelButton();
   void _ShopButton();

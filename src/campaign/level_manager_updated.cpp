@@ -4,7 +4,7 @@
 #include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 
 #include <string>
@@ -12,33 +12,33 @@
 namespace campaign {
 namespace {
 
-void glide(engine::GameObject* object, glm::vec3 target, float share) {
+void glide(engine::Entity* object, glm::vec3 target, float share) {
   if (!object) return;
-  auto& rect = engine::RectTransform::of(*object);
-  const glm::vec2 at = rect.anchored_position();
-  rect.set_anchored_position(at + (glm::vec2(target.x, target.y) - at) * share);
+  auto& rect = engine::UiRect::of(*object);
+  const glm::vec2 at = rect.anchor_offset();
+  rect.set_anchor_offset(at + (glm::vec2(target.x, target.y) - at) * share);
 }
 
 }  // namespace
 
-void LevelManagerUpdated::awake() { engine::register_single_instance(Instance, *this); }
+void LevelManagerUpdated::on_create() { engine::register_single_instance(Instance, *this); }
 
-void LevelManagerUpdated::start() {
-  if (engine::GameObject* briefing = levelDescription.get()) briefing->set_active(false);
+void LevelManagerUpdated::on_start() {
+  if (engine::Entity* briefing = levelDescription.get()) briefing->set_active(false);
   engine::EndlessList* list = scroll.get();
   if (!list) return;
-  list->set_filler([](engine::GameObject& entry, int index) {
-    if (auto* label = entry.get_component_in_children<engine::Text>(true)) label->text = std::to_string(index + 1);
+  list->set_filler([](engine::Entity& entry, int index) {
+    if (auto* label = entry.find_below<engine::Text>(true)) label->text = std::to_string(index + 1);
   });
   list->set_entry_size(glm::vec2(kEntrySize, kEntrySize));
   list->set_total_count(count);
 }
 
 void LevelManagerUpdated::_LevelSelect(glm::vec3 position) {
-  if (engine::GameObject* marker = aimContainer.get()) marker->set_active(true);
+  if (engine::Entity* marker = aimContainer.get()) marker->set_active(true);
   desiredAimPosition = position + kAimOffset;
   desiredMenuPosition = -position + kMenuOffset;
-  if (engine::GameObject* briefing = levelDescription.get()) briefing->set_active(true);
+  if (engine::Entity* briefing = levelDescription.get()) briefing->set_active(true);
   if (engine::EndlessList* list = scroll.get()) {
     list->scrolling_enabled = false;
     list->stop_movement();
@@ -50,12 +50,12 @@ void LevelManagerUpdated::ShowMissions() {
   if (MissionController* briefing = missionController.get()) briefing->ShowMissions();
 }
 
-void LevelManagerUpdated::update() {
+void LevelManagerUpdated::on_frame() {
   const int half_width = engine::Screen::of(engine()).width() / 2;
   for (const engine::Pointer& p : engine::Input::of(engine()).pointers()) {
     if (!p.began_this_frame || p.position.x >= static_cast<float>(half_width)) continue;
-    if (engine::GameObject* marker = aimContainer.get()) marker->set_active(false);
-    if (engine::GameObject* briefing = levelDescription.get()) briefing->set_active(false);
+    if (engine::Entity* marker = aimContainer.get()) marker->set_active(false);
+    if (engine::Entity* briefing = levelDescription.get()) briefing->set_active(false);
     if (engine::EndlessList* list = scroll.get()) list->scrolling_enabled = true;
     canMove = false;
     break;

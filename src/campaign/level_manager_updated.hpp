@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace campaign {
@@ -28,19 +28,19 @@ class LevelManagerUpdated : public engine::Component {
   /// Entries in the list.
   int count = 1000;
   engine::WeakRef<MissionController> missionController;
-  engine::WeakRef<engine::GameObject> menuContainer;
-  engine::WeakRef<engine::GameObject> aimContainer;
-  engine::WeakRef<engine::GameObject> levelDescription;
+  engine::WeakRef<engine::Entity> menuContainer;
+  engine::WeakRef<engine::Entity> aimContainer;
+  engine::WeakRef<engine::Entity> levelDescription;
   engine::WeakRef<engine::Button> playButton;
   glm::vec3 desiredMenuPosition{0.0f};
   glm::vec3 desiredAimPosition{0.0f};
   bool canMove = false;
 
   /// Becomes `Instance`; a second one destroys its own object.
-  void awake() override;
+  void on_create() override;
   /// Hides the briefing and fills the endless list.
-  void start() override;
-  void update() override;
+  void on_start() override;
+  void on_frame() override;
 
   /// Glides the list and the marker to a tapped button at `position` (the button's local position).
   void _LevelSelect(glm::vec3 position);

@@ -11,7 +11,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace campaign {
@@ -27,24 +27,24 @@ class LevelSelection : public engine::Component {
   static constexpr int kHeightMax = 119;
 
   /// The parent of the level buttons, one child per slot.
-  engine::WeakRef<engine::GameObject> content;
+  engine::WeakRef<engine::Entity> content;
   /// The panel that glides.
-  engine::WeakRef<engine::GameObject> menuContainer;
+  engine::WeakRef<engine::Entity> menuContainer;
   /// The selection marker.
-  engine::WeakRef<engine::GameObject> aimContainer;
+  engine::WeakRef<engine::Entity> aimContainer;
   /// The briefing panel shown beside a selected level.
-  engine::WeakRef<engine::GameObject> levelDescription;
+  engine::WeakRef<engine::Entity> levelDescription;
   engine::WeakRef<engine::Button> playButton;
   /// The glide's target anchored position.
   glm::vec3 desiredMenuPosition{0.0f};
   bool canMove = false;
 
   /// Opens slot 0, binds the level buttons, shows their marks and scatters their heights.
-  void awake() override;
+  void on_create() override;
   /// Selects the next level to play ("nextLevel" - 1).
-  void on_enable() override;
+  void on_enabled() override;
   /// A press on the left half of the screen closes the briefing; the glide moves on.
-  void update() override;
+  void on_frame() override;
 
   void OnLevelSelect(int index);
   /// Reloads the briefing's catalogue, which ends by showing the selected level's objectives.

@@ -52,8 +52,8 @@ void set_text(const engine::WeakRef<engine::Text>& label, std::string text) {
   if (engine::Text* t = label.get()) t->text = std::move(text);
 }
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 std::string owned(int count) { return std::to_string(count) + MissionController::kOwnedSuffix; }
@@ -81,8 +81,8 @@ int MissionController::price_of(int code) const {
 // ---------------------------------------------------------------------------------------------
 // Start
 
-void MissionController::on_enable() { run_start(); }
-void MissionController::start() { run_start(); }
+void MissionController::on_enabled() { run_start(); }
+void MissionController::on_start() { run_start(); }
 
 void MissionController::run_start() {
   auto& prefs = engine().prefs();
@@ -163,7 +163,7 @@ void MissionController::initialise_panel() {
 
   struct Slot {
     LoadoutGroup group;
-    std::vector<engine::WeakRef<engine::GameObject>>* pictures;
+    std::vector<engine::WeakRef<engine::Entity>>* pictures;
     engine::WeakRef<engine::Text>* name;
     engine::WeakRef<engine::Text>* power;
   };
@@ -184,7 +184,7 @@ void MissionController::initialise_panel() {
   }
 }
 
-void MissionController::open_buy_panel(const engine::WeakRef<engine::GameObject>& panel,
+void MissionController::open_buy_panel(const engine::WeakRef<engine::Entity>& panel,
                                        const engine::WeakRef<engine::Text>& owned_label,
                                        const keys::IntKey& supply) {
   play(otherClip);
@@ -193,11 +193,11 @@ void MissionController::open_buy_panel(const engine::WeakRef<engine::GameObject>
   set_active(panel, true);
 }
 
-void MissionController::close_buy_panel(const engine::WeakRef<engine::GameObject>& panel) {
+void MissionController::close_buy_panel(const engine::WeakRef<engine::Entity>& panel) {
   play(otherClip);
   initialise_panel();
   set_active(panel, false);
-  if (auto* list = game_object().get_component<LevelSelection>())
+  if (auto* list = entity().find<LevelSelection>())
     list->OnLevelSelect(keys::kNextLevel.read(engine().prefs()) - 1);
 }
 
@@ -257,12 +257,12 @@ void MissionController::OnNoPermissionItem() {
 
 void MissionController::_ShopButton() {
   hide_weapon_pictures();
-  engine::GameObject* store = storePopup.get();
+  engine::Entity* store = storePopup.get();
   if (!store) {
     engine::log::warn("the briefing has no store to open");
     return;
   }
-  if (auto* popup = store->get_component<frontend::Popup>()) popup->set_enabled(true);
+  if (auto* popup = store->find<frontend::Popup>()) popup->set_enabled(true);
   store->set_active(true);
 }
 
@@ -270,13 +270,13 @@ void MissionController::OnStartMission() {
   frontend::LoadingManager::loading = true;
   engine().analytics().log_event("LevelInit", {{"levelIndex_111", currentLevel + 1}});
   play(playClip);
-  game_object().set_active(false);
-  if (engine::GameObject* panel = loadingPanel.get()) panel->set_active(true);
+  entity().set_active(false);
+  if (engine::Entity* panel = loadingPanel.get()) panel->set_active(true);
   else engine::log::error("the briefing has no loading panel; the mission cannot be loaded");
 }
 
-void MissionController::play(const engine::AudioClipRef& clip) {
-  if (engine::AudioSource* source = audioPlay.get(); source && clip) source->play_one_shot(clip);
+void MissionController::play(const engine::SoundClipRef& clip) {
+  if (engine::SoundSource* source = audioPlay.get(); source && clip) source->play_once(clip);
 }
 
 }  // namespace campaign

@@ -8,8 +8,8 @@
 // time the panel is enabled.
 #include "campaign/missions_abstract.hpp"
 #include "core/saved_keys.hpp"
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_clip.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
@@ -18,7 +18,7 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace campaign {
@@ -39,14 +39,14 @@ class MissionController : public engine::Component {
   };
 
   // --- Widgets and sounds (set by the scene) ---
-  engine::WeakRef<engine::GameObject> storePopup;
-  engine::WeakRef<engine::GameObject> loadingPanel;
+  engine::WeakRef<engine::Entity> storePopup;
+  engine::WeakRef<engine::Entity> loadingPanel;
   engine::WeakRef<engine::Text> cashText;
   engine::WeakRef<engine::Text> goldText;
-  engine::WeakRef<engine::GameObject> secondChanceBuy;
-  engine::WeakRef<engine::GameObject> gernadeBuy;
-  engine::WeakRef<engine::GameObject> injectionBuy;
-  engine::WeakRef<engine::GameObject> permissionBuyItem;
+  engine::WeakRef<engine::Entity> secondChanceBuy;
+  engine::WeakRef<engine::Entity> gernadeBuy;
+  engine::WeakRef<engine::Entity> injectionBuy;
+  engine::WeakRef<engine::Entity> permissionBuyItem;
   engine::WeakRef<engine::Text> mission1;
   engine::WeakRef<engine::Text> mission2;
   engine::WeakRef<engine::Text> mission3;
@@ -62,21 +62,21 @@ class MissionController : public engine::Component {
   engine::WeakRef<engine::Text> weapon1Power;
   engine::WeakRef<engine::Text> weapon2Power;
   engine::WeakRef<engine::Text> weapon3Power;
-  engine::WeakRef<engine::GameObject> secondaryWeapon;
-  engine::WeakRef<engine::AudioSource> audioPlay;
-  engine::AudioClipRef playClip;
-  engine::AudioClipRef otherClip;
-  engine::AudioClipRef backClip;
+  engine::WeakRef<engine::Entity> secondaryWeapon;
+  engine::WeakRef<engine::SoundSource> audioPlay;
+  engine::SoundClipRef playClip;
+  engine::SoundClipRef otherClip;
+  engine::SoundClipRef backClip;
 
   // --- State ---
   MissionsAbstract missions;
   weapons::WeaponAbstract weapons;
   /// Pictures by list position: Mini 1st, Rifle 1st, Rifle 2nd, Mini 2nd.
-  std::vector<engine::WeakRef<engine::GameObject>> primaryWeapons;
+  std::vector<engine::WeakRef<engine::Entity>> primaryWeapons;
   /// ShotGun 1st, ShotGun 2nd, Sniper 1st, Sniper 2nd.
-  std::vector<engine::WeakRef<engine::GameObject>> secondaryWeapons;
+  std::vector<engine::WeakRef<engine::Entity>> secondaryWeapons;
   /// Pistol 1st, Pistol 2nd, Melee 1st.
-  std::vector<engine::WeakRef<engine::GameObject>> supportWeapons;
+  std::vector<engine::WeakRef<engine::Entity>> supportWeapons;
   /// Gold prices of a pack of one (Min) and of six (Max); the briefing's settings.
   int secondChancePriceMin = 30;
   int secondChancePriceMax = 150;
@@ -90,8 +90,8 @@ class MissionController : public engine::Component {
   int currentLevel = 0;
 
   /// Both run the briefing's start: every time the panel is enabled, and once before its first frame.
-  void on_enable() override;
-  void start() override;
+  void on_enabled() override;
+  void on_start() override;
 
   /// Fills the objective lines of the selected level (drawing a "LevelIndex" past the campaign).
   void ShowMissions();
@@ -127,11 +127,11 @@ class MissionController : public engine::Component {
   bool load_weapons();
   void initialise_panel();
   void hide_weapon_pictures();
-  void open_buy_panel(const engine::WeakRef<engine::GameObject>& panel, const engine::WeakRef<engine::Text>& owned,
+  void open_buy_panel(const engine::WeakRef<engine::Entity>& panel, const engine::WeakRef<engine::Text>& owned,
                       const core::keys::IntKey& supply);
-  void close_buy_panel(const engine::WeakRef<engine::GameObject>& panel);
+  void close_buy_panel(const engine::WeakRef<engine::Entity>& panel);
   void choose_pack(int code);
-  void play(const engine::AudioClipRef& clip);
+  void play(const engine::SoundClipRef& clip);
 };
 
 }  // namespace campaign

@@ -96,7 +96,7 @@ core::DocumentInfo mission_catalogue_document(MissionReader reader) {
 }
 
 MissionsAbstract load_mission_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
-                                        const engine::Resources& resources, MissionReader reader) {
+                                        const engine::TextResources& resources, MissionReader reader) {
   return store.load<MissionsAbstract>(mission_catalogue_document(reader), prefs, resources);
 }
 

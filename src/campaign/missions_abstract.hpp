@@ -29,7 +29,7 @@ core::DocumentInfo mission_catalogue_document(MissionReader reader);
 
 /// Loads `reader`'s copy of the catalogue (seeding the file on the reader's first use).
 MissionsAbstract load_mission_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
-                                        const engine::Resources& resources, MissionReader reader);
+                                        const engine::TextResources& resources, MissionReader reader);
 /// Writes `catalogue` back whole into `reader`'s directory; throws core::DocumentError on failure.
 void save_mission_catalogue(core::DataFileStore& store, const MissionsAbstract& catalogue, MissionReader reader);
 

@@ -328,7 +328,7 @@ std::optional<Path> DataFileStore::document_directory(DocumentDirectory which) {
 }
 
 void DataFileStore::load_document(const DocumentInfo& info, engine::Prefs& prefs,
-                                  const engine::Resources& resources, const DocumentCodec& codec) {
+                                  const engine::TextResources& resources, const DocumentCodec& codec) {
   const bool first_use = !info.once_key.is_set(prefs);
   // The flag goes first, as it always has: a failure below never makes this owner seed twice.
   if (first_use) info.once_key.write(prefs, 1);
@@ -370,7 +370,7 @@ void DataFileStore::load_document(const DocumentInfo& info, engine::Prefs& prefs
 }
 
 void DataFileStore::seed(const DocumentInfo& info, const std::optional<Path>& file,
-                         const engine::Resources& resources, const DocumentCodec& codec) {
+                         const engine::TextResources& resources, const DocumentCodec& codec) {
   const std::optional<std::string> text = resources.load_text(info.resource_name);
   if (!text)
     throw DocumentError(fmt::format("{}: the text resource \"{}\" is missing", info.file_name, info.resource_name));

@@ -5,7 +5,7 @@
 #include "core/document_error.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/prefs.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 
 #include <concepts>
 #include <cstddef>
@@ -109,14 +109,14 @@ class DataFileStore {
   /// backup, then to the resource, when the file is missing or damaged); on first use keeps a
   /// readable existing file and otherwise seeds it from the resource. Throws DocumentError only
   /// when the resource itself is missing or unreadable.
-  void load_document(const DocumentInfo& info, engine::Prefs& prefs, const engine::Resources& resources,
+  void load_document(const DocumentInfo& info, engine::Prefs& prefs, const engine::TextResources& resources,
                      const DocumentCodec& codec);
   /// Replaces an owner's document file atomically, keeping the previous readable copy as backup.
   /// Throws DocumentError when it cannot be written; the previous file is then untouched.
   void save_document(const DocumentInfo& info, const DocumentCodec& codec);
 
   template <StoredDocument Document>
-  Document load(const DocumentInfo& info, engine::Prefs& prefs, const engine::Resources& resources) {
+  Document load(const DocumentInfo& info, engine::Prefs& prefs, const engine::TextResources& resources) {
     Document document;
     DocumentCodec codec = codec_for<Document>(document);
     codec.parse = [&document](std::string_view text, std::string_view source) {
@@ -153,7 +153,7 @@ class DataFileStore {
   bool save_from(const Path& relativePath, std::string_view data, std::size_t pathIndex,
                  std::vector<Path>& stale_copies);
   void write_atomically(const Path& file, std::string_view data, const DocumentCodec* keep_backup) const;
-  void seed(const DocumentInfo& info, const std::optional<Path>& file, const engine::Resources& resources,
+  void seed(const DocumentInfo& info, const std::optional<Path>& file, const engine::TextResources& resources,
             const DocumentCodec& codec);
   void store_recovered(const DocumentInfo& info, const Path& file, const DocumentCodec& codec);
 

@@ -15,9 +15,9 @@ namespace core {
 
 using namespace keys;
 
-void Preloader::awake() { engine().device().set_keep_screen_awake(true); }
+void Preloader::on_create() { engine().device().set_keep_screen_awake(true); }
 
-void Preloader::start() {
+void Preloader::on_start() {
   auto& prefs = engine().prefs();
   kOnceMulti.write(prefs, 1);
   kWeaponPopCount.write(prefs, 0);

@@ -23,8 +23,8 @@ class Preloader : public engine::Component {
   static constexpr int kSmallDeviceMegabytes = 1999;
   static constexpr const char* kNextScene = "MainMenu";
 
-  void awake() override;
-  void start() override;
+  void on_create() override;
+  void on_start() override;
 
   /// Waits `delayTime` seconds of game time, then loads "MainMenu".
   engine::Routine LoadScene();

@@ -10,7 +10,7 @@
 
 namespace core {
 
-void SaveManager::awake() {
+void SaveManager::on_create() {
   if (!engine::register_single_instance(Instance, *this)) return;
   Load();
 }

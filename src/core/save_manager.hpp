@@ -15,7 +15,7 @@ class SaveManager : public engine::Component {
   SaveState state;
 
   /// Registers the manager and loads the record (before any start step of the first scene).
-  void awake() override;
+  void on_create() override;
 
   /// Reads the record from the key "save"; when absent, keeps the defaults and saves them at once.
   /// A record that does not decode is logged and treated as no legacy record (and left untouched).

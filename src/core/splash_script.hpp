@@ -27,8 +27,8 @@ class SplashScript : public engine::Component {
   /// Creates the "SPLASH" object unless a splash exists already.
   static void SpawnSplash(engine::Engine& engine);
 
-  void awake() override;
-  void start() override;
+  void on_create() override;
+  void on_start() override;
 
   /// The film being shown, full screen on black; empty when none.
   const std::string& playing_film() const { return playing_film_; }

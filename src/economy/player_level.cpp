@@ -7,7 +7,7 @@
 
 namespace economy {
 
-void PlayerLevel::start() {
+void PlayerLevel::on_start() {
   namespace keys = core::keys;
   auto& prefs = engine().prefs();
   if (!keys::kExperience.exists(prefs)) {

@@ -19,7 +19,7 @@ class PlayerLevel : public engine::Component {
 
   /// Without "Experience": writes "LastLevel" = 0 and shows "0", "0 / 440" and an empty bar.
   /// Otherwise shows "LastLevel", "CurrentExp" + "/ " + "Next" and fills by "Val".
-  void start() override;
+  void on_start() override;
 };
 
 }  // namespace economy

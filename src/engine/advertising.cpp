@@ -150,9 +150,9 @@ bool AdvertisingService::show(const AdContent& content, Report report) {
   return true;
 }
 
-void AdvertisingService::before_update() {
+void AdvertisingService::before_frame() {
   if (!awaiting_report_) return;
-  const std::optional<ShowResult> result = provider_->poll(engine_.time().unscaled_delta_time());
+  const std::optional<ShowResult> result = provider_->poll(engine_.clock().real_frame_seconds());
   if (!result) return;
   awaiting_report_ = false;
   // Taken out first: the report may start the next show.

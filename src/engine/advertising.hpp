@@ -3,7 +3,7 @@
 //
 // The game asks the service whether a placement is ready, takes the placement's content and
 // shows it; the end of a show (finished, skipped, failed) always comes back through the main
-// loop, in the service's before_update() of a later frame, never from inside `show`. Only one show
+// loop, in the service's before_frame() of a later frame, never from inside `show`. Only one show
 // runs at a time.
 //
 // Two providers come with the engine: `HouseAdProvider` plays the game's own five-second clip
@@ -151,7 +151,7 @@ class AdvertisingService final : public Subsystem {
   bool show(const AdContent& content, Report report);
   bool is_showing() const { return provider_->is_showing(); }
 
-  void before_update() override;
+  void before_frame() override;
 
  private:
   Engine& engine_;

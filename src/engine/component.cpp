@@ -1,7 +1,7 @@
 #include "engine/component.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 
 #include <algorithm>
 
@@ -10,17 +10,17 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return game_object_->transform(); }
+Transform& Component::transform() const { return entity_->transform(); }
 
-Engine& Component::engine() const { return game_object_->engine(); }
+Engine& Component::engine() const { return entity_->engine(); }
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (game_object_) engine().on_enabled_changed(*this);
+  if (entity_) engine().on_enabled_changed(*this);
 }
 
-bool Component::is_active_and_enabled() const { return enable_called_ && !destroying_; }
+bool Component::is_live() const { return enabled_called_ && !destroying_; }
 
 RoutineId Component::start_routine(Routine routine) { return engine().start_routine(*this, std::move(routine)); }
 

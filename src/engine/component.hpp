@@ -2,18 +2,18 @@
 // A component: behaviour attached to a scene object, driven by the engine through its lifecycle.
 //
 // Lifecycle, as the engine calls it:
-//  - awake(): once, when the object is first active (for a loaded scene or a copied template, only
-//    after every object of it has been created, so awake() may find the others).
-//  - on_enable() / on_disable(): each time the component becomes active and enabled, or stops being so.
-//  - start(): once, before the first fixed_update() or update() of the component; for a loaded
-//    scene, after the awake() of every object in it.
-//  - fixed_update(): every physics step (none while the time scale is 0).
-//  - update(): every frame; late_update(): every frame after all update() calls and routines.
-//  - on_trigger_enter/stay/exit, on_collision_enter: after the physics step, only while both
+//  - on_create(): once, when the object is first active (for a loaded scene or a copied template, only
+//    after every object of it has been created, so on_create() may find the others).
+//  - on_enabled() / on_disabled(): each time the component becomes active and enabled, or stops being so.
+//  - on_start(): once, before the first on_physics_step() or on_frame() of the component; for a loaded
+//    scene, after the on_create() of every object in it.
+//  - on_physics_step(): every physics step (none while the time scale is 0).
+//  - on_frame(): every frame; after_frame(): every frame after all on_frame() calls and routines.
+//  - on_trigger_enter/stay/exit, on_contact: after the physics step, only while both
 //    objects still exist.
 //  - on_focus_lost(): the application lost focus (or was sent to the background).
-//  - on_destroy(): once, at the end of the frame in which the component or its object was destroyed.
-// No hook is called on a disabled component or an inactive object, except on_disable/on_destroy.
+//  - on_destroyed(): once, at the end of the frame in which the component or its object was destroyed.
+// No hook is called on a disabled component or an inactive object, except on_disabled/on_destroyed.
 #include "engine/object.hpp"
 #include "engine/routine.hpp"
 
@@ -28,7 +28,7 @@
 namespace engine {
 
 class Engine;
-class GameObject;
+class Entity;
 class Transform;
 class Collider;
 struct Collision;
@@ -41,30 +41,30 @@ class Component : public Object {
   Component();
   ~Component() override;
 
-  GameObject& game_object() const { return *game_object_; }
+  Entity& entity() const { return *entity_; }
   Transform& transform() const;
   Engine& engine() const;
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
-  bool is_active_and_enabled() const;
+  bool is_live() const;
   /// True once destruction has been asked for (the component still exists until the frame ends).
   bool is_destroying() const { return destroying_; }
 
   // Lifecycle hooks; see the header comment for when each runs.
-  virtual void awake() {}
-  virtual void on_enable() {}
-  virtual void on_disable() {}
-  virtual void start() {}
-  virtual void fixed_update() {}
-  virtual void update() {}
-  virtual void late_update() {}
+  virtual void on_create() {}
+  virtual void on_enabled() {}
+  virtual void on_disabled() {}
+  virtual void on_start() {}
+  virtual void on_physics_step() {}
+  virtual void on_frame() {}
+  virtual void after_frame() {}
   virtual void on_trigger_enter(Collider& other) {}
   virtual void on_trigger_stay(Collider& other) {}
   virtual void on_trigger_exit(Collider& other) {}
-  virtual void on_collision_enter(const Collision& collision) {}
+  virtual void on_contact(const Collision& collision) {}
   virtual void on_focus_lost() {}
-  virtual void on_destroy() {}
+  virtual void on_destroyed() {}
 
   /// Starts a routine; it runs at once up to its first wait. Answers an id for `stop_routine`.
   RoutineId start_routine(Routine routine);
@@ -88,13 +88,13 @@ class Component : public Object {
 
  private:
   friend class Engine;
-  friend class GameObject;
+  friend class Entity;
 
-  GameObject* game_object_ = nullptr;
+  Entity* entity_ = nullptr;
   bool enabled_ = true;
-  bool awoken_ = false;
+  bool created_ = false;
   bool started_ = false;
-  bool enable_called_ = false;  // on_enable ran and on_disable has not yet
+  bool enabled_called_ = false;  // on_enabled ran and on_disabled has not yet
   bool destroying_ = false;
   std::vector<std::pair<std::string, std::function<Routine()>>> named_routines_;
   std::vector<std::pair<std::string, MessageHandler>> message_handlers_;

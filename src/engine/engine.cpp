@@ -57,24 +57,24 @@ void Engine::set_analytics(std::unique_ptr<Analytics> analytics) { if (analytics
 // ---------------------------------------------------------------------------------------------
 // Objects
 
-GameObject& Engine::create_object(std::string name, GameObject* parent) {
-  auto owned = std::make_unique<GameObject>(*this, std::move(name));
-  GameObject& object = *owned;
+Entity& Engine::create_entity(std::string name, Entity* parent) {
+  auto owned = std::make_unique<Entity>(*this, std::move(name));
+  Entity& object = *owned;
   object.scene_ = active_scene_.get();
   objects_.push_back(std::move(owned));
   if (batch_depth_ > 0) {
-    object.pending_awake_ = true;
-    pending_awake_.emplace_back(&object);
+    object.pending_create_ = true;
+    pending_create_.emplace_back(&object);
   }
   if (parent) object.set_parent(parent, false);
   return object;
 }
 
-GameObject& Engine::instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
-                                GameObject* parent) {
+Entity& Engine::spawn(const Template& entity_template, const glm::vec3& position, const glm::quat& rotation,
+                                Entity* parent) {
   begin_batch();
-  GameObject& root = create_object(prefab.name(), parent);
-  prefab.build(root);
+  Entity& root = create_entity(entity_template.name(), parent);
+  entity_template.build(root);
   root.transform().set_position(position);
   root.transform().set_rotation(rotation);
   end_batch();
@@ -85,55 +85,55 @@ void Engine::end_batch() {
   assert(batch_depth_ > 0);
   if (--batch_depth_ > 0) return;
   // The whole batch exists now: wake it in creation order.
-  std::vector<WeakRef<GameObject>> batch;
-  batch.swap(pending_awake_);
+  std::vector<WeakRef<Entity>> batch;
+  batch.swap(pending_create_);
   for (auto& ref : batch)
-    if (GameObject* o = ref.get()) o->pending_awake_ = false;
+    if (Entity* o = ref.get()) o->pending_create_ = false;
   for (auto& ref : batch)
-    if (GameObject* o = ref.get(); o && !o->destroying_) run_awake(*o);
+    if (Entity* o = ref.get(); o && !o->destroying_) run_on_create(*o);
 }
 
-void Engine::run_awake(GameObject& object) {
-  if (!object.active_in_hierarchy()) return;
+void Engine::run_on_create(Entity& object) {
+  if (!object.active_in_tree()) return;
   for (std::size_t i = 0; i < object.components_.size(); ++i) activate_component(*object.components_[i]);
 }
 
 void Engine::on_component_attached(Component& component) {
   components_.push_back(&component);
   pending_start_.emplace_back(&component);
-  GameObject& object = component.game_object();
-  if (!object.pending_awake_ && object.active_in_hierarchy()) activate_component(component);
+  Entity& object = component.entity();
+  if (!object.pending_create_ && object.active_in_tree()) activate_component(component);
 }
 
 void Engine::activate_component(Component& c) {
   if (c.destroying_) return;
-  if (!c.awoken_) {
-    c.awoken_ = true;
-    c.awake();
+  if (!c.created_) {
+    c.created_ = true;
+    c.on_create();
   }
-  if (c.enabled_ && !c.enable_called_ && !c.destroying_ && c.game_object().active_in_hierarchy()) {
-    c.enable_called_ = true;
-    c.on_enable();
+  if (c.enabled_ && !c.enabled_called_ && !c.destroying_ && c.entity().active_in_tree()) {
+    c.enabled_called_ = true;
+    c.on_enabled();
   }
 }
 
 void Engine::deactivate_component(Component& c) {
-  if (!c.enable_called_) return;
-  c.enable_called_ = false;
+  if (!c.enabled_called_) return;
+  c.enabled_called_ = false;
   stop_routines(c);
-  c.on_disable();
+  c.on_disabled();
 }
 
-void Engine::on_active_changed(GameObject& object, bool was_active) {
-  const bool now_active = object.active_in_hierarchy();
+void Engine::on_active_changed(Entity& object, bool was_active) {
+  const bool now_active = object.active_in_tree();
   if (was_active == now_active) return;
   // Walk the subtree; children that are inactive themselves are not affected.
-  std::vector<GameObject*> stack{&object};
+  std::vector<Entity*> stack{&object};
   while (!stack.empty()) {
-    GameObject* o = stack.back();
+    Entity* o = stack.back();
     stack.pop_back();
-    if (o != &object && !o->active_self_) continue;
-    if (!o->pending_awake_) {
+    if (o != &object && !o->active_) continue;
+    if (!o->pending_create_) {
       for (std::size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
         if (now_active) activate_component(c);
@@ -145,14 +145,14 @@ void Engine::on_active_changed(GameObject& object, bool was_active) {
 }
 
 void Engine::on_enabled_changed(Component& c) {
-  if (c.game_object().pending_awake_) return;
+  if (c.entity().pending_create_) return;
   if (c.enabled_) activate_component(c);
   else deactivate_component(c);
 }
 
-void Engine::destroy(GameObject& object, float delay) {
+void Engine::destroy(Entity& object, float delay) {
   if (delay > 0.0f) {
-    delayed_destroys_.push_back({WeakRef<GameObject>(&object), time_.time() + delay});
+    delayed_destroys_.push_back({WeakRef<Entity>(&object), clock_.game_seconds() + delay});
     return;
   }
   mark_destroyed(object);
@@ -164,11 +164,11 @@ void Engine::destroy(Component& component) {
   has_destroyed_ = true;
 }
 
-void Engine::mark_destroyed(GameObject& object) {
+void Engine::mark_destroyed(Entity& object) {
   if (object.destroying_) return;
-  std::vector<GameObject*> stack{&object};
+  std::vector<Entity*> stack{&object};
   while (!stack.empty()) {
-    GameObject* o = stack.back();
+    Entity* o = stack.back();
     stack.pop_back();
     o->destroying_ = true;
     for (auto& c : o->components_) c->destroying_ = true;
@@ -185,17 +185,17 @@ void Engine::delete_destroyed() {
     for (auto* c : components_)
       if (c->destroying_) going.push_back(c);
     for (auto* c : going) {
-      if (c->enable_called_) {
-        c->enable_called_ = false;
-        c->on_disable();
+      if (c->enabled_called_) {
+        c->enabled_called_ = false;
+        c->on_disabled();
       }
       stop_routines(*c);
     }
     for (auto* c : going)
-      if (c->awoken_) c->on_destroy();
+      if (c->created_) c->on_destroyed();
     sweep_routines();
 
-    std::vector<GameObject*> dead_objects;
+    std::vector<Entity*> dead_objects;
     for (auto& o : objects_)
       if (o->destroying_) dead_objects.push_back(o.get());
     for (auto* o : dead_objects)
@@ -221,39 +221,39 @@ void Engine::delete_destroyed() {
   if (has_destroyed_) log::error("objects kept destroying others while being destroyed; the rest go next frame");
 }
 
-void Engine::dont_destroy_on_load(GameObject& object) {
-  GameObject* root = &object;
+void Engine::keep_across_scenes(Entity& object) {
+  Entity* root = &object;
   while (root->parent_) root = root->parent_;
-  std::vector<GameObject*> stack{root};
+  std::vector<Entity*> stack{root};
   while (!stack.empty()) {
-    GameObject* o = stack.back();
+    Entity* o = stack.back();
     stack.pop_back();
     o->scene_ = &persistent_scene_;
     stack.insert(stack.end(), o->children_.begin(), o->children_.end());
   }
 }
 
-GameObject* Engine::find(std::string_view name) const {
+Entity* Engine::find(std::string_view name) const {
   for (const auto& o : objects_)
-    if (!o->destroying_ && o->name == name && o->active_in_hierarchy()) return o.get();
+    if (!o->destroying_ && o->name == name && o->active_in_tree()) return o.get();
   return nullptr;
 }
 
-GameObject* Engine::find_with_tag(std::string_view tag) const {
+Entity* Engine::find_tagged(std::string_view tag) const {
   for (const auto& o : objects_)
-    if (!o->destroying_ && o->tag == tag && o->active_in_hierarchy()) return o.get();
+    if (!o->destroying_ && o->tag == tag && o->active_in_tree()) return o.get();
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) const {
-  std::vector<GameObject*> out;
+std::vector<Entity*> Engine::find_all_tagged(std::string_view tag) const {
+  std::vector<Entity*> out;
   for (const auto& o : objects_)
-    if (!o->destroying_ && o->tag == tag && o->active_in_hierarchy()) out.push_back(o.get());
+    if (!o->destroying_ && o->tag == tag && o->active_in_tree()) out.push_back(o.get());
   return out;
 }
 
-std::vector<GameObject*> Engine::objects() const {
-  std::vector<GameObject*> out;
+std::vector<Entity*> Engine::entities() const {
+  std::vector<Entity*> out;
   out.reserve(objects_.size());
   for (const auto& o : objects_)
     if (!o->destroying_) out.push_back(o.get());
@@ -293,22 +293,22 @@ bool Engine::load_scene(int build_index) {
   return true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::load_scene_async(std::string_view name) {
+std::shared_ptr<SceneLoad> Engine::load_scene_in_background(std::string_view name) {
   const int index = scene_index(name);
   if (index < 0) {
     log::error("Scene '{}' couldn't be loaded because it is not in the build list", name);
     return nullptr;
   }
-  return load_scene_async(index);
+  return load_scene_in_background(index);
 }
 
-std::shared_ptr<AsyncOperation> Engine::load_scene_async(int build_index) {
+std::shared_ptr<SceneLoad> Engine::load_scene_in_background(int build_index) {
   if (build_index < 0 || build_index >= scene_count_in_build()) {
     log::error("Scene with build index {} couldn't be loaded: the build list has {} scenes", build_index,
                scene_count_in_build());
     return nullptr;
   }
-  auto operation = std::make_shared<AsyncOperation>();
+  auto operation = std::make_shared<SceneLoad>();
   // Two frames of "loading" so that progress is seen, then activation when allowed.
   pending_loads_.push_back({build_index, operation, 2});
   return operation;
@@ -321,7 +321,7 @@ void Engine::process_scene_load() {
     if (load.operation) {
       if (load.frames_left > 0) --load.frames_left;
       load.operation->progress_ = 0.9f * (1.0f - static_cast<float>(load.frames_left) / 2.0f);
-      if (load.frames_left > 0 || !load.operation->allow_scene_activation) {
+      if (load.frames_left > 0 || !load.operation->may_activate) {
         pending_loads_.push_back(load);
         continue;
       }
@@ -366,14 +366,14 @@ void Engine::run_pending_starts() {
   for (auto& ref : waiting) {
     Component* c = ref.get();
     if (!c || c->started_ || c->destroying_) continue;
-    if (!c->is_active_and_enabled()) {
+    if (!c->is_live()) {
       still_waiting.push_back(ref);
       continue;
     }
     c->started_ = true;
-    c->start();
+    c->on_start();
   }
-  // Components attached during the start()s above were appended to pending_start_.
+  // Components attached during the on_start()s above were appended to pending_start_.
   still_waiting.insert(still_waiting.end(), pending_start_.begin(), pending_start_.end());
   pending_start_.swap(still_waiting);
 }
@@ -381,7 +381,7 @@ void Engine::run_pending_starts() {
 void Engine::for_each_active_component(void (Component::*hook)()) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enable_called_ && !c->destroying_) (c->*hook)();
+    if (c->started_ && c->enabled_called_ && !c->destroying_) (c->*hook)();
   }
 }
 
@@ -389,53 +389,53 @@ void Engine::for_each_active_component(void (Component::*hook)()) {
 void Engine::step_frame(float real_dt) {
   if (real_dt < 0.0f) real_dt = 0.0f;
   in_frame_ = true;
-  ++time_.frame_count_;
-  time_.unscaled_delta_time_ = real_dt;
-  time_.unscaled_time_ += real_dt;
-  const float dt = std::min(real_dt, time_.maximum_delta_time_) * time_.time_scale_;
-  time_.delta_time_ = dt;
-  time_.time_ += dt;
+  ++clock_.frame_count_;
+  clock_.real_frame_seconds_ = real_dt;
+  clock_.real_seconds_ += real_dt;
+  const float dt = std::min(real_dt, clock_.longest_frame_seconds_) * clock_.speed_;
+  clock_.frame_seconds_ = dt;
+  clock_.game_seconds_ += dt;
 
   run_pending_starts();
 
-  time_.fixed_accumulator_ += dt;
+  clock_.physics_accumulator_ += dt;
   const auto physics_start = std::chrono::steady_clock::now();
   int steps = 0;
-  const double step = time_.fixed_delta_time_;
-  while (time_.fixed_accumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
-    time_.fixed_accumulator_ -= step;
-    time_.fixed_time_ += step;
-    time_.in_fixed_step_ = true;
-    for_each_active_component(&Component::fixed_update);
-    for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->fixed_step(static_cast<float>(step));
-    time_.in_fixed_step_ = false;
+  const double step = clock_.physics_step_seconds_;
+  while (clock_.physics_accumulator_ + 1e-9 >= step && steps < kMaxPhysicsStepsPerFrame) {
+    clock_.physics_accumulator_ -= step;
+    clock_.physics_time_ += step;
+    clock_.in_physics_step_ = true;
+    for_each_active_component(&Component::on_physics_step);
+    for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->on_physics_step(static_cast<float>(step));
+    clock_.in_physics_step_ = false;
     ++steps;
   }
-  if (steps == kMaxPhysicsStepsPerFrame && time_.fixed_accumulator_ > step) time_.fixed_accumulator_ = 0.0;
+  if (steps == kMaxPhysicsStepsPerFrame && clock_.physics_accumulator_ > step) clock_.physics_accumulator_ = 0.0;
   last_physics_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - physics_start).count();
 
   run_pending_starts();
-  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->before_update();
-  for_each_active_component(&Component::update);
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->before_frame();
+  for_each_active_component(&Component::on_frame);
   run_routines(RoutineState::Wait::None);
 
   if (!delayed_destroys_.empty()) {
     std::vector<DelayedDestroy> later;
     for (auto& d : delayed_destroys_) {
-      if (GameObject* o = d.object.get()) {
-        if (time_.time() >= d.at) mark_destroyed(*o);
+      if (Entity* o = d.object.get()) {
+        if (clock_.game_seconds() >= d.at) mark_destroyed(*o);
         else later.push_back(d);
       }
     }
     delayed_destroys_.swap(later);
   }
 
-  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->after_update();
-  for_each_active_component(&Component::late_update);
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->after_routines();
+  for_each_active_component(&Component::after_frame);
   in_end_of_frame_ = true;
   run_routines(RoutineState::Wait::EndOfFrame);
   in_end_of_frame_ = false;
-  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->end_of_frame();
+  for (std::size_t si = 0; si < subsystems_.size(); ++si) subsystems_[si]->at_frame_end();
   delete_destroyed();
   sweep_routines();
   process_scene_load();
@@ -449,15 +449,15 @@ void Engine::send_focus_lost() { for_each_active_component(&Component::on_focus_
 
 RoutineId Engine::start_routine(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return 0;
-  if (!owner.is_active_and_enabled()) {
-    log::warn("Routine couldn't be started because '{}' is inactive or disabled", owner.game_object().name);
+  if (!owner.is_live()) {
+    log::warn("Routine couldn't be started because '{}' is inactive or disabled", owner.entity().name);
     return 0;
   }
   auto running = std::make_unique<RunningRoutine>();
   running->id = next_routine_id_++;
   running->owner = owner.id();
   running->name = std::move(name);
-  running->state.time = &time_;
+  running->state.clock = &clock_;
   running->routine = std::move(routine);
   running->routine.handle().promise().state = &running->state;
   running->state.resume_point = running->routine.handle();
@@ -491,7 +491,7 @@ void Engine::resume(RunningRoutine& r) {
 }
 
 void Engine::run_routines(RoutineState::Wait phase) {
-  const auto frame = time_.frame_count_;
+  const auto frame = clock_.frame_count_;
   std::vector<RunningRoutine*> ready;
   for (auto& r : routines_) {
     RoutineState& s = r->state;
@@ -502,8 +502,8 @@ void Engine::run_routines(RoutineState::Wait phase) {
     } else if (s.wait_frame < frame) {
       switch (s.wait) {
         case RoutineState::Wait::NextFrame: go = true; break;
-        case RoutineState::Wait::GameTime: go = time_.time_ >= s.until; break;
-        case RoutineState::Wait::RealTime: go = time_.unscaled_time_ >= s.until; break;
+        case RoutineState::Wait::GameTime: go = clock_.game_seconds_ >= s.until; break;
+        case RoutineState::Wait::RealTime: go = clock_.real_seconds_ >= s.until; break;
         case RoutineState::Wait::Condition: go = !s.condition || s.condition(); break;
         default: break;
       }

@@ -3,22 +3,22 @@
 // holds the platform services (time, random, saved keys, resources, device, analytics).
 //
 // One frame (`step_frame`):
-//   1. time advances; 2. pending start()s; 3. physics steps: fixed_update() of every component,
-//   then each subsystem's fixed_step() (contacts are delivered there); 4. pending start()s;
-//   5. subsystems' before_update(); 6. update(); 7. routines waiting on a frame, a time or a
-//   condition resume; 8. subsystems' after_update(); 9. late_update(); 10. end-of-frame routines;
-//   11. subsystems' end_of_frame(); 12. destroyed objects and components go; 13. a pending scene
+//   1. time advances; 2. pending on_start()s; 3. physics steps: on_physics_step() of every component,
+//   then each subsystem's on_physics_step() (contacts are delivered there); 4. pending on_start()s;
+//   5. subsystems' before_frame(); 6. on_frame(); 7. routines waiting on a frame, a time or a
+//   condition resume; 8. subsystems' after_routines(); 9. after_frame(); 10. end-of-frame routines;
+//   11. subsystems' at_frame_end(); 12. destroyed objects and components go; 13. a pending scene
 //   load replaces the active scene.
 // Changes made while the objects are walked (new objects, destruction, loads) are queued and take
 // effect at the points above, never in the middle of a walk.
-#include "engine/game_object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/entity.hpp"
+#include "engine/template.hpp"
 #include "engine/random.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 #include "engine/routine.hpp"
 #include "engine/scene.hpp"
 #include "engine/subsystem.hpp"
-#include "engine/time.hpp"
+#include "engine/frame_clock.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -49,12 +49,12 @@ class Engine {
   static bool has_current();
 
   // --- Services ---
-  Time& time() { return time_; }
+  FrameClock& clock() { return clock_; }
   Random& random() { return random_; }
   Prefs& prefs() { return *prefs_; }
   void set_prefs(std::unique_ptr<Prefs> prefs);
-  Resources& resources() { return resources_; }
-  void set_resources(Resources resources) { resources_ = std::move(resources); }
+  TextResources& resources() { return resources_; }
+  void set_resources(TextResources resources) { resources_ = std::move(resources); }
   Device& device() { return *device_; }
   void set_device(std::unique_ptr<Device> device);
   Analytics& analytics() { return *analytics_; }
@@ -79,43 +79,43 @@ class Engine {
 
   // --- Objects ---
   /// A new object in the active scene (under `parent` if given). Inside a scene build or a
-  /// template copy its awake() waits until the whole batch exists.
-  GameObject& create_object(std::string name, GameObject* parent = nullptr);
+  /// template copy its on_create() waits until the whole batch exists.
+  Entity& create_entity(std::string name, Entity* parent = nullptr);
   /// Copies a template into the scene at a world position and rotation, under `parent` if given.
-  GameObject& instantiate(const Prefab& prefab, const glm::vec3& position = glm::vec3(0.0f),
-                          const glm::quat& rotation = glm::quat(1, 0, 0, 0), GameObject* parent = nullptr);
+  Entity& spawn(const Template& entity_template, const glm::vec3& position = glm::vec3(0.0f),
+                          const glm::quat& rotation = glm::quat(1, 0, 0, 0), Entity* parent = nullptr);
   /// Destroys the object (and its children) at the end of the frame, or after `delay` game seconds.
-  void destroy(GameObject& object, float delay = 0.0f);
+  void destroy(Entity& object, float delay = 0.0f);
   void destroy(Component& component);
   /// Keeps a root object (and its children) alive across scene loads.
-  void dont_destroy_on_load(GameObject& object);
+  void keep_across_scenes(Entity& object);
 
   /// First active object with this name, or null.
-  GameObject* find(std::string_view name) const;
-  GameObject* find_with_tag(std::string_view tag) const;
-  std::vector<GameObject*> find_objects_with_tag(std::string_view tag) const;
+  Entity* find(std::string_view name) const;
+  Entity* find_tagged(std::string_view tag) const;
+  std::vector<Entity*> find_all_tagged(std::string_view tag) const;
   template <typename T>
-  T* find_object_of_type(bool include_inactive = false) const {
+  T* find_first(bool include_inactive = false) const {
     for (auto* c : components_)
       if (auto* t = dynamic_cast<T*>(c); t && !c->is_destroying() &&
-                                          (include_inactive || c->is_active_and_enabled()))
+                                          (include_inactive || c->is_live()))
         return t;
     return nullptr;
   }
   template <typename T>
-  std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+  std::vector<T*> find_every(bool include_inactive = false) const {
     std::vector<T*> out;
     for (auto* c : components_)
       if (auto* t = dynamic_cast<T*>(c); t && !c->is_destroying() &&
-                                          (include_inactive || c->is_active_and_enabled()))
+                                          (include_inactive || c->is_live()))
         out.push_back(t);
     return out;
   }
   /// Every live object, in creation order.
-  std::vector<GameObject*> objects() const;
-  std::size_t object_count() const { return objects_.size(); }
+  std::vector<Entity*> entities() const;
+  std::size_t entity_count() const { return objects_.size(); }
 
-  /// Opens a batch: objects created until the matching `end_batch` are awoken together at its end.
+  /// Opens a batch: objects created until the matching `end_batch` are created together at its end.
   void begin_batch() { ++batch_depth_; }
   void end_batch();
 
@@ -128,8 +128,8 @@ class Engine {
   bool load_scene(std::string_view name);
   bool load_scene(int build_index);
   /// Loads in the background: the new scene replaces the old one on a later frame.
-  std::shared_ptr<AsyncOperation> load_scene_async(std::string_view name);
-  std::shared_ptr<AsyncOperation> load_scene_async(int build_index);
+  std::shared_ptr<SceneLoad> load_scene_in_background(std::string_view name);
+  std::shared_ptr<SceneLoad> load_scene_in_background(int build_index);
   const Scene& active_scene() const { return *active_scene_; }
 
   // --- Frames ---
@@ -151,9 +151,9 @@ class Engine {
   bool is_routine_running(RoutineId id) const;
   std::size_t running_routine_count() const;
 
-  // --- Lifecycle plumbing (used by GameObject and Component) ---
+  // --- Lifecycle plumbing (used by Entity and Component) ---
   void on_component_attached(Component& component);
-  void on_active_changed(GameObject& object, bool was_active);
+  void on_active_changed(Entity& object, bool was_active);
   void on_enabled_changed(Component& component);
 
  private:
@@ -166,31 +166,31 @@ class Engine {
   };
   struct PendingLoad {
     int build_index = -1;
-    std::shared_ptr<AsyncOperation> operation;  // null for an immediate load
+    std::shared_ptr<SceneLoad> operation;  // null for an immediate load
     int frames_left = 0;
   };
   struct DelayedDestroy {
-    WeakRef<GameObject> object;
+    WeakRef<Entity> object;
     double at = 0.0;
   };
 
-  void run_awake(GameObject& object);
+  void run_on_create(Entity& object);
   void activate_component(Component& component);
   void deactivate_component(Component& component);
   void run_pending_starts();
   void run_routines(RoutineState::Wait phase);
   void resume(RunningRoutine& routine);
   void sweep_routines();
-  void mark_destroyed(GameObject& object);
+  void mark_destroyed(Entity& object);
   void delete_destroyed();
   void process_scene_load();
   void perform_load(int build_index);
   int scene_index(std::string_view name) const;
   void for_each_active_component(void (Component::*hook)());
 
-  Time time_;
+  FrameClock clock_;
   Random random_;
-  Resources resources_;
+  TextResources resources_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<Analytics> analytics_;
@@ -198,17 +198,17 @@ class Engine {
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   std::unordered_map<std::type_index, Subsystem*> subsystem_index_;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<Entity>> objects_;
   std::vector<Component*> components_;        // creation order; walked by the frame hooks
   std::vector<WeakRef<Component>> pending_start_;
-  std::vector<WeakRef<GameObject>> pending_awake_;
+  std::vector<WeakRef<Entity>> pending_create_;
   std::vector<DelayedDestroy> delayed_destroys_;
   bool has_destroyed_ = false;
   int batch_depth_ = 0;
 
   std::vector<std::pair<std::string, SceneBuilder>> build_list_;
   std::unique_ptr<Scene> active_scene_;
-  Scene persistent_scene_{"DontDestroyOnLoad", -1};
+  Scene persistent_scene_{"Persistent", -1};
   std::vector<PendingLoad> pending_loads_;
 
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
@@ -226,7 +226,7 @@ class Engine {
 template <typename T>
 bool register_single_instance(WeakRef<T>& instance, T& self) {
   if (T* existing = instance.get(); existing && existing != &self) {
-    self.engine().destroy(self.game_object());
+    self.engine().destroy(self.entity());
     return false;
   }
   instance = &self;

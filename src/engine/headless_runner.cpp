@@ -17,17 +17,17 @@ void HeadlessRunner::step(int frames) {
 }
 
 void HeadlessRunner::run_real_seconds(double seconds) {
-  const double end = engine_.time().unscaled_time() + seconds - 1e-9;
-  while (engine_.time().unscaled_time() < end) step();
+  const double end = engine_.clock().real_seconds() + seconds - 1e-9;
+  while (engine_.clock().real_seconds() < end) step();
 }
 
 bool HeadlessRunner::run_game_seconds(double seconds, long long max_frames) {
-  const double end = engine_.time().time() + seconds - 1e-9;
+  const double end = engine_.clock().game_seconds() + seconds - 1e-9;
   for (long long i = 0; i < max_frames; ++i) {
-    if (engine_.time().time() >= end) return true;
+    if (engine_.clock().game_seconds() >= end) return true;
     step();
   }
-  return engine_.time().time() >= end;
+  return engine_.clock().game_seconds() >= end;
 }
 
 bool HeadlessRunner::run_until(const std::function<bool()>& done, long long max_frames) {

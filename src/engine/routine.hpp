@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class Time;
+class FrameClock;
 
 /// The wait a suspended routine is in. Owned by the scheduler, one per started routine.
 struct RoutineState {
@@ -29,7 +29,7 @@ struct RoutineState {
   long long wait_frame = 0;         // frame in which the wait began
   bool finished = false;
   bool cancelled = false;
-  const Time* time = nullptr;
+  const FrameClock* clock = nullptr;
   long long frame_now = 0;
 };
 

@@ -26,13 +26,13 @@ class Scene {
 };
 
 /// A scene load that finishes on a later frame.
-class AsyncOperation {
+class SceneLoad {
  public:
   /// 0 to 0.9 while loading; 1 once the new scene is active.
   float progress() const { return progress_; }
   bool is_done() const { return done_; }
   /// While false, the load stops at 0.9 and the new scene does not replace the old one.
-  bool allow_scene_activation = true;
+  bool may_activate = true;
 
  private:
   friend class Engine;

@@ -1,6 +1,6 @@
 #include "engine/transform.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -10,7 +10,7 @@
 namespace engine {
 
 Transform* Transform::parent() const {
-  GameObject* p = owner_.parent();
+  Entity* p = owner_.parent();
   return p ? &p->transform() : nullptr;
 }
 
@@ -77,9 +77,9 @@ void Transform::set_euler_angles(const glm::vec3& degrees) { set_rotation(euler_
 glm::vec3 Transform::local_euler_angles() const { return quat_to_euler(local_rotation); }
 void Transform::set_local_euler_angles(const glm::vec3& degrees) { local_rotation = euler_to_quat(degrees); }
 
-glm::vec3 Transform::lossy_scale() const {
+glm::vec3 Transform::world_scale() const {
   const Transform* p = parent();
-  return p ? p->lossy_scale() * local_scale : local_scale;
+  return p ? p->world_scale() * local_scale : local_scale;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

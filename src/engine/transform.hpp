@@ -6,19 +6,19 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 enum class Space { Self, World };
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(Entity& owner) : owner_(owner) {}
 
   glm::vec3 local_position{0.0f};
   glm::quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale{1.0f};
 
-  GameObject& game_object() const { return owner_; }
+  Entity& entity() const { return owner_; }
   /// The parent's transform, or null for a root object.
   Transform* parent() const;
 
@@ -31,7 +31,7 @@ class Transform {
   void set_euler_angles(const glm::vec3& degrees);
   glm::vec3 local_euler_angles() const;
   void set_local_euler_angles(const glm::vec3& degrees);
-  glm::vec3 lossy_scale() const;
+  glm::vec3 world_scale() const;
 
   glm::vec3 forward() const;
   glm::vec3 right() const;
@@ -54,7 +54,7 @@ class Transform {
   static glm::vec3 quat_to_euler(const glm::quat& q);
 
  private:
-  GameObject& owner_;
+  Entity& owner_;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ void CurrencyDisplay::Refresh() {
 }
 
 void CurrencyDisplay::RefreshAll(engine::Engine& engine) {
-  for (CurrencyDisplay* display : engine.find_objects_of_type<CurrencyDisplay>()) display->Refresh();
+  for (CurrencyDisplay* display : engine.find_every<CurrencyDisplay>()) display->Refresh();
 }
 
 }  // namespace frontend

@@ -16,7 +16,7 @@ class CurrencyDisplay : public engine::Component {
  public:
   engine::WeakRef<engine::Text> goldText;
 
-  void on_enable() override { Refresh(); }
+  void on_enabled() override { Refresh(); }
   void Refresh();
   /// Refreshes every currency display of the scene.
   static void RefreshAll(engine::Engine& engine);

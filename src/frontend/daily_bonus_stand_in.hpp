@@ -11,7 +11,7 @@ class DailyBonusStandIn : public engine::Component {
   int stripSteps = 0;
 
   /// The object was activated (the daily bonus's enable routine runs).
-  void on_enable() override { EnableRoutine(); }
+  void on_enabled() override { EnableRoutine(); }
   void EnableRoutine() { ++enableRoutineRuns; }
   /// One step of the reward strip's motion.
   void StripStep() { ++stripSteps; }

@@ -3,8 +3,8 @@
 namespace frontend {
 namespace {
 
-bool is_empty(const engine::WeakRef<engine::InputField>& field) {
-  const engine::InputField* f = field.get();
+bool is_empty(const engine::WeakRef<engine::TextField>& field) {
+  const engine::TextField* f = field.get();
   return !f || f->text().empty();
 }
 

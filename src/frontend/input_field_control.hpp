@@ -4,7 +4,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/input_field.hpp"
+#include "engine/ui/text_field.hpp"
 
 #include <glm/glm.hpp>
 
@@ -16,8 +16,8 @@ class InputFieldControl : public engine::Component {
   engine::WeakRef<engine::Image> iconPassword;
   glm::vec4 defultColor{0.6f, 0.65f, 0.7f, 1.0f};
   glm::vec4 activeColor{1.0f, 0.69f, 0.125f, 1.0f};
-  engine::WeakRef<engine::InputField> emailText;
-  engine::WeakRef<engine::InputField> passwordText;
+  engine::WeakRef<engine::TextField> emailText;
+  engine::WeakRef<engine::TextField> passwordText;
 
   void ClickEmail();
   void ClickPassword();

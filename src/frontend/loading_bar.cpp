@@ -7,15 +7,15 @@
 
 namespace frontend {
 
-void LoadingBar::start() {
-  if (engine::GameObject* child = game_object().find_child(kTextName))
-    loadingCount = child->get_component<engine::Text>();
-  slider = game_object().get_component<engine::Slider>();
+void LoadingBar::on_start() {
+  if (engine::Entity* child = entity().find_child(kTextName))
+    loadingCount = child->find<engine::Text>();
+  slider = entity().find<engine::Slider>();
   start_routine(PauseRoutine());
 }
 
-void LoadingBar::update() {
-  if (_isStop || engine().time().time_scale() != 1.0f) return;
+void LoadingBar::on_frame() {
+  if (_isStop || engine().clock().speed() != 1.0f) return;
   engine::Slider* s = slider.get();
   if (!s) return;
   if (!_isMax) {

@@ -20,8 +20,8 @@ class LoadingBar : public engine::Component {
   bool _isMax = false;
   bool _isStop = false;
 
-  void start() override;
-  void update() override;
+  void on_start() override;
+  void on_frame() override;
   /// Every frame: a due pause lasts 0.5 s, then clears.
   engine::Routine PauseRoutine();
 };

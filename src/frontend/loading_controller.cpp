@@ -7,7 +7,7 @@
 
 namespace frontend {
 
-void LoadingController::fixed_update() {
+void LoadingController::on_physics_step() {
   engine::Image* bar = slider.get();
   if (!bar) return;
   if (bar->fill_amount() != 1.0f) {

@@ -21,7 +21,7 @@ class LoadingController : public engine::Component {
   int value = 0;
   bool once = true;
 
-  void fixed_update() override;
+  void on_physics_step() override;
 };
 
 }  // namespace frontend

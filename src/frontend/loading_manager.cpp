@@ -6,30 +6,30 @@
 
 namespace frontend {
 
-void LoadingManager::on_enable() {
-  engine().dont_destroy_on_load(game_object());
+void LoadingManager::on_enabled() {
+  engine().keep_across_scenes(entity());
   start_routine(LoadingRoutine());
 }
 
 engine::Routine LoadingManager::LoadingRoutine() {
   if (!loading) {
     co_await engine::wait_seconds(2.0);
-    game_object().set_active(false);
+    entity().set_active(false);
     co_return;
   }
   loading = false;
   levelNumber = core::keys::kCurrentLevel.read(engine().prefs());
-  const auto operation = engine().load_scene_async(kMissionScene);
+  const auto operation = engine().load_scene_in_background(kMissionScene);
   if (!operation) {
     engine::log::error("the mission scene '{}' could not be loaded; the loading panel closes", kMissionScene);
-    game_object().set_active(false);
+    entity().set_active(false);
     co_return;
   }
   // A plain loop: an awaited temporary that owns a copy of the operation is not safe with every compiler.
   while (!operation->is_done()) co_await engine::next_frame{};
   // The mission scene brings its own loading overlay; a panel kept past this point would cover the
   // mission and catch its presses for good.
-  engine().destroy(game_object());
+  engine().destroy(entity());
 }
 
 }  // namespace frontend

@@ -20,7 +20,7 @@ class LoadingManager : public engine::Component {
   int levelNumber = 0;
 
   /// Keeps the panel's object across the scene change and starts the loading routine.
-  void on_enable() override;
+  void on_enabled() override;
   engine::Routine LoadingRoutine();
 };
 

@@ -21,8 +21,8 @@ namespace {
 
 namespace keys = core::keys;
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 bool is_blank(const std::string& text) {
@@ -34,7 +34,7 @@ bool is_blank(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // Start and the back key
 
-void MainMenuManager::start() {
+void MainMenuManager::on_start() {
   auto& prefs = engine().prefs();
   auto& analytics = engine().analytics();
 
@@ -77,8 +77,8 @@ void MainMenuManager::start() {
   }
 }
 
-void MainMenuManager::late_update() {
-  if (!engine::Input::of(engine()).get_button_down(engine::input_names::kBack)) return;
+void MainMenuManager::after_frame() {
+  if (!engine::Input::of(engine()).was_pressed(engine::input_names::kBack)) return;
   if (is_active(_gameObjects[kQuitPanel])) return;
   _QuitButton();
 }
@@ -86,13 +86,13 @@ void MainMenuManager::late_update() {
 // ---------------------------------------------------------------------------------------------
 // Panels
 
-engine::GameObject* MainMenuManager::panel(int index) const {
+engine::Entity* MainMenuManager::panel(int index) const {
   if (index < 0 || index >= kPanelCount) return nullptr;
   return _gameObjects[static_cast<std::size_t>(index)].get();
 }
 
 void MainMenuManager::EnablePanel(int index) {
-  engine::GameObject* target = panel(index);
+  engine::Entity* target = panel(index);
   if (!target) {
     engine::log::warn("the main menu has no panel {}", index);
     return;
@@ -100,20 +100,20 @@ void MainMenuManager::EnablePanel(int index) {
   EnablePanel(target);
 }
 
-void MainMenuManager::EnablePanel(engine::GameObject* target) {
+void MainMenuManager::EnablePanel(engine::Entity* target) {
   if (!target) return;
   for (const auto& ref : _gameObjects) {
-    engine::GameObject* other = ref.get();
-    if (!other || other == target || !other->active_in_hierarchy()) continue;
-    if (auto* popup = other->get_component<Popup>()) popup->set_enabled(false);
+    engine::Entity* other = ref.get();
+    if (!other || other == target || !other->active_in_tree()) continue;
+    if (auto* popup = other->find<Popup>()) popup->set_enabled(false);
   }
-  if (auto* popup = target->get_component<Popup>()) popup->set_enabled(true);
+  if (auto* popup = target->find<Popup>()) popup->set_enabled(true);
   target->set_active(true);
 }
 
-bool MainMenuManager::is_active(const engine::WeakRef<engine::GameObject>& object) const {
-  const engine::GameObject* o = object.get();
-  return o && o->active_in_hierarchy();
+bool MainMenuManager::is_active(const engine::WeakRef<engine::Entity>& object) const {
+  const engine::Entity* o = object.get();
+  return o && o->active_in_tree();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,12 +237,12 @@ void MainMenuManager::_QuickPlayButton() {
 // Store
 
 void MainMenuManager::open_store() {
-  engine::GameObject* store_panel = panel(kStorePanel);
+  engine::Entity* store_panel = panel(kStorePanel);
   if (!store_panel) {
     engine::log::warn("the main menu has no store panel");
     return;
   }
-  if (auto* popup = store_panel->get_component<Popup>()) popup->set_enabled(true);
+  if (auto* popup = store_panel->find<Popup>()) popup->set_enabled(true);
   store_panel->set_active(true);
 }
 
@@ -338,13 +338,13 @@ void MainMenuManager::_NoButton() {
 
 void MainMenuManager::LevelBack() {
   play(backClip);
-  if (LobbyStandIn* l = lobby.get(); l && l->is_active_and_enabled()) l->SetUp();
+  if (LobbyStandIn* l = lobby.get(); l && l->is_live()) l->SetUp();
 }
 
 void MainMenuManager::OnBackSound() { play(backClip); }
 
-void MainMenuManager::play(const engine::AudioClipRef& clip) {
-  if (engine::AudioSource* source = audioPlay.get(); source && clip) source->play_one_shot(clip);
+void MainMenuManager::play(const engine::SoundClipRef& clip) {
+  if (engine::SoundSource* source = audioPlay.get(); source && clip) source->play_once(clip);
 }
 
 }  // namespace frontend

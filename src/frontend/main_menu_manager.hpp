@@ -6,8 +6,8 @@
 //
 // Panels (`_gameObjects` by index): 0 name entry, 1 home, 2 weapon store, 3 settings, 4 quit
 // confirmation, 5 campaign entry, 7 multiplayer (6 is unused).
-#include "engine/audio/audio_clip.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_clip.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/statics.hpp"
@@ -17,7 +17,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace frontend {
@@ -56,28 +56,28 @@ class MainMenuManager : public engine::Component {
   static inline engine::ResettableStatic<bool> quitRequested{false};
 
   // --- Scene references ---
-  std::array<engine::WeakRef<engine::GameObject>, kPanelCount> _gameObjects{};
+  std::array<engine::WeakRef<engine::Entity>, kPanelCount> _gameObjects{};
   /// The daily bonus object (activated by the daily-bonus opening).
-  engine::WeakRef<engine::GameObject> dailyBonusManager;
-  engine::WeakRef<engine::GameObject> dailyRewardPanel;
-  engine::WeakRef<engine::GameObject> popupOffers;
-  engine::WeakRef<engine::GameObject> welcomeOffer;
-  engine::WeakRef<engine::GameObject> welcomeOffer_1;
-  engine::WeakRef<engine::GameObject> welcomeOffer_2;
-  engine::WeakRef<engine::AudioSource> bgMusic;
-  engine::WeakRef<engine::AudioSource> audioPlay;
-  engine::AudioClipRef multiPlayerClip;
-  engine::AudioClipRef offlineClip;
-  engine::AudioClipRef loadOutClip;
-  engine::AudioClipRef backClip;
-  engine::AudioClipRef settingClip;
-  engine::AudioClipRef otherClip;
-  engine::WeakRef<engine::GameObject> mainArrow;
+  engine::WeakRef<engine::Entity> dailyBonusManager;
+  engine::WeakRef<engine::Entity> dailyRewardPanel;
+  engine::WeakRef<engine::Entity> popupOffers;
+  engine::WeakRef<engine::Entity> welcomeOffer;
+  engine::WeakRef<engine::Entity> welcomeOffer_1;
+  engine::WeakRef<engine::Entity> welcomeOffer_2;
+  engine::WeakRef<engine::SoundSource> bgMusic;
+  engine::WeakRef<engine::SoundSource> audioPlay;
+  engine::SoundClipRef multiPlayerClip;
+  engine::SoundClipRef offlineClip;
+  engine::SoundClipRef loadOutClip;
+  engine::SoundClipRef backClip;
+  engine::SoundClipRef settingClip;
+  engine::SoundClipRef otherClip;
+  engine::WeakRef<engine::Entity> mainArrow;
   engine::WeakRef<DailyBonusStandIn> _dailyBonusManager;
   engine::WeakRef<engine::Text> playerName;
   engine::WeakRef<engine::Text> quickPlayText;
-  engine::WeakRef<engine::GameObject> warningMulti;
-  engine::WeakRef<engine::GameObject> lobbyObject;
+  engine::WeakRef<engine::Entity> warningMulti;
+  engine::WeakRef<engine::Entity> lobbyObject;
   int onceQuality = 0;
   engine::WeakRef<LobbyStandIn> lobby;
   /// The store panel's controller.
@@ -94,15 +94,15 @@ class MainMenuManager : public engine::Component {
       "https://apps.example.com/details?id=com.graylock.ironorchard"};
 
   /// The scene starts: lands on a panel and schedules the openings.
-  void start() override;
+  void on_start() override;
   /// The back key, after all per-frame work.
-  void late_update() override;
+  void after_frame() override;
 
   /// Switches panels: closes every other open panel that has a popup behaviour, then opens the
   /// target (panels without one stay as they are).
-  void EnablePanel(engine::GameObject* panel);
+  void EnablePanel(engine::Entity* panel);
   void EnablePanel(int index);
-  engine::GameObject* panel(int index) const;
+  engine::Entity* panel(int index) const;
   /// Opens the store at the saved "WeaponIndex".
   void StoreShow();
   /// The half-second steps that open the daily bonus, then (once) the welcome offer.
@@ -142,13 +142,13 @@ class MainMenuManager : public engine::Component {
   void UpdateAudioState() {}
 
  private:
-  void play(const engine::AudioClipRef& clip);
+  void play(const engine::SoundClipRef& clip);
   void set_quick_play_label();
   void show_player_name();
   void show_offers_popup();
   void open_store();
   void start_daily_bonus_opening();
-  bool is_active(const engine::WeakRef<engine::GameObject>& object) const;
+  bool is_active(const engine::WeakRef<engine::Entity>& object) const;
   void open_url(const std::string& url);
   std::string numbered(std::string_view base);
 };

@@ -6,9 +6,9 @@
 
 namespace frontend {
 
-void PlayManager::awake() { engine::register_single_instance(Instance, *this); }
+void PlayManager::on_create() { engine::register_single_instance(Instance, *this); }
 
-void PlayManager::update() {
+void PlayManager::on_frame() {
   for (const engine::Pointer& p : engine::Input::of(engine()).pointers()) {
     if (p.began_this_frame) {
       // Without a main camera there is no world to test the press against.
@@ -22,7 +22,7 @@ void PlayManager::update() {
 }
 
 void PlayManager::SceneLoad(std::string_view sceneName) {
-  if (auto operation = engine().load_scene_async(sceneName)) operation->allow_scene_activation = true;
+  if (auto operation = engine().load_scene_in_background(sceneName)) operation->may_activate = true;
 }
 
 }  // namespace frontend

@@ -20,8 +20,8 @@ class PlayManager : public engine::Component {
   bool _WebDemoController = false;
   bool _isButtonDown = false;
 
-  void awake() override;
-  void update() override;
+  void on_create() override;
+  void on_frame() override;
   /// Loads `sceneName` in the background; it replaces the current scene once loaded.
   void SceneLoad(std::string_view sceneName);
   void InIt() {}

@@ -12,11 +12,11 @@ void Popup::stop_motion() {
   close_.cancel();
 }
 
-void Popup::on_enable() {
+void Popup::on_enabled() {
   stop_motion();
-  engine::GameObject& panel = game_object();
+  engine::Entity& panel = entity();
   engine::Image* fade = fadeImage.get();
-  if (dropAnimation && fade) fade->game_object().set_active(true);
+  if (dropAnimation && fade) fade->entity().set_active(true);
   if (!doScaleX && !doScaleY) return;
   panel.transform().local_scale = doScaleX ? glm::vec3(0.0f, 1.0f, 1.0f) : glm::vec3(1.0f, 0.0f, 1.0f);
   if (dropAnimation && fade) fade->set_alpha(0.0f);
@@ -24,14 +24,14 @@ void Popup::on_enable() {
   unfold_ = (doScaleX ? engine::Tween::scale_x(panel, 1.0f, duration) : engine::Tween::scale_y(panel, 1.0f, duration));
   unfold_.set_delay(delay).set_ease(engine::Ease::OutBack).set_use_real_time();
   if (fade) {
-    fade_ = engine::Tween::alpha(fade->game_object(), 0.0f, duration);
+    fade_ = engine::Tween::alpha(fade->entity(), 0.0f, duration);
     fade_.set_delay(delay).set_ease(engine::Ease::Linear).set_use_real_time();
   }
 }
 
-void Popup::on_disable() {
-  engine::GameObject& panel = game_object();
-  if (!panel.active_in_hierarchy() || !dropAnimation) return;
+void Popup::on_disabled() {
+  engine::Entity& panel = entity();
+  if (!panel.active_in_tree() || !dropAnimation) return;
   stop_motion();
   engine::Image* fade = fadeImage.get();
   if (doScaleX || doScaleY) {
@@ -39,18 +39,18 @@ void Popup::on_disable() {
     unfold_.set_ease(engine::Ease::InBack).set_use_real_time();
   }
   if (fade) {
-    fade_ = engine::Tween::alpha(fade->game_object(), 1.0f, duration);
+    fade_ = engine::Tween::alpha(fade->entity(), 1.0f, duration);
     fade_.set_ease(engine::Ease::Linear).set_use_real_time();
   }
-  const engine::WeakRef<engine::GameObject> panel_ref = &panel;
+  const engine::WeakRef<engine::Entity> panel_ref = &panel;
   const engine::WeakRef<engine::Image> fade_ref = fade;
   const float fade_out = duration;
   close_ = engine::Tween::delayed_call(panel, delay, [panel_ref, fade_ref, fade_out] {
     if (engine::Image* f = fade_ref.get()) {
-      engine::Tween::alpha(f->game_object(), 0.0f, fade_out).set_use_real_time();
-      f->game_object().set_active(false);
+      engine::Tween::alpha(f->entity(), 0.0f, fade_out).set_use_real_time();
+      f->entity().set_active(false);
     }
-    if (engine::GameObject* p = panel_ref.get()) p->set_active(false);
+    if (engine::Entity* p = panel_ref.get()) p->set_active(false);
   });
   close_.set_use_real_time();
 }

@@ -22,8 +22,8 @@ class Popup : public engine::Component {
   /// Use the dimming image and the closing motion.
   bool dropAnimation = false;
 
-  void on_enable() override;
-  void on_disable() override;
+  void on_enabled() override;
+  void on_disabled() override;
 
  private:
   void stop_motion();

@@ -1,8 +1,8 @@
 #include "frontend/widget_factory.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "frontend/menu_style.hpp"
 
 namespace frontend::widgets {
@@ -30,119 +30,119 @@ ButtonLook look_of(ButtonStyle style) {
 
 }  // namespace
 
-engine::GameObject& canvas(engine::Engine& engine, std::string name, int sort_order) {
-  engine::GameObject& object = engine.create_object(std::move(name));
-  auto& c = object.add_component<engine::Canvas>();
-  c.reference_resolution = {1280.0f, 720.0f};
+engine::Entity& canvas(engine::Engine& engine, std::string name, int sort_order) {
+  engine::Entity& object = engine.create_entity(std::move(name));
+  auto& c = object.add<engine::UiRoot>();
+  c.design_size = {1280.0f, 720.0f};
   // Landscape layouts: the height decides the scale, wider screens get more room at the sides.
-  c.match_width_or_height = 1.0f;
+  c.width_height_balance = 1.0f;
   c.sort_order = sort_order;
   return object;
 }
 
-engine::GameObject& rect(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place) {
-  engine::GameObject& object = engine.create_object(std::move(name), &parent);
-  engine::RectTransform::of(object).set_layout(place.anchor, place.anchor, pivot_of(place), place.position,
+engine::Entity& rect(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place) {
+  engine::Entity& object = engine.create_entity(std::move(name), &parent);
+  engine::UiRect::of(object).set_layout(place.anchor, place.anchor, pivot_of(place), place.position,
                                                place.size);
   return object;
 }
 
-engine::GameObject& stretch(engine::Engine& engine, engine::GameObject& parent, std::string name, float inset) {
-  engine::GameObject& object = engine.create_object(std::move(name), &parent);
-  engine::RectTransform::of(object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+engine::Entity& stretch(engine::Engine& engine, engine::Entity& parent, std::string name, float inset) {
+  engine::Entity& object = engine.create_entity(std::move(name), &parent);
+  engine::UiRect::of(object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                                                {-2.0f * inset, -2.0f * inset});
   return object;
 }
 
-engine::Image& image(engine::GameObject& object, glm::vec4 color, bool catches_presses) {
-  auto& img = object.add_component<engine::Image>();
+engine::Image& image(engine::Entity& object, glm::vec4 color, bool catches_presses) {
+  auto& img = object.add<engine::Image>();
   img.color = color;
-  img.raycast_target = catches_presses;
+  img.catches_presses = catches_presses;
   return img;
 }
 
-engine::GameObject& panel(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& panel(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                           glm::vec4 color) {
-  engine::GameObject& object = rect(engine, parent, std::move(name), place);
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
   image(object, color);
   return object;
 }
 
-engine::GameObject& card(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& card(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          glm::vec4 color) {
-  engine::GameObject& object = panel(engine, parent, std::move(name), place, color);
-  object.get_component<engine::Image>()->type = engine::ImageType::Sliced;
+  engine::Entity& object = panel(engine, parent, std::move(name), place, color);
+  object.find<engine::Image>()->type = engine::ImageType::Sliced;
   return object;
 }
 
-engine::GameObject& icon(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& icon(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          std::string_view sprite, glm::vec4 color) {
-  engine::GameObject& object = rect(engine, parent, std::move(name), place);
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
   auto& img = image(object, color, false);
   img.sprite = std::string(sprite);
   img.preserve_aspect = true;
   return object;
 }
 
-engine::GameObject& fill(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec4 color,
+engine::Entity& fill(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec4 color,
                          float inset) {
-  engine::GameObject& object = stretch(engine, parent, std::move(name), inset);
+  engine::Entity& object = stretch(engine, parent, std::move(name), inset);
   image(object, color);
   return object;
 }
 
-engine::Text& label(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Text& label(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                     std::string text, int font_size, engine::TextAnchor alignment, glm::vec4 color,
                     engine::FontStyle style) {
-  engine::GameObject& object = rect(engine, parent, std::move(name), place);
-  auto& t = object.add_component<engine::Text>();
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  auto& t = object.add<engine::Text>();
   t.text = std::move(text);
   t.font_size = font_size;
   t.alignment = alignment;
   t.color = color;
   t.font_style = style;
-  t.raycast_target = false;
+  t.catches_presses = false;
   return t;
 }
 
-engine::Button& button(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Button& button(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                        std::string caption, ButtonStyle style, int font_size) {
   const ButtonLook look = look_of(style);
-  engine::GameObject& object = panel(engine, parent, std::move(name), place, look.background);
-  auto& b = object.add_component<engine::Button>();
-  engine::GameObject& caption_object = stretch(engine, object, "Label", 8.0f);
-  auto& t = caption_object.add_component<engine::Text>();
+  engine::Entity& object = panel(engine, parent, std::move(name), place, look.background);
+  auto& b = object.add<engine::Button>();
+  engine::Entity& caption_object = stretch(engine, object, "Label", 8.0f);
+  auto& t = caption_object.add<engine::Text>();
   t.text = std::move(caption);
   t.font_size = font_size;
   t.alignment = engine::TextAnchor::MiddleCenter;
   t.color = look.caption;
   t.font_style = look.style;
-  t.raycast_target = false;
+  t.catches_presses = false;
   return b;
 }
 
-engine::Text* caption_of(engine::GameObject& button_object) {
-  engine::GameObject* label_object = button_object.find_child("Label");
-  return label_object ? label_object->get_component<engine::Text>() : nullptr;
+engine::Text* caption_of(engine::Entity& button_object) {
+  engine::Entity* label_object = button_object.find_child("Label");
+  return label_object ? label_object->find<engine::Text>() : nullptr;
 }
 
-engine::GameObject& line(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& line(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          glm::vec4 color) {
-  engine::GameObject& object = rect(engine, parent, std::move(name), place);
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
   image(object, color, false);
   return object;
 }
 
-engine::GameObject& modal(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec2 card_size) {
-  engine::GameObject& scrim = fill(engine, parent, std::move(name), style::kScrim);
-  engine::GameObject& body = card(engine, scrim, "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, card_size}, style::kPanelOpaque);
+engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 card_size) {
+  engine::Entity& scrim = fill(engine, parent, std::move(name), style::kScrim);
+  engine::Entity& body = card(engine, scrim, "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, card_size}, style::kPanelOpaque);
   // An amber rule along the card's top edge marks it as the thing to deal with.
   line(engine, body, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {card_size.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   return scrim;
 }
 
-engine::GameObject& modal_card(engine::GameObject& modal_object) {
-  engine::GameObject* card = modal_object.find_child("Card");
+engine::Entity& modal_card(engine::Entity& modal_object) {
+  engine::Entity* card = modal_object.find_child("Card");
   return card ? *card : modal_object;
 }
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace frontend::widgets {
@@ -30,41 +30,41 @@ struct Place {
 enum class ButtonStyle { Primary, Secondary, Ghost, Danger };
 
 /// A root overlay canvas at the 1280x720 reference, scaled by the screen's height.
-engine::GameObject& canvas(engine::Engine& engine, std::string name, int sort_order = 0);
+engine::Entity& canvas(engine::Engine& engine, std::string name, int sort_order = 0);
 /// A laid-out empty object.
-engine::GameObject& rect(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place);
+engine::Entity& rect(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place);
 /// An object filling its parent, `inset` in from every edge.
-engine::GameObject& stretch(engine::Engine& engine, engine::GameObject& parent, std::string name, float inset = 0.0f);
+engine::Entity& stretch(engine::Engine& engine, engine::Entity& parent, std::string name, float inset = 0.0f);
 /// A plain-colour panel.
-engine::GameObject& panel(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& panel(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                           glm::vec4 color);
 /// A panel with rounded corners and a soft shadow (a sliced image): cards, dialogs, tiles.
-engine::GameObject& card(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& card(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          glm::vec4 color);
 /// An icon by sprite name ("icon_star", see engine/ui/sprites.hpp), tinted by `color`; never catches presses.
-engine::GameObject& icon(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& icon(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          std::string_view sprite, glm::vec4 color);
 /// A full-size plain-colour panel.
-engine::GameObject& fill(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec4 color,
+engine::Entity& fill(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec4 color,
                          float inset = 0.0f);
 /// Adds a plain-colour image to `object`.
-engine::Image& image(engine::GameObject& object, glm::vec4 color, bool catches_presses = true);
+engine::Image& image(engine::Entity& object, glm::vec4 color, bool catches_presses = true);
 /// A label (never catches presses).
-engine::Text& label(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Text& label(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                     std::string text, int font_size, engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft,
                     glm::vec4 color = glm::vec4(1.0f), engine::FontStyle style = engine::FontStyle::Normal);
 /// A button with a centred caption in a child named "Label".
-engine::Button& button(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Button& button(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                        std::string caption, ButtonStyle style = ButtonStyle::Secondary, int font_size = 22);
 /// The caption of a button made by `button`, or null.
-engine::Text* caption_of(engine::GameObject& button_object);
+engine::Text* caption_of(engine::Entity& button_object);
 /// A thin line (a divider or a frame edge).
-engine::GameObject& line(engine::Engine& engine, engine::GameObject& parent, std::string name, const Place& place,
+engine::Entity& line(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          glm::vec4 color);
 /// A modal dialog: a full-screen dimming scrim named `name` holding a centred card named "Card".
 /// Answers the scrim (the object to show and hide).
-engine::GameObject& modal(engine::Engine& engine, engine::GameObject& parent, std::string name, glm::vec2 card_size);
+engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 card_size);
 /// The card inside a modal made by `modal`.
-engine::GameObject& modal_card(engine::GameObject& modal_object);
+engine::Entity& modal_card(engine::Entity& modal_object);
 
 }  // namespace frontend::widgets

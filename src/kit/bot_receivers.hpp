@@ -9,7 +9,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace kit {
@@ -42,7 +42,7 @@ class BotIdentity {
 class EnemyMeshSource {
  public:
   virtual ~EnemyMeshSource() = default;
-  virtual engine::GameObject* MainMesh() const = 0;
+  virtual engine::Entity* MainMesh() const = 0;
 };
 
 }  // namespace kit

@@ -17,28 +17,28 @@ namespace {
 
 // The team of a struck character: its root's player settings, else a bot above it; none for the
 // campaign's soldiers, which are always targets.
-std::optional<Team> team_of(engine::GameObject& struck) {
-  engine::GameObject* root = &struck;
+std::optional<Team> team_of(engine::Entity& struck) {
+  engine::Entity* root = &struck;
   while (root->parent()) root = root->parent();
-  if (auto* settings = root->get_component<PlayerSettingsInfo>()) return settings->PlayerTeam();
-  if (auto* bot = struck.get_component_in_parent<BotIdentity>()) return bot->BotTeam();
+  if (auto* settings = root->find<PlayerSettingsInfo>()) return settings->PlayerTeam();
+  if (auto* bot = struck.find_above<BotIdentity>()) return bot->BotTeam();
   return std::nullopt;
 }
 
 }  // namespace
 
-kv_AutoFire* kv_AutoFire::Find(engine::Engine& engine) { return engine.find_object_of_type<kv_AutoFire>(); }
+kv_AutoFire* kv_AutoFire::Find(engine::Engine& engine) { return engine.find_first<kv_AutoFire>(); }
 
-void kv_AutoFire::on_enable() {
+void kv_AutoFire::on_enabled() {
   changeToken_ = kv_EventHub::of(engine()).ChangeWeapon.subscribe(
       [this](int gun_id) { ActualGun = kv_GameSettings::Instance().GetGunInfo(gun_id); });
 }
 
-void kv_AutoFire::on_disable() { kv_EventHub::of(engine()).ChangeWeapon.unsubscribe(changeToken_); }
+void kv_AutoFire::on_disabled() { kv_EventHub::of(engine()).ChangeWeapon.unsubscribe(changeToken_); }
 
-engine::GameObject* kv_AutoFire::camera_object() {
+engine::Entity* kv_AutoFire::camera_object() {
   if (auto* camera = PlayerCamera.get()) return camera;
-  if (auto* camera = engine::Camera::main(engine())) return &camera->game_object();
+  if (auto* camera = engine::Camera::main(engine())) return &camera->entity();
   return nullptr;
 }
 
@@ -48,14 +48,14 @@ void kv_AutoFire::show_bar(bool shown, float fill) {
 }
 
 void kv_AutoFire::reset() {
-  if (!HitSome || engine().time().time() - LastOverTime <= 0.22) return;
+  if (!HitSome || engine().clock().game_seconds() - LastOverTime <= 0.22) return;
   HitSome = false;
   show_bar(false, 0.0f);
   waitTime = 0.0f;
 }
 
 bool kv_AutoFire::ShouldFire() {
-  engine::GameObject* camera = camera_object();
+  engine::Entity* camera = camera_object();
   if (!camera) return false;
 
   float reach = ViewRange;
@@ -67,10 +67,10 @@ bool kv_AutoFire::ShouldFire() {
   }
 
   const auto& cam = camera->transform();
-  auto hit = engine::Physics::of(engine()).raycast(cam.position(), cam.forward(), reach, kAimRayLayers,
+  auto hit = engine::Physics::of(engine()).cast_ray(cam.position(), cam.forward(), reach, kAimRayLayers,
                                                    engine::QueryTriggers::Ignore);
   if (!hit || !hit->object ||
-      !(hit->object->compare_tag("BodyPart") || hit->object->compare_tag("AI") || hit->object->compare_tag("HitBox"))) {
+      !(hit->object->has_tag("BodyPart") || hit->object->has_tag("AI") || hit->object->has_tag("HitBox"))) {
     reset();
     return false;
   }
@@ -83,10 +83,10 @@ bool kv_AutoFire::ShouldFire() {
   HitSome = true;
   if (waitTime >= WaitToFireTime) {
     show_bar(false, waitTime / std::max(WaitToFireTime, 0.0001f));
-    LastOverTime = engine().time().time();
+    LastOverTime = engine().clock().game_seconds();
     return true;
   }
-  waitTime = std::min(waitTime + engine().time().delta_time(), WaitToFireTime);
+  waitTime = std::min(waitTime + engine().clock().frame_seconds(), WaitToFireTime);
   show_bar(true, WaitToFireTime > 0.0f ? waitTime / WaitToFireTime : 1.0f);
   return false;
 }

@@ -3,7 +3,7 @@
 // It fires once the aim has rested on a target for `WaitToFireTime` seconds, and then every frame
 // while it stays there; a charge bar shows the wait.
 #include "engine/component.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "weapons/kv_gun_info.hpp"
@@ -22,10 +22,10 @@ class kv_AutoFire : public engine::Component {
   float WaitToFireTime = 1.0f;
   float ViewRange = 50.0f;
   float SniperRangeMultiplier = 3.0f;
-  engine::WeakRef<engine::GameObject> BarUI;
+  engine::WeakRef<engine::Entity> BarUI;
   engine::WeakRef<engine::Image> BarImage;
   /// The player camera; the scene's main camera when not set.
-  engine::WeakRef<engine::GameObject> PlayerCamera;
+  engine::WeakRef<engine::Entity> PlayerCamera;
 
   bool HitSome = false;
   float waitTime = 0.0f;
@@ -35,13 +35,13 @@ class kv_AutoFire : public engine::Component {
   /// Whether the drawn gun should fire this frame.
   bool ShouldFire();
 
-  void on_enable() override;
-  void on_disable() override;
+  void on_enabled() override;
+  void on_disabled() override;
 
  private:
   void reset();
   void show_bar(bool shown, float fill);
-  engine::GameObject* camera_object();
+  engine::Entity* camera_object();
 
   EventToken changeToken_ = 0;
 };

@@ -7,20 +7,20 @@
 
 namespace kit {
 
-void kv_CameraShaker::awake() {
+void kv_CameraShaker::on_create() {
   OrigiPosition = transform().local_position;
   DefaultCamRot = transform().local_rotation;
   basePosition_ = writtenPosition_ = OrigiPosition;
   baseRotation_ = writtenRotation_ = DefaultCamRot;
 }
 
-void kv_CameraShaker::on_enable() {
+void kv_CameraShaker::on_enabled() {
   auto& hub = kv_EventHub::of(engine());
   shakeToken_ = hub.LocalShake.subscribe([this](float a, float d, float i, bool aim) { OnShake(a, d, i, aim); });
   postEffectToken_ = hub.PostEffectChange.subscribe([] {});
 }
 
-void kv_CameraShaker::on_disable() {
+void kv_CameraShaker::on_disabled() {
   auto& hub = kv_EventHub::of(engine());
   hub.LocalShake.unsubscribe(shakeToken_);
   hub.PostEffectChange.unsubscribe(postEffectToken_);
@@ -55,9 +55,9 @@ void kv_CameraShaker::restore() {
   rotationOffset_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void kv_CameraShaker::update() {
+void kv_CameraShaker::on_frame() {
   if (!shaking_) return;
-  const float dt = engine().time().delta_time();
+  const float dt = engine().clock().frame_seconds();
   elapsed_ += dt;
   if (elapsed_ >= duration_) {
     restore();

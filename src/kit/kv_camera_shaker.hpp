@@ -20,10 +20,10 @@ class kv_CameraShaker : public engine::Component {
   void OnShake(float amount, float duration, float intense, bool aim);
   bool shaking() const { return shaking_; }
 
-  void awake() override;
-  void on_enable() override;
-  void on_disable() override;
-  void update() override;
+  void on_create() override;
+  void on_enabled() override;
+  void on_disabled() override;
+  void on_frame() override;
 
  private:
   void restore();

@@ -2,7 +2,7 @@
 // The crosshair: its style per gun type, blocked and hidden states, a pulse on every shot, the
 // aiming state, and whether an enemy is under it. The HUD draws it from these fields.
 #include "engine/component.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
@@ -41,10 +41,10 @@ class kv_Crosshair : public engine::Component {
   void OnEnemyTargeted() { enemyTargeted = true; }
   void OnNoEnemyTargeted() { enemyTargeted = false; }
 
-  void update() override;
+  void on_frame() override;
 
  private:
-  mutable engine::WeakRef<engine::GameObject> player_;
+  mutable engine::WeakRef<engine::Entity> player_;
 };
 
 }  // namespace kit

@@ -2,7 +2,7 @@
 // The kit's event hub: the local camera shake, the ammunition kit, the round end, gun pickups and
 // weapon changes. Handlers subscribe with a token and unsubscribe with it; raising an event calls
 // every handler subscribed when it was raised that is still subscribed when its turn comes.
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
@@ -54,7 +54,7 @@ struct GunPickupEvent {
   int ID = 0;        ///< GunID of the picked-up gun
   int Clips = 0;     ///< its reserve
   int Bullets = 0;   ///< its magazine
-  engine::WeakRef<engine::GameObject> PickUp;  ///< the pickup object (not read by the gun manager)
+  engine::WeakRef<engine::Entity> PickUp;  ///< the pickup object (not read by the gun manager)
   int Value = 0;     ///< not read by the gun manager
 };
 

@@ -7,13 +7,13 @@
 
 namespace kit {
 
-void kv_GunBob::awake() { rest_ = transform().local_position; }
+void kv_GunBob::on_create() { rest_ = transform().local_position; }
 
-void kv_GunBob::update() {
-  const float dt = engine().time().delta_time();
+void kv_GunBob::on_frame() {
+  const float dt = engine().clock().frame_seconds();
   const engine::Transform* root = &transform();
   while (root->parent()) root = root->parent();
-  auto* motion = root->game_object().get_component_in_children<PlayerMotion>();
+  auto* motion = root->entity().find_below<PlayerMotion>();
   const float speed = motion ? motion->MoveSpeed() : 0.0f;
   phase_ += dt * frequency * speed;
   const float k = amplitude * intensity * std::min(speed / 4.5f, 1.6f);

@@ -18,8 +18,8 @@ class kv_GunBob : public engine::Component {
   void SetIntensity(float value) { intensity = value; }
   void SetAiming(bool value) { aiming = value; }
 
-  void awake() override;
-  void update() override;
+  void on_create() override;
+  void on_frame() override;
 
  private:
   glm::vec3 rest_{0.0f};

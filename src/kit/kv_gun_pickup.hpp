@@ -16,7 +16,7 @@ class kv_GunPickup : public engine::Component {
   float ArmDelay = 1.5f;
   bool collected = false;
 
-  void on_enable() override;
+  void on_enabled() override;
   void on_trigger_enter(engine::Collider& other) override;
   void on_trigger_stay(engine::Collider& other) override;
 

@@ -2,9 +2,9 @@
 
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -16,7 +16,7 @@
 namespace kit {
 
 std::vector<kv_HudMarker*> kv_HudMarker::FindAll(const engine::Engine& engine) {
-  return engine.find_objects_of_type<kv_HudMarker>(true);
+  return engine.find_every<kv_HudMarker>(true);
 }
 
 void kv_HudMarker::enable() { on_ = true; }
@@ -27,18 +27,18 @@ void kv_HudMarker::disable() {
 }
 
 bool kv_HudMarker::is_shown() const {
-  const engine::GameObject* icon = Icon.get();
-  return icon && icon->active_self();
+  const engine::Entity* icon = Icon.get();
+  return icon && icon->active();
 }
 
-engine::GameObject& kv_HudMarker::CreateIcon(engine::GameObject& canvas_object, std::string sprite, glm::vec2 size,
+engine::Entity& kv_HudMarker::CreateIcon(engine::Entity& canvas_object, std::string sprite, glm::vec2 size,
                                             glm::vec4 color) {
-  engine::GameObject& icon = engine().create_object(game_object().name + " Marker", &canvas_object);
-  engine::RectTransform::of(icon).set_layout({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {-1000.0f, -1000.0f}, size);
-  auto& image = icon.add_component<engine::Image>();
+  engine::Entity& icon = engine().create_entity(entity().name + " Marker", &canvas_object);
+  engine::UiRect::of(icon).set_layout({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {-1000.0f, -1000.0f}, size);
+  auto& image = icon.add<engine::Image>();
   image.sprite = std::move(sprite);
   image.color = color;
-  image.raycast_target = false;
+  image.catches_presses = false;
   if (auto* old = Icon.get(); old && owns_icon_) engine().destroy(*old);
   Icon = &icon;
   owns_icon_ = true;
@@ -47,17 +47,17 @@ engine::GameObject& kv_HudMarker::CreateIcon(engine::GameObject& canvas_object, 
 }
 
 void kv_HudMarker::show_icon(bool shown) {
-  if (engine::GameObject* icon = Icon.get(); icon && icon->active_self() != shown) icon->set_active(shown);
+  if (engine::Entity* icon = Icon.get(); icon && icon->active() != shown) icon->set_active(shown);
 }
 
-void kv_HudMarker::on_disable() { show_icon(false); }
+void kv_HudMarker::on_disabled() { show_icon(false); }
 
-void kv_HudMarker::on_destroy() {
-  if (engine::GameObject* icon = Icon.get(); icon && owns_icon_) engine().destroy(*icon);
+void kv_HudMarker::on_destroyed() {
+  if (engine::Entity* icon = Icon.get(); icon && owns_icon_) engine().destroy(*icon);
 }
 
-void kv_HudMarker::late_update() {
-  engine::GameObject* icon = Icon.get();
+void kv_HudMarker::after_frame() {
+  engine::Entity* icon = Icon.get();
   if (!icon) return;
   const engine::Camera* camera = engine::Camera::main(engine());
   if (!on_ || !camera) {
@@ -93,7 +93,7 @@ void kv_HudMarker::late_update() {
   at = glm::clamp(at, glm::vec2(EdgeMargin), glm::max(screen_size - glm::vec2(EdgeMargin), glm::vec2(EdgeMargin)));
 
   show_icon(true);
-  engine::RectTransform::of(*icon).set_screen_position(at);
+  engine::UiRect::of(*icon).set_screen_position(at);
   if (engine::Text* label = DistanceText.get()) label->text = fmt::format("{} m", static_cast<int>(std::lround(distance)));
 }
 

@@ -13,7 +13,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 class Text;
 }  // namespace engine
 
@@ -22,7 +22,7 @@ namespace kit {
 class kv_HudMarker : public engine::Component {
  public:
   /// The icon: an object under a canvas. It is shown only while the marker is on and in range.
-  engine::WeakRef<engine::GameObject> Icon;
+  engine::WeakRef<engine::Entity> Icon;
   /// Optional label showing the distance ("12 m").
   engine::WeakRef<engine::Text> DistanceText;
   /// The marked point, relative to this object's position.
@@ -47,13 +47,13 @@ class kv_HudMarker : public engine::Component {
 
   /// Makes an icon (an Image of `sprite`, `size` canvas units) under `canvas_object` and uses it;
   /// the icon goes when the marker does.
-  engine::GameObject& CreateIcon(engine::GameObject& canvas_object, std::string sprite, glm::vec2 size = {48.0f, 48.0f},
+  engine::Entity& CreateIcon(engine::Entity& canvas_object, std::string sprite, glm::vec2 size = {48.0f, 48.0f},
                                  glm::vec4 color = {1.0f, 0.75f, 0.25f, 1.0f});
 
   /// Places the icon after everything has moved this frame.
-  void late_update() override;
-  void on_disable() override;
-  void on_destroy() override;
+  void after_frame() override;
+  void on_disabled() override;
+  void on_destroyed() override;
 
  private:
   void show_icon(bool shown);

@@ -1,6 +1,6 @@
 #pragma once
 // The game's physics layers, in one place. Layers 0 to 7 follow the engine (0 default: level
-// geometry and props; 2 ignore-raycast); the game's own start at 8.
+// geometry and props; 2 ignore-ray cast); the game's own start at 8.
 #include "engine/physics/layers.hpp"
 
 namespace kit {
@@ -29,7 +29,7 @@ inline constexpr int kPickupTriggerLayer = 16;
 /// What the player's rounds and aim rays can strike: everything solid but the layers above that
 /// only sense or show.
 inline constexpr engine::LayerMask kBulletHittableLayers =
-    engine::kDefaultRaycastLayers & ~(engine::layer_bit(kEnemyMoverLayer) | engine::layer_bit(kPickupLayer) |
+    engine::kDefaultRayLayers & ~(engine::layer_bit(kEnemyMoverLayer) | engine::layer_bit(kPickupLayer) |
                                       engine::layer_bit(kCreaturePodSensorLayer) | engine::layer_bit(kGunRigLayer) |
                                       engine::layer_bit(kEffectLayer) | engine::layer_bit(kPickupTriggerLayer));
 /// The crosshair's ray (one shot's aim, the highlight, the auto-fire sensor) sees what rounds see.

@@ -5,7 +5,7 @@
 namespace kit {
 
 kv_LoadoutDisplay* kv_LoadoutDisplay::Find(engine::Engine& engine) {
-  return engine.find_object_of_type<kv_LoadoutDisplay>(true);
+  return engine.find_first<kv_LoadoutDisplay>(true);
 }
 
 void kv_LoadoutDisplay::SetSlot(int slot, int gunId, std::string name, std::string icon) {

@@ -2,40 +2,40 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "weapons/weapon_prefabs.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include <algorithm>
 
 namespace kit {
 
 kv_ObjectPool& kv_ObjectPool::of(engine::Engine& engine) {
-  if (auto* pool = engine.find_object_of_type<kv_ObjectPool>(true)) return *pool;
-  auto& object = engine.create_object("kv_ObjectPool");
-  auto& pool = object.add_component<kv_ObjectPool>();
+  if (auto* pool = engine.find_first<kv_ObjectPool>(true)) return *pool;
+  auto& object = engine.create_entity("kv_ObjectPool");
+  auto& pool = object.add<kv_ObjectPool>();
   weapons::register_effect_templates(pool);
   return pool;
 }
 
-void kv_ObjectPool::RegisterTemplate(std::string name, engine::Prefab prefab, int prewarm) {
+void kv_ObjectPool::RegisterTemplate(std::string name, engine::Template entity_template, int prewarm) {
   Entry& entry = entries_[name];
-  entry.prefab = std::move(prefab);
+  entry.entity_template = std::move(entity_template);
   for (int i = 0; i < prewarm; ++i) {
-    engine::GameObject& made = make(entry);
+    engine::Entity& made = make(entry);
     made.set_active(false);
-    made.set_parent(&game_object(), false);
+    made.set_parent(&entity(), false);
   }
 }
 
 bool kv_ObjectPool::HasTemplate(std::string_view name) const { return entries_.find(name) != entries_.end(); }
 
-engine::GameObject& kv_ObjectPool::make(Entry& entry) {
-  engine::GameObject& made = engine().instantiate(entry.prefab, transform().position());
+engine::Entity& kv_ObjectPool::make(Entry& entry) {
+  engine::Entity& made = engine().spawn(entry.entity_template, transform().position());
   entry.items.emplace_back(&made);
   return made;
 }
 
-engine::GameObject* kv_ObjectPool::Spawn(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
-                                         engine::GameObject* parent) {
+engine::Entity* kv_ObjectPool::Spawn(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
+                                         engine::Entity* parent) {
   auto it = entries_.find(name);
   if (it == entries_.end()) {
     engine::log::error("Object pool has no template named '{}'", name);
@@ -45,9 +45,9 @@ engine::GameObject* kv_ObjectPool::Spawn(std::string_view name, const glm::vec3&
   // Copies destroyed with whatever they were attached to are forgotten here.
   std::erase_if(entry.items, [](const auto& ref) { return ref.get() == nullptr || ref.get()->is_destroying(); });
 
-  engine::GameObject* object = nullptr;
+  engine::Entity* object = nullptr;
   for (auto& ref : entry.items)
-    if (!ref.get()->active_self()) { object = ref.get(); break; }
+    if (!ref.get()->active()) { object = ref.get(); break; }
   if (object) {
     object->set_parent(nullptr, false);
     object->transform().set_position(position);
@@ -62,9 +62,9 @@ engine::GameObject* kv_ObjectPool::Spawn(std::string_view name, const glm::vec3&
   return object;
 }
 
-void kv_ObjectPool::Return(engine::GameObject& object) {
+void kv_ObjectPool::Return(engine::Entity& object) {
   object.set_active(false);
-  object.set_parent(&game_object(), false);
+  object.set_parent(&entity(), false);
 }
 
 int kv_ObjectPool::CountOf(std::string_view name) const {
@@ -78,7 +78,7 @@ int kv_ObjectPool::InactiveCountOf(std::string_view name) const {
   auto it = entries_.find(name);
   if (it == entries_.end()) return 0;
   return static_cast<int>(std::count_if(it->second.items.begin(), it->second.items.end(), [](const auto& ref) {
-    return ref.get() && !ref.get()->is_destroying() && !ref.get()->active_self();
+    return ref.get() && !ref.get()->is_destroying() && !ref.get()->active();
   }));
 }
 

@@ -3,9 +3,9 @@
 // or makes a new one from the template registered under that name. Returned objects wait,
 // inactive, under the pool's object.
 #include "engine/component.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -27,15 +27,15 @@ class kv_ObjectPool : public engine::Component {
   static kv_ObjectPool& of(engine::Engine& engine);
 
   /// Adds or replaces a template and makes `prewarm` inactive copies of it now.
-  void RegisterTemplate(std::string name, engine::Prefab prefab, int prewarm = 0);
+  void RegisterTemplate(std::string name, engine::Template entity_template, int prewarm = 0);
   bool HasTemplate(std::string_view name) const;
 
   /// An object of `name`, active, at the given world pose, attached to `parent` when given
   /// (keeping that pose). Null, with an error logged, for a name without a template.
-  engine::GameObject* Spawn(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
-                            engine::GameObject* parent = nullptr);
+  engine::Entity* Spawn(std::string_view name, const glm::vec3& position, const glm::quat& rotation,
+                            engine::Entity* parent = nullptr);
   /// Puts an object back: deactivated and moved under the pool.
-  void Return(engine::GameObject& object);
+  void Return(engine::Entity& object);
 
   /// Copies of `name` that exist (active or waiting), and those waiting inactive.
   int CountOf(std::string_view name) const;
@@ -43,10 +43,10 @@ class kv_ObjectPool : public engine::Component {
 
  private:
   struct Entry {
-    engine::Prefab prefab;
-    std::vector<engine::WeakRef<engine::GameObject>> items;
+    engine::Template entity_template;
+    std::vector<engine::WeakRef<engine::Entity>> items;
   };
-  engine::GameObject& make(Entry& entry);
+  engine::Entity& make(Entry& entry);
 
   std::map<std::string, Entry, std::less<>> entries_;
 };

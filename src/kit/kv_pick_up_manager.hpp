@@ -9,7 +9,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace kit {
@@ -24,15 +24,15 @@ class kv_PickUpManager : public engine::Component {
   float ThrowSpeed = 3.0f;
 
   /// Throws a pickup of `gunId` with its reserve (`clips`, whole magazines) and magazine.
-  engine::GameObject& ThrowGun(int gunId, int clips, int bullets, const glm::vec3& position,
+  engine::Entity& ThrowGun(int gunId, int clips, int bullets, const glm::vec3& position,
                                const glm::quat& rotation, bool autoDestroy);
   /// Places a pickup that rests where it is put.
-  engine::GameObject& SpawnPickup(int gunId, int clips, int bullets, const glm::vec3& position);
+  engine::Entity& SpawnPickup(int gunId, int clips, int bullets, const glm::vec3& position);
 
   int thrown = 0;
 
  private:
-  engine::GameObject& make(int gunId, int clips, int bullets, const glm::vec3& position, const glm::quat& rotation);
+  engine::Entity& make(int gunId, int clips, int bullets, const glm::vec3& position, const glm::quat& rotation);
 };
 
 }  // namespace kit

@@ -1,14 +1,14 @@
 #include "kit/kv_player_body_part.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 
 
 namespace kit {
 namespace {
 
-engine::Component* find_receiver(const engine::GameObject& from) {
-  for (const engine::GameObject* o = &from; o; o = o->parent())
+engine::Component* find_receiver(const engine::Entity& from) {
+  for (const engine::Entity* o = &from; o; o = o->parent())
     for (const auto& c : o->components())
       if (!c->is_destroying() && dynamic_cast<PlayerDamageReceiver*>(c.get())) return c.get();
   return nullptr;
@@ -16,9 +16,9 @@ engine::Component* find_receiver(const engine::GameObject& from) {
 
 }  // namespace
 
-void kv_PlayerBodyPart::awake() {
-  game_object().tag = kTag;
-  receiver_ = find_receiver(game_object());
+void kv_PlayerBodyPart::on_create() {
+  entity().tag = kTag;
+  receiver_ = find_receiver(entity());
 }
 
 PlayerDamageReceiver* kv_PlayerBodyPart::receiver() const {
@@ -28,10 +28,10 @@ PlayerDamageReceiver* kv_PlayerBodyPart::receiver() const {
 
 void kv_PlayerBodyPart::GetDamage(float damage, const std::string& from, weapons::DamageCause cause,
                                   glm::vec3 direction, int gunId) {
-  if (!receiver_) receiver_ = find_receiver(game_object());
+  if (!receiver_) receiver_ = find_receiver(entity());
   PlayerDamageReceiver* target = receiver();
   if (!target) {
-    engine::log::warn("kv_PlayerBodyPart on \"{}\": no player damage handling above it, hit ignored", game_object().name);
+    engine::log::warn("kv_PlayerBodyPart on \"{}\": no player damage handling above it, hit ignored", entity().name);
     return;
   }
   weapons::DamageData data;

@@ -22,7 +22,7 @@ class kv_PlayerBodyPart : public engine::Component, public PlayerBodyPartReceive
                  int gunId) override;
 
   /// Tags the object "BodyPart" and finds the damage handling above it.
-  void awake() override;
+  void on_create() override;
 
  private:
   PlayerDamageReceiver* receiver() const;

@@ -1,11 +1,11 @@
 #include "kit/kv_player_controller.hpp"
 
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
@@ -71,7 +71,7 @@ float kv_PlayerController::CurrentSensitivity() const { return GunAims() ? aimSe
 
 bool kv_PlayerController::GunAims() const {
   if (AimingQuery) return AimingQuery();
-  if (!gun_manager_) gun_manager_ = game_object().get_component_in_children<weapons::kv_GunManager>(true);
+  if (!gun_manager_) gun_manager_ = entity().find_below<weapons::kv_GunManager>(true);
   const weapons::kv_GunManager* manager = gun_manager_.get();
   const weapons::kv_Gun* gun = manager ? manager->GetCurrentWeapon() : nullptr;
   return gun && gun->isAimed;
@@ -88,7 +88,7 @@ void kv_PlayerController::SetLook(float yaw_degrees, float pitch_degrees) {
   yaw_ = std::fmod(yaw_degrees, 360.0f);
   pitch_ = std::clamp(pitch_degrees, MinPitch, MaxPitch);
   transform().set_rotation(engine::Transform::euler_to_quat({0.0f, yaw_, 0.0f}));
-  if (engine::GameObject* head = Head.get())
+  if (engine::Entity* head = Head.get())
     head->transform().local_rotation = engine::Transform::euler_to_quat({pitch_, 0.0f, 0.0f});
 }
 
@@ -96,10 +96,10 @@ void kv_PlayerController::PlatformJump(float force) {
   if (std::isfinite(force)) pending_platform_jump_ = std::max(pending_platform_jump_, force);
 }
 
-void kv_PlayerController::awake() {
-  if (!Controller) Controller = game_object().get_component<engine::CharacterController>();
-  if (!Head) Head = game_object().find_child("Head");
-  if (!FootstepSource) FootstepSource = game_object().get_component<engine::AudioSource>();
+void kv_PlayerController::on_create() {
+  if (!Controller) Controller = entity().find<engine::CapsuleMover>();
+  if (!Head) Head = entity().find_child("Head");
+  if (!FootstepSource) FootstepSource = entity().find<engine::SoundSource>();
   engine::Input::of(engine());
   engine::Physics::of(engine());
   yaw_ = transform().euler_angles().y;
@@ -116,7 +116,7 @@ void kv_PlayerController::awake() {
   for (const auto& [surface, names] : footsteps.BySurface) add(names);
 }
 
-void kv_PlayerController::start() {
+void kv_PlayerController::on_start() {
   RefreshSensitivity();
   SetLook(yaw_, pitch_);
   update_head(0.0f, 0.0f);
@@ -132,19 +132,19 @@ kv_PlayerController::Intent kv_PlayerController::read_input() const {
   in.move = touch.movement;
   if (glm::length(in.move) < kDeadZone) in.move = glm::vec2(0.0f);
   in.mouse = touch.look_delta;
-  in.stick = {input.get_axis(n::kJoystickLookX), input.get_axis(n::kJoystickLookY)};
+  in.stick = {input.axis(n::kJoystickLookX), input.axis(n::kJoystickLookY)};
   in.run = touch.run_held;
   in.crouch_held = touch.crouch_held;
-  in.crouch_down = input.get_button_down(n::kCrouch);
+  in.crouch_down = input.was_pressed(n::kCrouch);
   in.jump = touch.jump_pressed;
   return in;
 }
 
-void kv_PlayerController::update() {
-  const float dt = engine().time().delta_time();
+void kv_PlayerController::on_frame() {
+  const float dt = engine().clock().frame_seconds();
   const Intent intent = read_input();
   // A frozen game (a panel open, the fail label) neither turns nor moves the player.
-  if (engine().time().time_scale() <= 0.0f || dt <= 0.0f) return;
+  if (engine().clock().speed() <= 0.0f || dt <= 0.0f) return;
   look(intent, dt);
   update_crouch(intent);
   move(intent, dt);
@@ -177,7 +177,7 @@ void kv_PlayerController::update_crouch(const Intent& intent) {
 }
 
 void kv_PlayerController::set_capsule(float height) {
-  engine::CharacterController* capsule = Controller.get();
+  engine::CapsuleMover* capsule = Controller.get();
   if (!capsule) return;
   height = std::max(height, 2.0f * Radius);
   if (capsule->radius() != Radius) capsule->set_radius(Radius);
@@ -186,15 +186,15 @@ void kv_PlayerController::set_capsule(float height) {
 }
 
 bool kv_PlayerController::has_head_room() const {
-  const engine::CharacterController* capsule = Controller.get();
+  const engine::CapsuleMover* capsule = Controller.get();
   if (!capsule) return true;
   engine::Physics& physics = engine::Physics::of(engine());
   const float r = Radius * 0.95f;
   const glm::vec3 top = transform().position() + glm::vec3(0.0f, StandHeight - Radius, 0.0f);
   for (engine::Collider* other : physics.overlap_sphere(top, r, engine::kAllLayers, engine::QueryTriggers::Ignore)) {
-    const engine::GameObject& owner = other->game_object();
-    if (other == capsule || &owner == &game_object() || owner.is_child_of(game_object())) continue;
-    if (!physics.layers_collide(game_object().layer, owner.layer)) continue;
+    const engine::Entity& owner = other->entity();
+    if (other == capsule || &owner == &entity() || owner.is_child_of(entity())) continue;
+    if (!physics.layers_collide(entity().layer, owner.layer)) continue;
     return false;
   }
   return true;
@@ -238,7 +238,7 @@ void kv_PlayerController::move(const Intent& intent, float dt) {
 
   const glm::vec3 before = transform().position();
   const bool was_grounded = grounded_;
-  if (engine::CharacterController* capsule = Controller.get(); capsule && capsule->in_world()) {
+  if (engine::CapsuleMover* capsule = Controller.get(); capsule && capsule->in_world()) {
     const unsigned flags = capsule->move({horizontal.x * dt, dy, horizontal.y * dt});
     grounded_ = (flags & engine::kCollisionBelow) != 0 && velocity_.y <= 0.0f;
     if ((flags & engine::kCollisionAbove) && velocity_.y > 0.0f) velocity_.y = 0.0f;  // bumped the head
@@ -282,7 +282,7 @@ void kv_PlayerController::update_head(float dt, float horizontal_step) {
   } else {
     bob.Offset = move_towards(bob.Offset, glm::vec2(0.0f), std::max(bob.VerticalAmount, bob.HorizontalAmount) * bob.ReturnSpeed * dt);
   }
-  if (engine::GameObject* head = Head.get())
+  if (engine::Entity* head = Head.get())
     head->transform().local_position = {bob.Offset.x, eye_height_ + bob.Offset.y, 0.0f};
 }
 
@@ -305,9 +305,9 @@ void kv_PlayerController::play_footstep() {
   const glm::vec3 origin = transform().position() + glm::vec3(0.0f, 0.3f, 0.0f);
   engine::Physics& physics = engine::Physics::of(engine());
   std::string surface = "Untagged";
-  for (const auto& hit : physics.raycast_all(origin, {0.0f, -1.0f, 0.0f}, 1.0f, engine::kDefaultRaycastLayers,
+  for (const auto& hit : physics.cast_ray_all(origin, {0.0f, -1.0f, 0.0f}, 1.0f, engine::kDefaultRayLayers,
                                              engine::QueryTriggers::Ignore)) {
-    if (hit.object == &game_object() || hit.object->is_child_of(game_object())) continue;
+    if (hit.object == &entity() || hit.object->is_child_of(entity())) continue;
     surface = hit.object->tag;
     break;
   }
@@ -316,12 +316,12 @@ void kv_PlayerController::play_footstep() {
   last_surface_ = surface;
   if (clips.empty()) return;
   last_footstep_ = clips[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(clips.size())))];
-  engine::AudioSource* source = FootstepSource.get();
+  engine::SoundSource* source = FootstepSource.get();
   if (!source) return;
   auto it = footstep_clips_.find(last_footstep_);
   if (it == footstep_clips_.end())  // settings changed after waking
-    it = footstep_clips_.emplace(last_footstep_, engine::make_audio_clip(last_footstep_, footsteps.ClipLength)).first;
-  source->play_one_shot(it->second, crouched_ ? footsteps.CrouchVolume : footsteps.Volume);
+    it = footstep_clips_.emplace(last_footstep_, engine::make_sound_clip(last_footstep_, footsteps.ClipLength)).first;
+  source->play_once(it->second, crouched_ ? footsteps.CrouchVolume : footsteps.Volume);
 }
 
 }  // namespace kit

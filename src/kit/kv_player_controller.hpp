@@ -1,6 +1,6 @@
 #pragma once
 // The first-person controller of the local player: walks, runs, crouches and jumps a capsule
-// (engine::CharacterController) through the level, and turns the body (yaw) and the head (pitch)
+// (engine::CapsuleMover) through the level, and turns the body (yaw) and the head (pitch)
 // with the saved look sensitivity.
 //
 // Rig it expects (kit::build_player makes it): the controller on the player's root object, whose
@@ -11,7 +11,7 @@
 // clamped to length 1); look from "Mouse X"/"Mouse Y" (touch drags arrive there too: one unit turns
 // the view by `sensitivity` degrees) and "Joystick Look X"/"Joystick Look Y" (a held stick, -1 to 1);
 // the buttons "Run", "Crouch" and "Jump".
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "kit/player_motion.hpp"
@@ -28,9 +28,9 @@ class kv_GunManager;
 }
 
 namespace engine {
-class AudioSource;
-class CharacterController;
-class GameObject;
+class SoundSource;
+class CapsuleMover;
+class Entity;
 }  // namespace engine
 
 namespace kit {
@@ -131,10 +131,10 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   bool isControlable = true;
 
   /// The head ("Head" child when not set) and the capsule (on this object when not set).
-  engine::WeakRef<engine::GameObject> Head;
-  engine::WeakRef<engine::CharacterController> Controller;
+  engine::WeakRef<engine::Entity> Head;
+  engine::WeakRef<engine::CapsuleMover> Controller;
   /// Plays the footsteps (one on this object is taken when not set; none: steps are only counted).
-  engine::WeakRef<engine::AudioSource> FootstepSource;
+  engine::WeakRef<engine::SoundSource> FootstepSource;
 
   // --- Reading ---
   PlayerState State() const { return state_; }
@@ -165,9 +165,9 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   /// Throws the player up at `force` metres per second (a jump platform).
   void PlatformJump(float force);
 
-  void awake() override;
-  void start() override;
-  void update() override;
+  void on_create() override;
+  void on_start() override;
+  void on_frame() override;
 
  private:
   struct Intent {
@@ -202,7 +202,7 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   float pending_platform_jump_ = 0.0f;
   float stride_left_ = 0.0f;
   int footstep_count_ = 0;
-  std::map<std::string, engine::AudioClipRef, std::less<>> footstep_clips_;
+  std::map<std::string, engine::SoundClipRef, std::less<>> footstep_clips_;
   std::string last_footstep_;
   std::string last_surface_;
 };

@@ -1,9 +1,9 @@
 #include "kit/kv_player_damage.hpp"
 
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -23,10 +23,10 @@ kv_PlayerDamage::kv_PlayerDamage() {
   expose_field(kHealthField, health);
   expose_field(kMaxHealthField, maxHealth);
   for (const char* name : {"player_hit_1", "player_hit_2", "player_hit_3"})
-    HitsSound.push_back(engine::make_audio_clip(name, 0.4f));
+    HitsSound.push_back(engine::make_sound_clip(name, 0.4f));
 }
 
-void kv_PlayerDamage::awake() {
+void kv_PlayerDamage::on_create() {
   ResetSpawnProtection();
   // The clip library is how the client learns which samples the scene needs.
   engine::Audio& audio = engine::Audio::of(engine());
@@ -34,10 +34,10 @@ void kv_PlayerDamage::awake() {
     if (clip) clip = audio.add_clip(clip->name(), clip->length());
 }
 
-void kv_PlayerDamage::ResetSpawnProtection() { spawn_time_ = engine().time().time(); }
+void kv_PlayerDamage::ResetSpawnProtection() { spawn_time_ = engine().clock().game_seconds(); }
 
 bool kv_PlayerDamage::IsSpawnProtected() const {
-  return engine().time().time() < spawn_time_ + static_cast<double>(SpawnProtectionTime);
+  return engine().clock().game_seconds() < spawn_time_ + static_cast<double>(SpawnProtectionTime);
 }
 
 void kv_PlayerDamage::OnEnemyDamage(float damage, glm::vec3 direction, int weaponId) {
@@ -57,9 +57,9 @@ void kv_PlayerDamage::apply_hit(float damage, glm::vec3 from, int gun_id, const 
 
   if (!HitsSound.empty()) {
     const auto& clip = HitsSound[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(HitsSound.size())))];
-    if (clip) engine::AudioSource::play_clip_at_point(engine(), clip, transform().position(), HitSoundVolume);
+    if (clip) engine::SoundSource::play_at(engine(), clip, transform().position(), HitSoundVolume);
   }
-  last_hit_ = HitInfo{true, from, engine().time().time(), damage, gun_id, attacker};
+  last_hit_ = HitInfo{true, from, engine().clock().game_seconds(), damage, gun_id, attacker};
   kv_EventHub::of(engine()).LocalShake.raise(1.0f, HitShakeDuration, HitShakeIntensity, false);
 
   if (health > 0.0f) health -= damage;
@@ -108,8 +108,8 @@ void kv_PlayerDamage::Die() {
   if (dead_) return;
   dead_ = true;
   health = 0.0f;
-  if (auto* bar = game_object().get_component<mission::HealthBar>()) bar->OnDeath();
-  if (auto* controller = game_object().get_component<kv_PlayerController>()) controller->isControlable = false;
+  if (auto* bar = entity().find<mission::HealthBar>()) bar->OnDeath();
+  if (auto* controller = entity().find<kv_PlayerController>()) controller->isControlable = false;
   UpdateUI();
   onDeath.invoke();
 }
@@ -124,7 +124,7 @@ float kv_PlayerDamage::HitAngle() const {
 
 float kv_PlayerDamage::HitIndicatorAlpha() const {
   if (!last_hit_.Valid || HitIndicatorDuration <= 0.0f) return 0.0f;
-  const double age = engine().time().time() - last_hit_.Time;
+  const double age = engine().clock().game_seconds() - last_hit_.Time;
   return std::clamp(1.0f - static_cast<float>(age) / HitIndicatorDuration, 0.0f, 1.0f);
 }
 

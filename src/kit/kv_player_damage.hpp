@@ -6,7 +6,7 @@
 //
 // The health is the named field "health" (and the maximum "maxHealth"), so the player's health
 // bar follows it through a RemoteFloatHealth.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/ui_event.hpp"
@@ -55,7 +55,7 @@ class kv_PlayerDamage : public engine::Component, public mission::RemoteFieldSou
   bool isSinglePlayer = true;
 
   /// One of these plays at the player's position on every hit.
-  std::vector<engine::AudioClipRef> HitsSound;
+  std::vector<engine::SoundClipRef> HitsSound;
   float HitSoundVolume = 1.0f;
   /// Seconds the damage indicator shows a hit, fading out.
   float HitIndicatorDuration = 1.5f;
@@ -98,7 +98,7 @@ class kv_PlayerDamage : public engine::Component, public mission::RemoteFieldSou
   /// Refreshes the display and tells the listeners.
   void UpdateUI();
 
-  void awake() override;
+  void on_create() override;
 
  private:
   void apply_hit(float damage, glm::vec3 from, int gun_id, const std::string& attacker);

@@ -9,7 +9,7 @@
 namespace kit {
 
 kv_PlayerInterface* kv_PlayerInterface::Find(engine::Engine& engine) {
-  return engine.find_object_of_type<kv_PlayerInterface>(true);
+  return engine.find_first<kv_PlayerInterface>(true);
 }
 
 void kv_PlayerInterface::UpdateWeapon(const weapons::kv_Gun& gun) {
@@ -33,7 +33,7 @@ void kv_PlayerInterface::UpdateWeapon(const weapons::kv_Gun& gun) {
 }
 
 void kv_PlayerInterface::ShowLeftMessage(std::string text) {
-  messages_.push_back({std::move(text), engine().time().time()});
+  messages_.push_back({std::move(text), engine().clock().game_seconds()});
   while (messages_.size() > maxLeftMessages) messages_.pop_front();
 }
 
@@ -42,8 +42,8 @@ void kv_PlayerInterface::SetFireModeText(std::string text) {
   if (auto* t = FireModeWidget.get()) t->text = fireModeText;
 }
 
-void kv_PlayerInterface::update() {
-  const double now = engine().time().time();
+void kv_PlayerInterface::on_frame() {
+  const double now = engine().clock().game_seconds();
   while (!messages_.empty() && now - messages_.front().shownAt > leftMessageTime) messages_.pop_front();
 }
 

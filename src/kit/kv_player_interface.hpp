@@ -52,7 +52,7 @@ class kv_PlayerInterface : public engine::Component {
 
   const std::deque<LeftMessage>& LeftMessages() const { return messages_; }
 
-  void update() override;
+  void on_frame() override;
 
  private:
   std::deque<LeftMessage> messages_;

@@ -15,8 +15,8 @@ void kv_Recoil::SetRecoil(float amount, float speed) {
   ++shots;
 }
 
-void kv_Recoil::update() {
-  const float dt = engine().time().delta_time();
+void kv_Recoil::on_frame() {
+  const float dt = engine().clock().frame_seconds();
   const float keep = std::exp(-speed_ * 4.0f * dt);
   kick_ *= keep;
   yaw_ *= keep;

@@ -17,7 +17,7 @@ class kv_Recoil : public engine::Component {
   float CurrentKick() const { return kick_; }
   int shots = 0;
 
-  void update() override;
+  void on_frame() override;
 
  private:
   float kick_ = 0.0f;

@@ -7,10 +7,10 @@
 
 namespace kit {
 
-void kv_SwaySmoother::awake() { rest_ = transform().local_position; }
+void kv_SwaySmoother::on_create() { rest_ = transform().local_position; }
 
-void kv_SwaySmoother::update() {
-  const float dt = engine().time().delta_time();
+void kv_SwaySmoother::on_frame() {
+  const float dt = engine().clock().frame_seconds();
   const glm::vec2 look = engine::Input::of(engine()).touch_controls().look_delta;
   const float sx = std::clamp(-look.x * amount, -maximumSway, maximumSway);
   const float sy = std::clamp(-look.y * amount, -maximumSway, maximumSway);

@@ -14,8 +14,8 @@ class kv_SwaySmoother : public engine::Component {
   float movementAmount = 0.02f;
   float maximumSway = 0.06f;
 
-  void awake() override;
-  void update() override;
+  void on_create() override;
+  void on_frame() override;
 
  private:
   glm::vec3 rest_{0.0f};

@@ -8,7 +8,7 @@
 namespace kit {
 
 kv_TouchControls* kv_TouchControls::Find(engine::Engine& engine) {
-  return engine.find_object_of_type<kv_TouchControls>(true);
+  return engine.find_first<kv_TouchControls>(true);
 }
 
 bool kv_TouchControls::FireHeld() const { return engine::Input::of(engine()).touch_controls().fire_held; }
@@ -17,7 +17,7 @@ bool kv_TouchControls::AimState() const {
   return aimToggles ? aimToggled_ : engine::Input::of(engine()).touch_controls().aim;
 }
 
-void kv_TouchControls::update() {
+void kv_TouchControls::on_frame() {
   const engine::TouchControlsState& touch = engine::Input::of(engine()).touch_controls();
   if (touch.aim_pressed) aimToggled_ = !aimToggled_;
   if (touch.grenade_action && engine().prefs().get_int("Grenade") >= 1) weapons::kv_GunManager::RequestGrenade();

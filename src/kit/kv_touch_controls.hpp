@@ -25,7 +25,7 @@ class kv_TouchControls : public engine::Component {
   HubEvent<> FireTap;
   HubEvent<> ReloadTap;
 
-  void update() override;
+  void on_frame() override;
 
  private:
   bool aimToggled_ = false;

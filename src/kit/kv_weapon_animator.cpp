@@ -9,7 +9,7 @@
 
 namespace kit {
 
-weapons::kv_Gun* kv_WeaponAnimator::gun() const { return game_object().get_component<weapons::kv_Gun>(); }
+weapons::kv_Gun* kv_WeaponAnimator::gun() const { return entity().find<weapons::kv_Gun>(); }
 
 void kv_WeaponAnimator::play(const char* state) {
   auto* animator = model.get();
@@ -47,7 +47,7 @@ float kv_WeaponAnimator::KnifeFire(bool /*quickFire*/) {
 
 float kv_WeaponAnimator::GrenadeThrow(bool fastFire) {
   play("Throw");
-  if (auto* g = gun(); g && g->ThrowByAnimation && is_active_and_enabled())
+  if (auto* g = gun(); g && g->ThrowByAnimation && is_live())
     start_routine(ReleaseRoutine(fastFire));
   return throwLength;
 }
@@ -68,7 +68,7 @@ void kv_WeaponAnimator::Reload(float /*duration*/) {
 void kv_WeaponAnimator::SplitReload(float secondsPerRound, int rounds) {
   ++reloads;
   if (splitRoutine_) stop_routine(splitRoutine_);
-  splitRoutine_ = is_active_and_enabled() ? start_routine(SplitRoutine(secondsPerRound, rounds)) : 0;
+  splitRoutine_ = is_live() ? start_routine(SplitRoutine(secondsPerRound, rounds)) : 0;
   // A gun drawn without its animator running still finishes its reload.
   if (!splitRoutine_)
     if (auto* g = gun()) g->FinishReload();
@@ -102,6 +102,6 @@ void kv_WeaponAnimator::CancelReload() {
   }
 }
 
-void kv_WeaponAnimator::on_disable() { splitRoutine_ = 0; }
+void kv_WeaponAnimator::on_disabled() { splitRoutine_ = 0; }
 
 }  // namespace kit

@@ -48,7 +48,7 @@ class kv_WeaponAnimator : public engine::Component {
   int fires = 0;
   int reloads = 0;
 
-  void on_disable() override;
+  void on_disabled() override;
 
  private:
   weapons::kv_Gun* gun() const;

@@ -6,7 +6,7 @@
 namespace kit {
 
 kv_WeaponSwitcher* kv_WeaponSwitcher::Find(engine::Engine& engine) {
-  return engine.find_object_of_type<kv_WeaponSwitcher>(true);
+  return engine.find_first<kv_WeaponSwitcher>(true);
 }
 
 void kv_WeaponSwitcher::ShowPreview(const std::string& icon) {
@@ -15,12 +15,12 @@ void kv_WeaponSwitcher::ShowPreview(const std::string& icon) {
 }
 
 void kv_WeaponSwitcher::OnNext() {
-  if (auto* manager = engine().find_object_of_type<weapons::kv_GunManager>(); manager && manager->CanSwich)
+  if (auto* manager = engine().find_first<weapons::kv_GunManager>(); manager && manager->CanSwich)
     manager->SwitchNext();
 }
 
 void kv_WeaponSwitcher::OnPrevious() {
-  if (auto* manager = engine().find_object_of_type<weapons::kv_GunManager>(); manager && manager->CanSwich)
+  if (auto* manager = engine().find_first<weapons::kv_GunManager>(); manager && manager->CanSwich)
     manager->SwitchPrevious();
 }
 

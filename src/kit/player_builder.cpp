@@ -1,13 +1,13 @@
 #include "kit/player_builder.hpp"
 
-#include "engine/audio/audio_listener.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/listener.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/entity.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "kit/kv_camera_shaker.hpp"
 #include "kit/kv_layers.hpp"
@@ -23,71 +23,71 @@
 namespace kit {
 namespace {
 
-void set_layer(engine::GameObject& object, int layer) {
+void set_layer(engine::Entity& object, int layer) {
   object.layer = layer;
-  for (engine::GameObject* child : object.children()) set_layer(*child, layer);
+  for (engine::Entity* child : object.children()) set_layer(*child, layer);
 }
 
 // The health readout at the bottom centre of the screen: a framed bar with the number on it.
 void build_health_display(engine::Engine& engine, kv_PlayerDamage& damage) {
-  engine::GameObject& canvas = mission::ensure_health_canvas(engine);
-  engine::GameObject* display = canvas.find_child(kPlayerHealthDisplayName);
+  engine::Entity& canvas = mission::ensure_health_canvas(engine);
+  engine::Entity* display = canvas.find_child(kPlayerHealthDisplayName);
   if (!display) {
-    display = &engine.create_object(kPlayerHealthDisplayName, &canvas);
-    engine::RectTransform::of(*display).set_layout({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {260.0f, 22.0f});
-    auto& frame = display->add_component<engine::Image>();
+    display = &engine.create_entity(kPlayerHealthDisplayName, &canvas);
+    engine::UiRect::of(*display).set_layout({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 22.0f}, {260.0f, 22.0f});
+    auto& frame = display->add<engine::Image>();
     frame.color = {0.08f, 0.10f, 0.13f, 0.8f};
-    frame.raycast_target = false;
+    frame.catches_presses = false;
 
-    engine::GameObject& fill_object = engine.create_object("Fill", display);
-    engine::RectTransform::of(fill_object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-6.0f, -6.0f});
-    auto& fill = fill_object.add_component<engine::Image>();
+    engine::Entity& fill_object = engine.create_entity("Fill", display);
+    engine::UiRect::of(fill_object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-6.0f, -6.0f});
+    auto& fill = fill_object.add<engine::Image>();
     fill.color = mission::kPlayerHealthColor;
     fill.type = engine::ImageType::Filled;
     fill.fill_method = engine::FillMethod::Horizontal;
-    fill.raycast_target = false;
+    fill.catches_presses = false;
 
-    engine::GameObject& text_object = engine.create_object("Value", display);
-    engine::RectTransform::of(text_object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    auto& text = text_object.add_component<engine::Text>();
+    engine::Entity& text_object = engine.create_entity("Value", display);
+    engine::UiRect::of(text_object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto& text = text_object.add<engine::Text>();
     text.color = glm::vec4(1.0f);
     text.font_size = 16;
     text.font_style = engine::FontStyle::Bold;
     text.alignment = engine::TextAnchor::MiddleCenter;
-    text.raycast_target = false;
+    text.catches_presses = false;
   }
-  if (engine::GameObject* fill = display->find_child("Fill")) damage.HealthFill = fill->get_component<engine::Image>();
-  if (engine::GameObject* value = display->find_child("Value")) damage.HealthText = value->get_component<engine::Text>();
+  if (engine::Entity* fill = display->find_child("Fill")) damage.HealthFill = fill->find<engine::Image>();
+  if (engine::Entity* value = display->find_child("Value")) damage.HealthText = value->find<engine::Text>();
   damage.UpdateUI();
 }
 
-void build_player_object(engine::GameObject& root) {
+void build_player_object(engine::Entity& root) {
   engine::Engine& engine = root.engine();
   root.tag = kPlayerTag;
 
-  auto& capsule = root.add_component<engine::CharacterController>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
-  capsule.set_step_offset(engine::CharacterController::kDefaultStepOffset);
-  auto& steps = root.add_component<engine::AudioSource>();
+  auto& capsule = root.add<engine::CapsuleMover>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+  capsule.set_step_height(engine::CapsuleMover::kDefaultStepHeight);
+  auto& steps = root.add<engine::SoundSource>();
   steps.set_spatial_blend(0.0f);  // the player's own steps are heard from inside the head
 
-  engine::GameObject& head = engine.create_object(kHeadName, &root);
+  engine::Entity& head = engine.create_entity(kHeadName, &root);
   head.transform().local_position = {0.0f, 1.65f, 0.0f};
 
-  engine::GameObject& camera_object = engine.create_object(kPlayerCameraName, &head);
+  engine::Entity& camera_object = engine.create_entity(kPlayerCameraName, &head);
   camera_object.tag = std::string(engine::Camera::kMainCameraTag);
-  auto& camera = camera_object.add_component<engine::Camera>();
+  auto& camera = camera_object.add<engine::Camera>();
   camera.set_field_of_view(kPlayerFieldOfView);
   camera.set_near_clip_plane(kPlayerNearClip);
-  camera_object.add_component<engine::AudioListener>();
+  camera_object.add<engine::Listener>();
 
-  auto& controller = root.add_component<kv_PlayerController>();
+  auto& controller = root.add<kv_PlayerController>();
   controller.Head = &head;
   controller.Controller = &capsule;
   controller.FootstepSource = &steps;
 
-  auto& damage = root.add_component<kv_PlayerDamage>();
+  auto& damage = root.add<kv_PlayerDamage>();
 
-  auto& bar = root.add_component<mission::HealthBar>();
+  auto& bar = root.add<mission::HealthBar>();
   bar.healthLink = mission::RemoteFloatHealth(&damage, kv_PlayerDamage::kHealthField);
   bar.HealthbarPrefab = mission::health_bar_template(mission::kPlayerHealthColor);
   bar.yOffset = 2.1f;
@@ -101,19 +101,19 @@ void build_player_object(engine::GameObject& root) {
 
   weapons::build_gun_rig(camera_object);
   // The rig brings the camera shaker and the network copy; the player needs exactly one of each.
-  if (!camera_object.get_component<kv_CameraShaker>()) camera_object.add_component<kv_CameraShaker>();
-  if (!root.get_component_in_children<kv_PlayerSync>(true)) root.add_component<kv_PlayerSync>();
+  if (!camera_object.find<kv_CameraShaker>()) camera_object.add<kv_CameraShaker>();
+  if (!root.find_below<kv_PlayerSync>(true)) root.add<kv_PlayerSync>();
 
   build_health_display(engine, damage);
 }
 
 }  // namespace
 
-engine::Prefab player_prefab() { return engine::Prefab(kPlayerName, build_player_object); }
+engine::Template player_template() { return engine::Template(kPlayerName, build_player_object); }
 
-engine::GameObject& build_player(engine::Engine& engine, glm::vec3 position, float yaw) {
-  engine::GameObject& player =
-      engine.instantiate(player_prefab(), position, engine::Transform::euler_to_quat({0.0f, yaw, 0.0f}));
+engine::Entity& build_player(engine::Engine& engine, glm::vec3 position, float yaw) {
+  engine::Entity& player =
+      engine.spawn(player_template(), position, engine::Transform::euler_to_quat({0.0f, yaw, 0.0f}));
   if (mission::GameplayController* mission = mission::GameplayController::Instance.get()) mission->FindPlayer(player);
   return player;
 }

@@ -3,21 +3,21 @@
 // guns and takes the enemies' hits.
 //
 //   Player            tag "Player", layer kit::kPlayerLayer; origin at the feet.
-//     CharacterController (radius 0.35, height 1.8), AudioSource (footsteps), kv_PlayerController,
+//     CapsuleMover (radius 0.35, height 1.8), SoundSource (footsteps), kv_PlayerController,
 //     kv_PlayerDamage (health 100, spawn protection 2 s), HealthBar (linked to "health")
 //     Head            eye height, pitch and head bob (moved by the controller)
-//       MainCamera    tag "MainCamera": Camera (65 degrees), AudioListener, and the gun rig
+//       MainCamera    tag "MainCamera": Camera (65 degrees), Listener, and the gun rig
 //                     (weapons::build_gun_rig: the guns, the camera shaker, the scene's weapon HUD)
 //
 // The player's display (a small health readout) sits on the canvas tagged "HealthCanvas", which is
 // built when the scene has none.
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 #include <glm/glm.hpp>
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace kit {
@@ -32,9 +32,9 @@ inline constexpr const char* kPlayerCameraName = "MainCamera";
 inline constexpr const char* kPlayerHealthDisplayName = "PlayerHealth";
 
 /// The player template that the player spawner copies (at its own position and rotation).
-engine::Prefab player_prefab();
+engine::Template player_template();
 /// Creates the player at `position` (the feet) facing `yaw` degrees about +Y, hands it to the
 /// mission controller when there is one, and answers the player object.
-engine::GameObject& build_player(engine::Engine& engine, glm::vec3 position, float yaw);
+engine::Entity& build_player(engine::Engine& engine, glm::vec3 position, float yaw);
 
 }  // namespace kit

@@ -3,21 +3,21 @@
 // above its centre, named after the template.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace mission {
 
 class CompleteController : public engine::Component {
  public:
-  engine::Prefab completePopup;
+  engine::Template completePopup;
   /// The copy made at start.
-  engine::WeakRef<engine::GameObject> popupInstance;
+  engine::WeakRef<engine::Entity> popupInstance;
 
-  void start() override;
+  void on_start() override;
 };
 
 }  // namespace mission

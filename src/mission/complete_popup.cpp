@@ -20,15 +20,15 @@ void set_text(const engine::WeakRef<engine::Text>& text, const std::string& valu
 
 }  // namespace
 
-void CompletePopup::awake() { engine::register_single_instance(Instance, *this); }
+void CompletePopup::on_create() { engine::register_single_instance(Instance, *this); }
 
-void CompletePopup::start() {
+void CompletePopup::on_start() {
   const engine::Prefs& prefs = engine().prefs();
   levelNumber = keys::kCurrentLevel.read(prefs);
   if (levelNumber >= GameplayController::kSlotCount) levelNumber = keys::kLevelIndex.read(prefs);
 }
 
-void CompletePopup::on_enable() {
+void CompletePopup::on_enabled() {
   if (isShown || Instance.get() != this) return;
   isShown = true;
   ShowSheet();

@@ -29,10 +29,10 @@ class CompletePopup : public engine::Component {
   /// Whether this popup paid the mission (false when it only showed the controller's payment).
   bool PaidHere() const { return paidHere_; }
 
-  void awake() override;
-  void start() override;
+  void on_create() override;
+  void on_start() override;
   /// Scores the mission the first time the popup is shown.
-  void on_enable() override;
+  void on_enabled() override;
 
  private:
   void ShowSheet();

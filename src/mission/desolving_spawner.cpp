@@ -2,24 +2,24 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
 
 #include <algorithm>
 
 namespace mission {
 
-void DesolvingSpawner::start() {
-  auto* renderer = game_object().get_component_in_children<engine::MeshRenderer>(true);
+void DesolvingSpawner::on_start() {
+  auto* renderer = entity().find_below<engine::MeshView>(true);
   if (!renderer || !renderer->material()) {
-    engine::log::error("DesolvingSpawner \"{}\": no mesh renderer material to fade", game_object().name);
+    engine::log::error("DesolvingSpawner \"{}\": no mesh renderer material to fade", entity().name);
     return;
   }
-  renderer->material();  // this renderer's own copy, so the fade touches no other body
-  m_Mat = renderer->shared_materials().front();
+  renderer->material();  // this drawable's own copy, so the fade touches no other body
+  m_Mat = renderer->assigned_materials().front();
 }
 
-void DesolvingSpawner::update() {
-  m_fTime = std::max(0.0f, m_fTime - m_fDestruktionSpeed * engine().time().delta_time());
+void DesolvingSpawner::on_frame() {
+  m_fTime = std::max(0.0f, m_fTime - m_fDestruktionSpeed * engine().clock().frame_seconds());
   if (m_Mat) m_Mat->set_float(kProperty, m_fTime);
 }
 

@@ -1,18 +1,18 @@
 #include "mission/destroy_enemies.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 
 namespace mission {
 
-void DestroyEnemies::start() {
-  auto* skinned = game_object().get_component_in_children<engine::SkinnedMeshRenderer>(true);
+void DestroyEnemies::on_start() {
+  auto* skinned = entity().find_below<engine::SkinnedMeshView>(true);
   if (!skinned || !skinned->material()) {
-    engine::log::error("DestroyEnemies \"{}\": no skinned mesh material", game_object().name);
+    engine::log::error("DestroyEnemies \"{}\": no skinned mesh material", entity().name);
     return;
   }
-  m_Mat = skinned->shared_materials().front();
+  m_Mat = skinned->assigned_materials().front();
 }
 
 }  // namespace mission

@@ -12,7 +12,7 @@ class DestroyEnemies : public engine::Component {
   engine::MaterialRef m_Mat;
   float m_fTime = 0.0f;
 
-  void start() override;
+  void on_start() override;
 };
 
 }  // namespace mission

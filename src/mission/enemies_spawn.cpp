@@ -5,15 +5,15 @@
 
 namespace mission {
 
-void EnemiesSpawn::start() { start_routine(SpawnAtEndOfFrame()); }
+void EnemiesSpawn::on_start() { start_routine(SpawnAtEndOfFrame()); }
 
 engine::Routine EnemiesSpawn::SpawnAtEndOfFrame() {
   co_await engine::end_of_frame{};
   if (!barrelPrefab.valid()) {
-    engine::log::error("EnemiesSpawn \"{}\": no template to spawn; nothing created", game_object().name);
+    engine::log::error("EnemiesSpawn \"{}\": no template to spawn; nothing created", entity().name);
     co_return;
   }
-  barrelInstance = &engine().instantiate(barrelPrefab, transform().position(), transform().rotation());
+  barrelInstance = &engine().spawn(barrelPrefab, transform().position(), transform().rotation());
 }
 
 }  // namespace mission

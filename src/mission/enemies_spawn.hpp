@@ -3,18 +3,18 @@
 // first frame, after every other start step has run.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 namespace mission {
 
 class EnemiesSpawn : public engine::Component {
  public:
   /// The created object.
-  engine::WeakRef<engine::GameObject> barrelInstance;
-  engine::Prefab barrelPrefab;
+  engine::WeakRef<engine::Entity> barrelInstance;
+  engine::Template barrelPrefab;
 
   /// Waits for the end of the frame, then creates the copy (an error and nothing without a template).
-  void start() override;
+  void on_start() override;
 
  private:
   engine::Routine SpawnAtEndOfFrame();

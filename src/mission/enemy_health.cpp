@@ -1,7 +1,7 @@
 #include "mission/enemy_health.hpp"
 
-#include "engine/animation/animation.hpp"
-#include "engine/game_object.hpp"
+#include "engine/animation/clip_player.hpp"
+#include "engine/entity.hpp"
 
 #include <any>
 #include <cmath>
@@ -19,13 +19,13 @@ EnemyHealth::EnemyHealth() {
   });
 }
 
-void EnemyHealth::start() {
-  anim = game_object().get_component<engine::Animation>();
-  if (!anim) anim = game_object().get_component_in_children<engine::Animation>(true);
+void EnemyHealth::on_start() {
+  anim = entity().find<engine::ClipPlayer>();
+  if (!anim) anim = entity().find_below<engine::ClipPlayer>(true);
 }
 
-void EnemyHealth::update() {
-  engine::Animation* player = anim.get();
+void EnemyHealth::on_frame() {
+  engine::ClipPlayer* player = anim.get();
   if (!player) return;
   player->play(Health <= 0.0f ? "Death" : "Idle");
 }

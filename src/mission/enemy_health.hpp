@@ -6,7 +6,7 @@
 #include "mission/remote_field_source.hpp"
 
 namespace engine {
-class Animation;
+class ClipPlayer;
 }
 
 namespace mission {
@@ -16,11 +16,11 @@ class EnemyHealth : public engine::Component, public RemoteFieldSource {
   EnemyHealth();
 
   float Health = 100.0f;
-  engine::WeakRef<engine::Animation> anim;
+  engine::WeakRef<engine::ClipPlayer> anim;
 
   /// Takes the animation player (this object's or the first below it).
-  void start() override;
-  void update() override;
+  void on_start() override;
+  void on_frame() override;
   void GetDamage(int damage) { Health -= static_cast<float>(damage); }
 };
 

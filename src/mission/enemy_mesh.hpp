@@ -9,9 +9,9 @@ namespace mission {
 
 class EnemyMesh : public engine::Component, public kit::EnemyMeshSource {
  public:
-  engine::WeakRef<engine::GameObject> mainMesh;
+  engine::WeakRef<engine::Entity> mainMesh;
 
-  engine::GameObject* MainMesh() const override { return mainMesh.get(); }
+  engine::Entity* MainMesh() const override { return mainMesh.get(); }
 };
 
 }  // namespace mission

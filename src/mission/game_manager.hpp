@@ -5,7 +5,7 @@
 #include "engine/object.hpp"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace mission {
@@ -20,13 +20,13 @@ class GameManager : public engine::Component {
 
   /// The sniper weapon object. When the scene has not set one, the player's sniper gun is used
   /// (the drawn one first), found when a zoom begins.
-  engine::WeakRef<engine::GameObject> sniper;
+  engine::WeakRef<engine::Entity> sniper;
   /// The full-screen scope overlay.
-  engine::WeakRef<engine::GameObject> scopeImage;
+  engine::WeakRef<engine::Entity> scopeImage;
 
-  void awake() override;
-  void start() override;
-  void late_update() override;
+  void on_create() override;
+  void on_start() override;
+  void after_frame() override;
 
   /// If the sniper is active: after 0.15 s hides its model (first child) and shows the scope.
   engine::Routine ZoomIn();
@@ -34,7 +34,7 @@ class GameManager : public engine::Component {
   engine::Routine ZoomOut();
 
  private:
-  engine::GameObject* Sniper();
+  engine::Entity* Sniper();
 
   bool followedZoom_ = false;
 };

@@ -4,7 +4,7 @@
 #include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/text.hpp"
@@ -17,13 +17,13 @@ namespace keys = core::keys;
 
 namespace {
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 }  // namespace
 
-void GameOverScrn::start() {
+void GameOverScrn::on_start() {
   levelNumber = keys::kLevelCount.read(engine().prefs());
   LoadFile();
 }

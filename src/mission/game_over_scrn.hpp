@@ -7,7 +7,7 @@
 #include "engine/object.hpp"
 
 namespace engine {
-class GameObject;
+class Entity;
 class Text;
 }  // namespace engine
 
@@ -17,16 +17,16 @@ class GameOverScrn : public engine::Component {
  public:
   engine::WeakRef<engine::Text> xpPoints, cashPoints;
   engine::WeakRef<engine::Text> mission1, mission2, mission3;
-  engine::WeakRef<engine::GameObject> winPanel, continueMissions, skipButt, watchVid, label;
+  engine::WeakRef<engine::Entity> winPanel, continueMissions, skipButt, watchVid, label;
   int levelNumber = 0;
   campaign::MissionsAbstract missions;
   engine::WeakRef<engine::Text> cash1, cash2, cash3, xp1, xp2, xp3;
-  engine::WeakRef<engine::GameObject> star1, star2, star3;
+  engine::WeakRef<engine::Entity> star1, star2, star3;
   int totalCash = 0;
   int totalXp = 0;
   int missionsCompleted = 0;
 
-  void start() override;
+  void on_start() override;
 
   /// Loads this screen's copy of the mission catalogue; a catalogue that cannot be loaded is
   /// logged and leaves `missions` empty.

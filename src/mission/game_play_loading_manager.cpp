@@ -2,15 +2,15 @@
 
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 
 namespace mission {
 
-void GamePlayLoadingManager::late_update() {
-  engine::GameObject* camera = engine().find_with_tag(engine::Camera::kMainCameraTag);
+void GamePlayLoadingManager::after_frame() {
+  engine::Entity* camera = engine().find_tagged(engine::Camera::kMainCameraTag);
   if (!camera) return;
   cam = camera;
-  game_object().set_active(false);
+  entity().set_active(false);
   set_enabled(false);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/object.hpp"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace mission {
@@ -13,9 +13,9 @@ namespace mission {
 class GamePlayLoadingManager : public engine::Component {
  public:
   /// The camera found (the object tagged "MainCamera").
-  engine::WeakRef<engine::GameObject> cam;
+  engine::WeakRef<engine::Entity> cam;
 
-  void late_update() override;
+  void after_frame() override;
 };
 
 }  // namespace mission

@@ -4,7 +4,7 @@
 #include "economy/level_rule.hpp"
 #include "engine/analytics.hpp"
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/camera/screen.hpp"
 #include "engine/device.hpp"
@@ -44,13 +44,13 @@ constexpr std::array<GameplayController::LevelRow, GameplayController::kSlotCoun
     {1, 6}, {1, 14}, {2, 12}, {2, 10}, {2, 15}, {2, 4}, {1, 9}, {1, 16}, {1, 14}, {1, 8},
 }};
 
-bool is_active(const engine::WeakRef<engine::GameObject>& object) {
-  engine::GameObject* o = object.get();
-  return o && o->active_self();
+bool is_active(const engine::WeakRef<engine::Entity>& object) {
+  engine::Entity* o = object.get();
+  return o && o->active();
 }
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 void set_text(const engine::WeakRef<engine::Text>& text, const std::string& value) {
@@ -79,7 +79,7 @@ const GameplayController::LevelRow* GameplayController::LevelTableRow(int slot) 
 
 // --- Creation and start ---
 
-void GameplayController::awake() {
+void GameplayController::on_create() {
   // The gun's shot counter and first-shot flag count this mission only.
   weapons::kv_Gun::bulletCount = 0;
   weapons::kv_Gun::firedFirstShot = false;
@@ -87,7 +87,7 @@ void GameplayController::awake() {
   startPlayTime = TimeNow();
 }
 
-void GameplayController::start() {
+void GameplayController::on_start() {
   engine::Engine& e = engine();
   engine::Prefs& prefs = e.prefs();
 
@@ -105,7 +105,7 @@ void GameplayController::start() {
     screen.set_resolution(width, height, true);
   }
   // 4.
-  if (!_gameplayShop) _gameplayShop = game_object().get_component<GameplayShop>();
+  if (!_gameplayShop) _gameplayShop = entity().find<GameplayShop>();
   ShowPanel(gameplayPanel.get());
   set_active(loadingPanel, true);
   // 5. Past the last slot the campaign replays a drawn slot.
@@ -119,7 +119,7 @@ void GameplayController::start() {
     engine::log::error("GameplayController: level slot {} is outside 0 to 19; no environment is shown", currentLevel);
   }
   // 7.
-  auto show_only_current = [this](std::vector<engine::WeakRef<engine::GameObject>>& points) {
+  auto show_only_current = [this](std::vector<engine::WeakRef<engine::Entity>>& points) {
     for (auto& point : points) set_active(point, false);
     if (currentLevel >= 0 && currentLevel < static_cast<int>(points.size()))
       set_active(points[static_cast<std::size_t>(currentLevel)], true);
@@ -150,20 +150,20 @@ void GameplayController::start() {
 
 engine::Routine GameplayController::GetHealthObject() {
   co_await engine::wait_seconds(8.0);
-  if (engine::GameObject* root = engine().find(kHealthBarRootName)) healthBarObject = root;
+  if (engine::Entity* root = engine().find(kHealthBarRootName)) healthBarObject = root;
 }
 
 engine::Routine GameplayController::GetMainCamera() {
   co_await engine::wait_seconds(5.0);
-  if (engine::GameObject* camera = engine().find_with_tag(engine::Camera::kMainCameraTag))
-    mainCamera = camera->get_component<engine::Camera>();
+  if (engine::Entity* camera = engine().find_tagged(engine::Camera::kMainCameraTag))
+    mainCamera = camera->find<engine::Camera>();
 }
 
-void GameplayController::late_update() {
+void GameplayController::after_frame() {
   // A scene whose markers appear later (with the player) is gathered once they exist; the
   // search walks every component, so an empty scene is searched twice a second, not every frame.
   if (!hudIcons.empty()) return;
-  const double now = engine().time().unscaled_time();
+  const double now = engine().clock().real_seconds();
   if (now < nextHudIconSearch_) return;
   nextHudIconSearch_ = now + 0.5;
   GatherHudIcons();
@@ -191,7 +191,7 @@ void GameplayController::UpdateText() {
   set_text(secondChanceText, "Second Chances Left: " + std::to_string(keys::kSecondChance.read(prefs)));
 }
 
-void GameplayController::ShowPanel(engine::GameObject* panel) {
+void GameplayController::ShowPanel(engine::Entity* panel) {
   for (auto* overlay : {&levelPausePanel, &settingPanel, &levelFailLabel, &levelFailPanel, &levelCompleteLabel,
                         &levelCompletePanel, &shopPanel, &loadingPanel})
     set_active(*overlay, false);
@@ -216,17 +216,17 @@ void GameplayController::SetFarClip(float distance) {
   if (engine::Camera* camera = mainCamera.get()) camera->set_far_clip_plane(distance);
 }
 
-void GameplayController::PlayClip(const engine::AudioClipRef& clip) {
-  if (engine::AudioSource* source = _audioSource.get(); source && clip) source->play_one_shot(clip);
+void GameplayController::PlayClip(const engine::SoundClipRef& clip) {
+  if (engine::SoundSource* source = _audioSource.get(); source && clip) source->play_once(clip);
 }
 
-float GameplayController::TimeNow() const { return static_cast<float>(engine().time().time()); }
+float GameplayController::TimeNow() const { return static_cast<float>(engine().clock().game_seconds()); }
 
 float GameplayController::PlayedTime() const { return TimeNow() - startPlayTime; }
 
 kit::kv_PlayerDamage* GameplayController::PlayerDamage() const {
-  engine::GameObject* p = player.get();
-  return p ? p->get_component<kit::kv_PlayerDamage>() : nullptr;
+  engine::Entity* p = player.get();
+  return p ? p->find<kit::kv_PlayerDamage>() : nullptr;
 }
 
 void GameplayController::HealPlayer() {
@@ -246,9 +246,9 @@ void GameplayController::OnEnemyKilled() {
   if (enemyKilled != totalEnemies) return;
   SetHealthBarShown(false);
   isLevelCompleted = true;
-  engine::Time& time = engine().time();
-  time.set_time_scale(kSlowMoScale);
-  time.set_fixed_delta_time(time.time_scale() * kPhysicsStep);
+  engine::FrameClock& clock = engine().clock();
+  clock.set_speed(kSlowMoScale);
+  clock.set_physics_step_seconds(clock.speed() * kPhysicsStep);
   start_routine(SlowMo());
   UnlockNextLevel();
   start_routine(ShowLevelCompleteLabel());
@@ -256,8 +256,8 @@ void GameplayController::OnEnemyKilled() {
 
 engine::Routine GameplayController::SlowMo() {
   co_await engine::wait_seconds(kSlowMoSeconds);
-  engine().time().set_time_scale(1.0f);
-  engine().time().set_fixed_delta_time(kPhysicsStep);
+  engine().clock().set_speed(1.0f);
+  engine().clock().set_physics_step_seconds(kPhysicsStep);
 }
 
 void GameplayController::UnlockNextLevel() {
@@ -375,7 +375,7 @@ void GameplayController::OnLevelFailed() {
   PlayClip(completeClip);
   DisableHudIcons();
   isLevelFailed = true;
-  engine().time().set_time_scale(0.0f);
+  engine().clock().set_speed(0.0f);
 }
 
 engine::Routine GameplayController::ShowLevelFail() {
@@ -396,7 +396,7 @@ engine::Routine GameplayController::ShowLevelFail() {
   }
   co_await engine::wait_real_seconds(1.5);
   // 2.
-  e.time().set_time_scale(0.0f);
+  e.clock().set_speed(0.0f);
   ShowPanel(levelFailPanel.get());
 }
 
@@ -407,7 +407,7 @@ void GameplayController::_ReviveButton() {
     return;
   }
   engine::Engine& e = engine();
-  e.time().set_time_scale(1.0f);
+  e.clock().set_speed(1.0f);
   e.analytics().log_event("LevelFail", {{"levelIndex_111", tempLevel}, {"Revive", 1}});
   UpdateText();
   HealPlayerComplete();
@@ -428,13 +428,13 @@ void GameplayController::_PauseButton() {
   ShowPanel(levelPausePanel.get());
   DisableHudIcons();
   SetHealthBarShown(false);
-  engine().time().set_time_scale(0.0f);
+  engine().clock().set_speed(0.0f);
   SetFarClip(kPausedFarClip);
 }
 
 void GameplayController::_ResumeButton() {
   PlayClip(otherClip);
-  engine().time().set_time_scale(1.0f);
+  engine().clock().set_speed(1.0f);
   ShowPanel(gameplayPanel.get());
   EnableHudIcons();
   SetHealthBarShown(true);
@@ -446,12 +446,12 @@ void GameplayController::_SettingButton() {
   AudioState();
   set_active(settingPanel, true);
   DisableHudIcons();
-  engine().time().set_time_scale(0.0f);
+  engine().clock().set_speed(0.0f);
 }
 
 void GameplayController::_CloseSettingButton() {
   if (!is_active(levelPausePanel)) {
-    engine().time().set_time_scale(1.0f);
+    engine().clock().set_speed(1.0f);
     for (auto& marker : hudIcons)
       if (kit::kv_HudMarker* m = marker.get()) m->enable();
   }
@@ -460,7 +460,7 @@ void GameplayController::_CloseSettingButton() {
 }
 
 void GameplayController::_MusicSlider(float value) {
-  if (engine::AudioSource* music = bgMusic.get()) music->set_volume(value);
+  if (engine::SoundSource* music = bgMusic.get()) music->set_volume(value);
   keys::kMusic.write(engine().prefs(), value);
 }
 
@@ -476,7 +476,7 @@ void GameplayController::AudioState() {
   if (auto* s = musicSlider.get()) s->set_value_without_notify(music);
   if (auto* s = soundSlider.get()) s->set_value_without_notify(sound);
   // The volumes follow the keys even when a slider already showed the same value.
-  if (engine::AudioSource* source = bgMusic.get()) source->set_volume(music);
+  if (engine::SoundSource* source = bgMusic.get()) source->set_volume(music);
   engine::Audio::of(engine()).set_listener_volume(sound);
 }
 
@@ -527,7 +527,7 @@ engine::Routine GameplayController::WeaponAutoFireLater() {
 }
 
 void GameplayController::WeaponAutoFire() {
-  if (!autoFireScript) autoFireScript = engine().find_object_of_type<kit::kv_AutoFire>(true);
+  if (!autoFireScript) autoFireScript = engine().find_first<kit::kv_AutoFire>(true);
   if (kit::kv_AutoFire* sensor = autoFireScript.get()) sensor->set_enabled(true);
 }
 
@@ -566,7 +566,7 @@ void GameplayController::_GrenadeButton() {
   DisableHudIcons();
   set_active(shopPanel, true);
   shop->_GernadeButton();
-  e.time().set_time_scale(0.0f);
+  e.clock().set_speed(0.0f);
 }
 
 engine::Routine GameplayController::GernadeInteractLater() {
@@ -600,7 +600,7 @@ void GameplayController::_InjectionButton() {
     DisableHudIcons();
     set_active(shopPanel, true);
     shop->_InjectionButton();
-    e.time().set_time_scale(0.0f);
+    e.clock().set_speed(0.0f);
     return;
   }
   allowInjection = false;
@@ -620,7 +620,7 @@ engine::Routine GameplayController::AllowInjection() {
 void GameplayController::ShowGoldNotice() {
   engine::Text* notice = _text.get();
   if (!notice) return;
-  notice->game_object().set_active(true);
+  notice->entity().set_active(true);
   ++noticeSerial_;
   start_routine(HideNoticeLater());
 }
@@ -630,14 +630,14 @@ engine::Routine GameplayController::HideNoticeLater() {
   co_await engine::wait_real_seconds(noticeSeconds);
   // A newer notice keeps its own full time on screen.
   if (serial != noticeSerial_) co_return;
-  if (engine::Text* notice = _text.get()) notice->game_object().set_active(false);
+  if (engine::Text* notice = _text.get()) notice->entity().set_active(false);
 }
 
 // --- Leaving the mission and other buttons ---
 
 void GameplayController::RestoreNormalTime() {
-  engine().time().set_time_scale(1.0f);
-  engine().time().set_fixed_delta_time(kPhysicsStep);
+  engine().clock().set_speed(1.0f);
+  engine().clock().set_physics_step_seconds(kPhysicsStep);
 }
 
 void GameplayController::_RestartButton() {

@@ -6,9 +6,9 @@
 // A completed mission is paid by this controller's own sheet (`OnCompleteStats`, gold = total / 8);
 // a failed one by the results popup on the fail panel (CompletePopup, gold = total / 10). Whichever
 // pays first marks the mission paid here (`isShown`); the other only shows the paid figures.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "engine/statics.hpp"
 
@@ -17,7 +17,7 @@
 #include <vector>
 
 namespace engine {
-class AudioSource;
+class SoundSource;
 class Button;
 class Camera;
 class Slider;
@@ -64,18 +64,18 @@ class GameplayController : public engine::Component {
   static const LevelRow* LevelTableRow(int slot);
 
   // --- Scene references (set by the scene builder) ---
-  engine::WeakRef<engine::GameObject> gameplayPanel, levelPausePanel, settingPanel, levelCompleteLabel,
+  engine::WeakRef<engine::Entity> gameplayPanel, levelPausePanel, settingPanel, levelCompleteLabel,
       levelCompletePanel, levelFailLabel, levelFailPanel, loadingPanel, shopPanel, rateUsPanel;
-  engine::WeakRef<engine::GameObject> fireButton1, fireButton2;
-  engine::WeakRef<engine::GameObject> env1, env2;
+  engine::WeakRef<engine::Entity> fireButton1, fireButton2;
+  engine::WeakRef<engine::Entity> env1, env2;
   engine::WeakRef<engine::Text> enemyKilledText, remainingEnemyText, grenadeText, injectionText, secondChanceText;
   engine::WeakRef<engine::Slider> mouseSensitivitySlider, musicSlider, soundSlider;
   engine::WeakRef<engine::Toggle> autoShootOn, autoShootOff, low, med, high, ultra;
-  engine::WeakRef<engine::AudioSource> _audioSource, bgMusic;
-  engine::AudioClipRef completeClip, settingClip, backClip, otherClip;
+  engine::WeakRef<engine::SoundSource> _audioSource, bgMusic;
+  engine::SoundClipRef completeClip, settingClip, backClip, otherClip;
   engine::WeakRef<engine::Button> grenadeButton, medicKitButton;
   /// One enemy group and one player start per level slot (null where a slot has none).
-  std::vector<engine::WeakRef<engine::GameObject>> enemySpawnPoints, playerSpawnPoints;
+  std::vector<engine::WeakRef<engine::Entity>> enemySpawnPoints, playerSpawnPoints;
   /// Every HUD marker of the scene, gathered after the frame's work while none is known yet.
   std::vector<engine::WeakRef<kit::kv_HudMarker>> hudIcons;
 
@@ -95,7 +95,7 @@ class GameplayController : public engine::Component {
   bool isLevelCompleted = false;
   bool isLevelFailed = false;
   /// The spawned player, handed in by the player spawner.
-  engine::WeakRef<engine::GameObject> player;
+  engine::WeakRef<engine::Entity> player;
   engine::WeakRef<kit::kv_AutoFire> autoFireScript;
   /// One-based mission number, for analytics.
   int tempLevel = 0;
@@ -106,9 +106,9 @@ class GameplayController : public engine::Component {
   engine::WeakRef<GameplayShop> _gameplayShop;
   engine::WeakRef<engine::Camera> mainCamera;
   /// The object named "HealthbarRoot".
-  engine::WeakRef<engine::GameObject> healthBarObject;
+  engine::WeakRef<engine::Entity> healthBarObject;
   /// The weapon offer shown after a failure.
-  engine::WeakRef<engine::GameObject> weaponBuyPopUp;
+  engine::WeakRef<engine::Entity> weaponBuyPopUp;
   bool allowGrenade = true;
   bool allowInjection = true;
   bool isZoom = false;
@@ -123,7 +123,7 @@ class GameplayController : public engine::Component {
   /// The mission has been scored and paid (by this sheet or by the results popup).
   bool isShown = false;
   /// The level-up popup.
-  engine::WeakRef<engine::GameObject> levelUp;
+  engine::WeakRef<engine::Entity> levelUp;
 
   // --- Settings of the scene ---
   /// The app-store page opened by `_RateButton`: this address followed by the application's identifier.
@@ -132,9 +132,9 @@ class GameplayController : public engine::Component {
   /// Seconds the "not enough gold" notice stays up (real time, so it also fades in a frozen shop).
   float noticeSeconds = 2.0f;
 
-  void awake() override;
-  void start() override;
-  void late_update() override;
+  void on_create() override;
+  void on_start() override;
+  void after_frame() override;
   void on_focus_lost() override;
 
   // --- Kills and outcome ---
@@ -145,7 +145,7 @@ class GameplayController : public engine::Component {
   /// The failure sequence (health 0, or the player ended the mission). Runs once per mission.
   virtual engine::Routine ShowLevelFail();
   /// Stores the spawned player object.
-  void FindPlayer(engine::GameObject& spawned) { player = &spawned; }
+  void FindPlayer(engine::Entity& spawned) { player = &spawned; }
   /// Seconds of game time since the scene was created.
   float PlayedTime() const;
   void UnlockNextLevel();
@@ -166,7 +166,7 @@ class GameplayController : public engine::Component {
   void AcceptPopupPayment(int popupTotalScore, int popupGold);
 
   // --- Panels and HUD ---
-  void ShowPanel(engine::GameObject* panel);
+  void ShowPanel(engine::Entity* panel);
   void UpdateText();
   void EnableHudIcons();
   void DisableHudIcons();
@@ -227,7 +227,7 @@ class GameplayController : public engine::Component {
   engine::Routine loadingNext();
   engine::Routine HideNoticeLater();
 
-  void PlayClip(const engine::AudioClipRef& clip);
+  void PlayClip(const engine::SoundClipRef& clip);
   void SetHealthBarShown(bool shown);
   void SetFarClip(float distance);
   void GatherHudIcons();

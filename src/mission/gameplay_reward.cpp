@@ -3,7 +3,7 @@
 #include "core/saved_keys.hpp"
 #include "engine/analytics.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
@@ -15,8 +15,8 @@ namespace keys = core::keys;
 
 namespace {
 
-void set_active(const engine::WeakRef<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->set_active(active);
+void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
+  if (engine::Entity* o = object.get()) o->set_active(active);
 }
 
 void make_inert(const std::vector<engine::WeakRef<engine::Button>>& buttons) {
@@ -26,7 +26,7 @@ void make_inert(const std::vector<engine::WeakRef<engine::Button>>& buttons) {
 
 }  // namespace
 
-void GameplayReward::awake() {
+void GameplayReward::on_create() {
   if (!engine::register_single_instance(Instance, *this)) return;
   if (!gamePlayController) gamePlayController = GameplayController::Instance.get();
 }
@@ -61,7 +61,7 @@ void GameplayReward::_RefillHealthButton() {
     engine::log::info("GameplayReward: no health refill: the mission has already failed");
     return;
   }
-  engine::GameObject* no_video = (IsMultiplayer() ? onlineNoVideoPanel : offlineNoVideoPanel).get();
+  engine::Entity* no_video = (IsMultiplayer() ? onlineNoVideoPanel : offlineNoVideoPanel).get();
   rewards::ShowRewardedVideo(engine(), refillHealth, no_video);
 }
 

@@ -12,7 +12,7 @@
 
 namespace engine {
 class Button;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace mission {
@@ -32,11 +32,11 @@ class GameplayReward : public engine::Component, public rewards::MissionRewardRe
   /// Which video is pending.
   bool secretReward = false;
   bool refillHealth = false;
-  engine::WeakRef<engine::GameObject> offlineNoVideoPanel, onlineNoVideoPanel;
-  engine::WeakRef<engine::GameObject> offlineRewardPanel, onlineRewardPanel;
+  engine::WeakRef<engine::Entity> offlineNoVideoPanel, onlineNoVideoPanel;
+  engine::WeakRef<engine::Entity> offlineRewardPanel, onlineRewardPanel;
   std::vector<engine::WeakRef<engine::Button>> secretButtons, refillHealthButtons;
   /// One picture per reward kind: grenades, injections, double gold.
-  std::vector<engine::WeakRef<engine::GameObject>> offlineRewards, onlineRewards;
+  std::vector<engine::WeakRef<engine::Entity>> offlineRewards, onlineRewards;
   int randomIndex = 0;
   engine::WeakRef<GameplayController> gamePlayController;
 
@@ -46,7 +46,7 @@ class GameplayReward : public engine::Component, public rewards::MissionRewardRe
   /// The finished match's gold, for the double-gold bonus in multiplayer play.
   std::function<int()> matchGold;
 
-  void awake() override;
+  void on_create() override;
 
   void _SecretRewardButton();
   void _RefillHealthButton();

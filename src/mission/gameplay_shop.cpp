@@ -1,9 +1,9 @@
 #include "mission/gameplay_shop.hpp"
 
 #include "core/saved_keys.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/text.hpp"
@@ -15,25 +15,25 @@
 namespace mission {
 namespace {
 
-void set_shown(engine::GameObject* object, bool shown) {
+void set_shown(engine::Entity* object, bool shown) {
   if (object) object->set_active(shown);
 }
 
 void set_shown(engine::Text* text, bool shown) {
-  if (text) text->game_object().set_active(shown);
+  if (text) text->entity().set_active(shown);
 }
 
 }  // namespace
 
-void GameplayShop::awake() {
-  if (!gamePlayController) gamePlayController = game_object().get_component<GameplayController>();
+void GameplayShop::on_create() {
+  if (!gamePlayController) gamePlayController = entity().find<GameplayController>();
 }
 
 int GameplayShop::LowestGrenadePrice() const { return std::min(gernadePriceMin, gernadePriceMax); }
 int GameplayShop::LowestInjectionPrice() const { return std::min(injectionPriceMin, injectionPriceMax); }
 
 void GameplayShop::Click() {
-  if (auto* source = audioPlay.get(); source && clickSound) source->play_one_shot(clickSound);
+  if (auto* source = audioPlay.get(); source && clickSound) source->play_once(clickSound);
 }
 
 void GameplayShop::_GernadeButton() {
@@ -50,9 +50,9 @@ void GameplayShop::_InjectionButton() {
   set_shown(injectionBuy.get(), true);
 }
 
-void GameplayShop::Close(engine::GameObject* panel) {
+void GameplayShop::Close(engine::Entity* panel) {
   Click();
-  engine().time().set_time_scale(1.0f);
+  engine().clock().set_speed(1.0f);
   set_shown(noGoldText.get(), false);
   set_shown(panel, false);
   if (auto* controller = gamePlayController.get()) controller->EnableHudIcons();

@@ -3,13 +3,13 @@
 // injection button is pressed with an empty stock and enough gold (time is frozen meanwhile), it
 // sells a small (1) or large (6) pack of grenades or adrenaline injections for gold, asks for
 // confirmation, and refreshes the HUD counters. Lives on the controller's object.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 
 namespace engine {
-class AudioSource;
-class GameObject;
+class SoundSource;
+class Entity;
 class Text;
 }  // namespace engine
 
@@ -34,10 +34,10 @@ class GameplayShop : public engine::Component {
   int gernadePriceMax = 125;
   int injectionPriceMin = 20;
   int injectionPriceMax = 100;
-  engine::WeakRef<engine::GameObject> gernadeBuy, injectionBuy;
-  engine::WeakRef<engine::GameObject> permissionBuyItem;
-  engine::WeakRef<engine::AudioSource> audioPlay;
-  engine::AudioClipRef clickSound;
+  engine::WeakRef<engine::Entity> gernadeBuy, injectionBuy;
+  engine::WeakRef<engine::Entity> permissionBuyItem;
+  engine::WeakRef<engine::SoundSource> audioPlay;
+  engine::SoundClipRef clickSound;
   engine::WeakRef<engine::Text> noGoldText;
   int itemSelection = 0;
   engine::WeakRef<GameplayController> gamePlayController;
@@ -57,12 +57,12 @@ class GameplayShop : public engine::Component {
   void _YesPermissionItemButton();
   void _NoPermissionItemButton();
 
-  void awake() override;
+  void on_create() override;
 
  private:
   void Click();
   void Choose(int price, int code);
-  void Close(engine::GameObject* panel);
+  void Close(engine::Entity* panel);
 };
 
 }  // namespace mission

@@ -2,12 +2,12 @@
 
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "mission/healthbar_root.hpp"
@@ -31,20 +31,20 @@ float move_towards(float current, float target, float max_delta) {
   return current + (target > current ? max_delta : -max_delta);
 }
 
-engine::Canvas* find_health_canvas(const engine::Engine& engine) {
-  engine::GameObject* object = engine.find_with_tag(HealthBar::kCanvasTag);
-  return object ? object->get_component<engine::Canvas>() : nullptr;
+engine::UiRoot* find_health_canvas(const engine::Engine& engine) {
+  engine::Entity* object = engine.find_tagged(HealthBar::kCanvasTag);
+  return object ? object->find<engine::UiRoot>() : nullptr;
 }
 
 }  // namespace
 
-void HealthBar::awake() {
+void HealthBar::on_create() {
   thisT = &transform();
   canvas = find_health_canvas(engine());
   defaultHealth = lastHealth = GetCurrentHealth();
 }
 
-void HealthBar::start() {
+void HealthBar::on_start() {
   if (!HealthbarPrefab.valid()) {
     engine::log::warn("{}", kMissingTemplateWarning);
     inert_ = true;
@@ -53,61 +53,61 @@ void HealthBar::start() {
   if (!canvas) canvas = find_health_canvas(engine());
   if (!canvas) {
     engine::log::warn("HealthBar on \"{}\": no canvas tagged \"{}\" in the scene, the bar stays hidden",
-                      game_object().name, kCanvasTag);
+                      entity().name, kCanvasTag);
     inert_ = true;
     return;
   }
 
   // The root: the canvas's own "HealthbarRoot", or a new one.
-  engine::GameObject& canvas_object = canvas->game_object();
-  engine::GameObject* root = canvas_object.find_child(kRootName);
+  engine::Entity& canvas_object = canvas->entity();
+  engine::Entity* root = canvas_object.find_child(kRootName);
   if (!root) {
-    root = &engine().create_object(kRootName, &canvas_object);
-    engine::RectTransform::of(*root).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root->add_component<HealthbarRoot>();
+    root = &engine().create_entity(kRootName, &canvas_object);
+    engine::UiRect::of(*root).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root->add<HealthbarRoot>();
   }
   healthbarRoot = root;
 
-  engine::GameObject& bar = engine().instantiate(HealthbarPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), root);
+  engine::Entity& bar = engine().spawn(HealthbarPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), root);
   bar.name = "HealthBar";
   healthbar = &bar;
-  if (auto* order = root->get_component<HealthbarRoot>()) order->Register(bar, *this);
-  engine::RectTransform& bar_rect = engine::RectTransform::of(bar);
+  if (auto* order = root->find<HealthbarRoot>()) order->Register(bar, *this);
+  engine::UiRect& bar_rect = engine::UiRect::of(bar);
   bar_rect.set_screen_position(kParkedPosition);
   healthbarPosition = kParkedPosition;
 
-  canvasGroup = bar.get_component<engine::CanvasGroup>();
-  if (!canvasGroup) canvasGroup = &bar.add_component<engine::CanvasGroup>();
-  if (engine::GameObject* fill = bar.find_child("Health")) healthVolume = fill->get_component<engine::Image>();
-  if (engine::GameObject* back = bar.find_child("Background")) backGround = back->get_component<engine::Image>();
-  if (engine::GameObject* info = bar.find_child("HealthInfo")) {
-    if (auto* text = info->get_component<engine::Text>()) {
+  canvasGroup = bar.find<engine::UiGroup>();
+  if (!canvasGroup) canvasGroup = &bar.add<engine::UiGroup>();
+  if (engine::Entity* fill = bar.find_child("Health")) healthVolume = fill->find<engine::Image>();
+  if (engine::Entity* back = bar.find_child("Background")) backGround = back->find<engine::Image>();
+  if (engine::Entity* info = bar.find_child("HealthInfo")) {
+    if (auto* text = info->find<engine::Text>()) {
       healthInfo = text;
       text->best_fit = true;
       text->min_size = 1;
       text->max_size = 500;
       text->alignment = engine::TextAnchor::MiddleCenter;
-      healthInfoPosition = engine::RectTransform::of(*info).anchored_position();
+      healthInfoPosition = engine::UiRect::of(*info).anchor_offset();
     }
   }
 
-  healthbarSize = bar_rect.size_delta();
+  healthbarSize = bar_rect.size_offset();
   canvasGroup->alpha = alphaSettings.fullAplpha;
   canvasGroup->interactable = false;
-  canvasGroup->blocks_raycasts = false;
+  canvasGroup->blocks_presses = false;
   cam = engine::Camera::main(engine());
 }
 
-void HealthBar::on_enable() {
+void HealthBar::on_enabled() {
   if (auto* bar = healthbar.get()) bar->set_active(true);
 }
 
-void HealthBar::on_disable() {
+void HealthBar::on_disabled() {
   // A character taken out of play (a region's group switched off) must not leave its bar frozen on screen.
   if (auto* bar = healthbar.get()) bar->set_active(false);
 }
 
-void HealthBar::on_destroy() {
+void HealthBar::on_destroyed() {
   if (auto* bar = healthbar.get()) engine().destroy(*bar);
 }
 
@@ -126,8 +126,8 @@ bool HealthBar::IsVisible() const {
   // A point behind the camera projects mirrored, which is not "on screen".
   if (!(screen.z > 0.0f)) return false;
   engine::Rect pixels{glm::vec2(0.0f), ui.screen_size()};
-  if (const engine::Canvas* c = canvas.get())
-    if (const auto* rect = c->game_object().get_component<engine::RectTransform>()) pixels = rect->screen_rect();
+  if (const engine::UiRoot* c = canvas.get())
+    if (const auto* rect = c->entity().find<engine::UiRect>()) pixels = rect->screen_rect();
   return pixels.contains(glm::vec2(screen));
 }
 
@@ -135,7 +135,7 @@ void HealthBar::OnDeath() {
   if (auto* group = canvasGroup.get()) group->alpha = alphaSettings.nullAlpha;
 }
 
-void HealthBar::fixed_update() {
+void HealthBar::on_physics_step() {
   if (skipped()) return;
   engine::Camera* camera = cam.get();
   if (!camera) {
@@ -146,7 +146,7 @@ void HealthBar::fixed_update() {
   // 1. Follow the character.
   engine::UiSystem& ui = engine::UiSystem::of(engine());
   const glm::vec3 screen = camera->world_to_screen_point(AnchorPoint(), ui.screen_size());
-  engine::RectTransform::of(*healthbar).set_screen_position(glm::vec2(screen));
+  engine::UiRect::of(*healthbar).set_screen_position(glm::vec2(screen));
 
   // 2. Fill, and the background sinking after it at 100 health points per second.
   const float health = GetCurrentHealth();
@@ -162,7 +162,7 @@ void HealthBar::fixed_update() {
     if (lag > fill + 0.1f) lag = fill + 0.1f;
     if (lag > fill && defaultHealth > 0.0f) {
       // Never below the fill: the two meet exactly instead of crossing for a step.
-      lag = std::max(fill, lag - engine().time().delta_time() * 100.0f / defaultHealth);
+      lag = std::max(fill, lag - engine().clock().frame_seconds() * 100.0f / defaultHealth);
     } else {
       lag = fill;
     }
@@ -170,7 +170,7 @@ void HealthBar::fixed_update() {
   }
 }
 
-void HealthBar::update() {
+void HealthBar::on_frame() {
   if (skipped()) return;
   if (!cam) cam = engine::Camera::main(engine());
   engine::Camera* camera = cam.get();
@@ -187,7 +187,7 @@ void HealthBar::update() {
     text->text = showHealthInfo ? fmt::format("{} / {}", health, defaultHealth) : std::string();
 
   // 3. A change restarts the highlight.
-  const float now = static_cast<float>(engine().time().time());
+  const float now = static_cast<float>(engine().clock().game_seconds());
   if (health != lastHealth) {
     rate = now + alphaSettings.onHit.duration;
     lastHealth = health;
@@ -207,10 +207,10 @@ void HealthBar::update() {
 }
 
 void HealthBar::update_alpha(float health) {
-  engine::CanvasGroup* group = canvasGroup.get();
+  engine::UiGroup* group = canvasGroup.get();
   if (!group) return;
   const AlphaSettings& s = alphaSettings;
-  const float now = static_cast<float>(engine().time().time());
+  const float now = static_cast<float>(engine().clock().game_seconds());
   float alpha = group->alpha;
   if (OutDistance() || !IsVisible()) {
     alpha = s.defaultFadeSpeed <= 0.0f ? 0.0f : move_towards(alpha, 0.0f, s.defaultFadeSpeed);
@@ -239,18 +239,18 @@ void HealthBar::update_size() {
   if (!(divisor_x > kMinimumDivisor) || !(divisor_y > kMinimumDivisor)) return;
 
   const glm::vec2 bar_size{healthbarSize.x / divisor_x, healthbarSize.y / divisor_y};
-  engine::RectTransform::of(*healthbar).set_size_delta(bar_size);
+  engine::UiRect::of(*healthbar).set_size_offset(bar_size);
 
   engine::Text* text = healthInfo.get();
   if (!text) return;
   const glm::vec2 text_size = bar_size * (healthInfoSize / 10.0f);
-  engine::RectTransform& text_rect = engine::RectTransform::of(text->game_object());
-  text_rect.set_size_delta(text_size);
+  engine::UiRect& text_rect = engine::UiRect::of(text->entity());
+  text_rect.set_size_offset(text_size);
   const float y = bar_size.y + (text_size.y - bar_size.y) * 0.5f;
   switch (healthInfoAlignment) {
-    case HealthInfoAlignment::top: text_rect.set_anchored_position({healthInfoPosition.x, y}); break;
-    case HealthInfoAlignment::center: text_rect.set_anchored_position({0.0f, 0.0f}); break;
-    case HealthInfoAlignment::bottom: text_rect.set_anchored_position({-healthInfoPosition.x, -y}); break;
+    case HealthInfoAlignment::top: text_rect.set_anchor_offset({healthInfoPosition.x, y}); break;
+    case HealthInfoAlignment::center: text_rect.set_anchor_offset({0.0f, 0.0f}); break;
+    case HealthInfoAlignment::bottom: text_rect.set_anchor_offset({-healthInfoPosition.x, -y}); break;
   }
 }
 

@@ -9,7 +9,7 @@
 // (build_health_canvas). Without a template the bar logs a warning and stays inert.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 #include "engine/statics.hpp"
 #include "mission/health_bar_settings.hpp"
 #include "mission/remote_field.hpp"
@@ -18,9 +18,9 @@
 
 namespace engine {
 class Camera;
-class Canvas;
-class CanvasGroup;
-class GameObject;
+class UiRoot;
+class UiGroup;
+class Entity;
 class Image;
 class Text;
 class Transform;
@@ -42,9 +42,9 @@ class HealthBar : public engine::Component {
   // --- Settings (the scene sets them; defaults from construction) ---
   /// The component and field that hold the health.
   RemoteFloatHealth healthLink;
-  /// The bar's visual template (a RectTransform root with children "Health", "Background",
-  /// "HealthInfo" and a CanvasGroup on the root).
-  engine::Prefab HealthbarPrefab;
+  /// The bar's visual template (a UiRect root with children "Health", "Background",
+  /// "HealthInfo" and a UiGroup on the root).
+  engine::Template HealthbarPrefab;
   /// Height of the bar's anchor above the character's origin.
   float yOffset = 0.0f;
   /// Scale the bar with the distance from the camera.
@@ -70,7 +70,7 @@ class HealthBar : public engine::Component {
   /// The child "HealthInfo".
   engine::WeakRef<engine::Text> healthInfo;
   /// The bar's transparency.
-  engine::WeakRef<engine::CanvasGroup> canvasGroup;
+  engine::WeakRef<engine::UiGroup> canvasGroup;
   /// Layout values computed at start: the bar's first position, the template's size and the
   /// text's anchored position.
   glm::vec2 healthbarPosition{0.0f};
@@ -91,10 +91,10 @@ class HealthBar : public engine::Component {
   /// Game time at which the on-hit highlight ends.
   float rate = 0.0f;
   engine::WeakRef<engine::Camera> cam;
-  engine::WeakRef<engine::GameObject> healthbarRoot;
-  engine::WeakRef<engine::Canvas> canvas;
+  engine::WeakRef<engine::Entity> healthbarRoot;
+  engine::WeakRef<engine::UiRoot> canvas;
   /// The bar's own copy of the template (null while inert).
-  engine::WeakRef<engine::GameObject> healthbar;
+  engine::WeakRef<engine::Entity> healthbar;
 
   // --- Operations ---
   /// Sets the bar's transparency to `nullAlpha` at once (a character died).
@@ -111,17 +111,17 @@ class HealthBar : public engine::Component {
   bool IsInert() const { return inert_; }
 
   /// Finds the canvas and reads the first health (when the character's object is created).
-  void awake() override;
+  void on_create() override;
   /// Creates the bar's copy under the root.
-  void start() override;
+  void on_start() override;
   /// Places the bar and moves the fill and the background (every physics step).
-  void fixed_update() override;
+  void on_physics_step() override;
   /// Distance, text, transparency and size (every frame).
-  void update() override;
+  void on_frame() override;
   /// The bar's copy shows and hides with its character, and goes with it.
-  void on_enable() override;
-  void on_disable() override;
-  void on_destroy() override;
+  void on_enabled() override;
+  void on_disabled() override;
+  void on_destroyed() override;
 
  private:
   bool skipped() const;

@@ -1,30 +1,30 @@
 #include "mission/health_bar_canvas.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/entity.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "mission/health_bar.hpp"
 #include "mission/healthbar_root.hpp"
 
 namespace mission {
 
-engine::GameObject& build_health_canvas(engine::Engine& engine) {
-  engine::GameObject& object = engine.create_object(HealthBar::kCanvasTag);
+engine::Entity& build_health_canvas(engine::Engine& engine) {
+  engine::Entity& object = engine.create_entity(HealthBar::kCanvasTag);
   object.tag = HealthBar::kCanvasTag;
-  auto& canvas = object.add_component<engine::Canvas>();
-  canvas.render_mode = engine::CanvasRenderMode::ScreenSpaceOverlay;
-  canvas.scale_mode = engine::CanvasScaleMode::ScaleWithScreenSize;
+  auto& canvas = object.add<engine::UiRoot>();
+  canvas.root_mode = engine::UiRootMode::Overlay;
+  canvas.scale_mode = engine::UiScaleMode::FitScreen;
   canvas.sort_order = kHealthCanvasSortOrder;
 
-  engine::GameObject& root = engine.create_object(HealthBar::kRootName, &object);
-  engine::RectTransform::of(root).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  root.add_component<HealthbarRoot>();
+  engine::Entity& root = engine.create_entity(HealthBar::kRootName, &object);
+  engine::UiRect::of(root).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+  root.add<HealthbarRoot>();
   return object;
 }
 
-engine::GameObject& ensure_health_canvas(engine::Engine& engine) {
-  if (engine::GameObject* existing = engine.find_with_tag(HealthBar::kCanvasTag)) return *existing;
+engine::Entity& ensure_health_canvas(engine::Engine& engine) {
+  if (engine::Entity* existing = engine.find_tagged(HealthBar::kCanvasTag)) return *existing;
   return build_health_canvas(engine);
 }
 

@@ -3,7 +3,7 @@
 // and under the mission's panels, with its "HealthbarRoot".
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace mission {
@@ -13,8 +13,8 @@ inline constexpr int kHealthCanvasSortOrder = -10;
 
 /// Builds the canvas object "HealthCanvas" (tag "HealthCanvas") with its child "HealthbarRoot"
 /// carrying a HealthbarRoot; answers the canvas object.
-engine::GameObject& build_health_canvas(engine::Engine& engine);
+engine::Entity& build_health_canvas(engine::Engine& engine);
 /// The scene's health canvas, built when the scene has none yet.
-engine::GameObject& ensure_health_canvas(engine::Engine& engine);
+engine::Entity& ensure_health_canvas(engine::Engine& engine);
 
 }  // namespace mission

@@ -1,16 +1,16 @@
 #include "mission/health_bar_event_handler.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "mission/health_bar.hpp"
 
 namespace mission {
 
-void HealthBarEventHandler::start() {
-  if (!healthBar) healthBar = game_object().get_component<HealthBar>();
+void HealthBarEventHandler::on_start() {
+  if (!healthBar) healthBar = entity().find<HealthBar>();
   if (const HealthBar* bar = healthBar.get()) curHealth = lastHealth = bar->GetCurrentHealth();
 }
 
-void HealthBarEventHandler::update() {
+void HealthBarEventHandler::on_frame() {
   const HealthBar* bar = healthBar.get();
   if (!bar) return;
   curHealth = bar->GetCurrentHealth();

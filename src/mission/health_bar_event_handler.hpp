@@ -30,9 +30,9 @@ class HealthBarEventHandler : public engine::Component {
 
   /// Takes the bar (when none is set) and its health as the starting point, so a character that
   /// starts at full health does not announce an increase.
-  void start() override;
+  void on_start() override;
   /// Compares the bar's health with the last one and notifies (every frame).
-  void update() override;
+  void on_frame() override;
 };
 
 }  // namespace mission

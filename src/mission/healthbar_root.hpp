@@ -10,8 +10,8 @@
 
 namespace engine {
 class Camera;
-class GameObject;
-class RectTransform;
+class Entity;
+class UiRect;
 }  // namespace engine
 
 namespace mission {
@@ -24,17 +24,17 @@ class HealthbarRoot : public engine::Component {
   static constexpr float kCameraDelay = 5.0f;
 
   /// The bars under the root.
-  std::vector<engine::WeakRef<engine::RectTransform>> healthBars;
+  std::vector<engine::WeakRef<engine::UiRect>> healthBars;
   engine::WeakRef<engine::Camera> cam;
   /// The camera's object, taken kCameraDelay seconds after start.
-  engine::WeakRef<engine::GameObject> cameraTransform;
+  engine::WeakRef<engine::Entity> cameraTransform;
 
   /// A bar tells the root which character its copy follows (its start does this).
-  void Register(engine::GameObject& bar_copy, HealthBar& owner);
+  void Register(engine::Entity& bar_copy, HealthBar& owner);
 
-  void start() override;
+  void on_start() override;
   /// Re-sorts the bars, nearest last among the siblings (drawn on top).
-  void update() override;
+  void on_frame() override;
 
  private:
   engine::Routine TakeCameraLater();

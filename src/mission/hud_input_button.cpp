@@ -5,7 +5,7 @@
 
 namespace mission {
 
-void HudInputButton::on_pointer_down(const engine::PointerEventData&) {
+void HudInputButton::on_pointer_down(const engine::PointerEvent&) {
   if (buttonName.empty()) return;
   engine::Input& input = engine::Input::of(engine());
   if (tapOnly) {
@@ -17,17 +17,17 @@ void HudInputButton::on_pointer_down(const engine::PointerEventData&) {
   input.press_button(buttonName);
 }
 
-void HudInputButton::on_pointer_up(const engine::PointerEventData&) {
+void HudInputButton::on_pointer_up(const engine::PointerEvent&) {
   if (!held_) return;
   held_ = false;
   engine::Input::of(engine()).release_button(buttonName);
 }
 
-void HudInputButton::start() {
-  if (!engine::Input::of(engine()).touch_screen()) game_object().set_active(false);
+void HudInputButton::on_start() {
+  if (!engine::Input::of(engine()).touch_screen()) entity().set_active(false);
 }
 
-void HudInputButton::on_disable() {
+void HudInputButton::on_disabled() {
   if (!held_) return;
   held_ = false;
   engine::Input::of(engine()).release_button(buttonName);

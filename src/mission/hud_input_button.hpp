@@ -10,8 +10,8 @@
 namespace mission {
 
 class HudInputButton : public engine::Component,
-                       public engine::PointerDownHandler,
-                       public engine::PointerUpHandler {
+                       public engine::PointerDownListener,
+                       public engine::PointerUpListener {
  public:
   /// The virtual button held (see engine/input/input_names.hpp).
   std::string buttonName;
@@ -19,11 +19,11 @@ class HudInputButton : public engine::Component,
   bool tapOnly = false;
 
   /// On a screen without touch the keyboard, mouse and pad do this button's work, so it hides.
-  void start() override;
-  void on_pointer_down(const engine::PointerEventData& event) override;
-  void on_pointer_up(const engine::PointerEventData& event) override;
+  void on_start() override;
+  void on_pointer_down(const engine::PointerEvent& event) override;
+  void on_pointer_up(const engine::PointerEvent& event) override;
   /// A hidden or disabled button lets go of what it held.
-  void on_disable() override;
+  void on_disabled() override;
 
   bool IsHeld() const { return held_; }
 

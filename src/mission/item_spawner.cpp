@@ -7,16 +7,16 @@
 
 namespace mission {
 
-void ItemSpawner::start() {
+void ItemSpawner::on_start() {
   levelNumber = core::keys::kLevelCount.read(engine().prefs());
   Rand = engine().random().range_inclusive(1, 99);
   counterItem = counterItem + 1;
 
   const bool medical = levelNumber == 11 || levelNumber == 4;
-  const engine::WeakRef<engine::GameObject>& main_item = medical ? medikit : cash;
+  const engine::WeakRef<engine::Entity>& main_item = medical ? medikit : cash;
   const int main_threshold = medical ? 80 : 50;
-  const engine::WeakRef<engine::GameObject>& third_item = medical ? bottle : cash;
-  const engine::WeakRef<engine::GameObject>& crate_item = medical ? crate : health;
+  const engine::WeakRef<engine::Entity>& third_item = medical ? bottle : cash;
+  const engine::WeakRef<engine::Entity>& crate_item = medical ? crate : health;
   const int crate_threshold = medical ? 80 : 40;
 
   switch (counterItem.get()) {
@@ -40,11 +40,11 @@ void ItemSpawner::start() {
   }
 }
 
-void ItemSpawner::Drop(const engine::WeakRef<engine::GameObject>& item, int threshold, const char* role) {
+void ItemSpawner::Drop(const engine::WeakRef<engine::Entity>& item, int threshold, const char* role) {
   if (Rand >= threshold) return;
-  engine::GameObject* object = item.get();
+  engine::Entity* object = item.get();
   if (!object) {
-    engine::log::error("ItemSpawner \"{}\": its {} is missing; nothing dropped", game_object().name, role);
+    engine::log::error("ItemSpawner \"{}\": its {} is missing; nothing dropped", entity().name, role);
     return;
   }
   object->set_active(true);

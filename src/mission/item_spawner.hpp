@@ -13,23 +13,23 @@ namespace mission {
 
 class ItemSpawner : public engine::Component {
  public:
-  engine::WeakRef<engine::GameObject> bullet;
-  engine::WeakRef<engine::GameObject> health;
-  engine::WeakRef<engine::GameObject> cash;
-  engine::WeakRef<engine::GameObject> bottle;
-  engine::WeakRef<engine::GameObject> medikit;
-  engine::WeakRef<engine::GameObject> crate;
+  engine::WeakRef<engine::Entity> bullet;
+  engine::WeakRef<engine::Entity> health;
+  engine::WeakRef<engine::Entity> cash;
+  engine::WeakRef<engine::Entity> bottle;
+  engine::WeakRef<engine::Entity> medikit;
+  engine::WeakRef<engine::Entity> crate;
   /// The roll of this spawner, 1 to 99.
   std::int32_t Rand = 0;
   static inline engine::ResettableStatic<std::int32_t> counterItem{0};
   /// "LevelCount" when it started.
   std::int32_t levelNumber = 0;
 
-  void start() override;
+  void on_start() override;
 
  private:
   /// Activates and detaches `item` when the roll is below `threshold`; a missing item is logged.
-  void Drop(const engine::WeakRef<engine::GameObject>& item, int threshold, const char* role);
+  void Drop(const engine::WeakRef<engine::Entity>& item, int threshold, const char* role);
 };
 
 }  // namespace mission

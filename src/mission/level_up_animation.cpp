@@ -5,7 +5,7 @@
 
 namespace mission {
 
-void LevelUpAnimation::on_enable() { start_routine(Play()); }
+void LevelUpAnimation::on_enabled() { start_routine(Play()); }
 
 engine::Routine LevelUpAnimation::Play() {
   co_await engine::wait_real_seconds(kPreviousAt);

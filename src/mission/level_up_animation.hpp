@@ -19,7 +19,7 @@ class LevelUpAnimation : public engine::Component {
   engine::WeakRef<LevelUpController> screen;
   engine::WeakRef<LevelupEffect> effect;
 
-  void on_enable() override;
+  void on_enabled() override;
 
  private:
   engine::Routine Play();

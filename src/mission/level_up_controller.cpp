@@ -2,11 +2,11 @@
 
 #include "core/saved_keys.hpp"
 #include "engine/analytics.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/prefs.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/text.hpp"
 #include "mission/gameplay_controller.hpp"
 
@@ -15,7 +15,7 @@
 namespace mission {
 namespace keys = core::keys;
 
-void LevelUpController::on_enable() {
+void LevelUpController::on_enabled() {
   engine::Engine& e = engine();
   const engine::Prefs& prefs = e.prefs();
   const int last = keys::kLastLevel.read(prefs);
@@ -26,17 +26,17 @@ void LevelUpController::on_enable() {
   e.analytics().log_event("PlayerLevelv111", {{"count", last}});
   // 3.
   for (const auto& object : gameObjectsToHide)
-    if (engine::GameObject* o = object.get()) o->set_active(false);
+    if (engine::Entity* o = object.get()) o->set_active(false);
   // 4. The medal animation draws over the interface through its own camera.
-  if (engine::Canvas* canvas = _canvas.get()) {
-    canvas->render_mode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  if (engine::UiRoot* canvas = _canvas.get()) {
+    canvas->root_mode = engine::UiRootMode::OnCamera;
     canvas->camera = animationCamera.get();
   }
-  if (engine::GameObject* camera = animationCamera.get()) camera->set_active(true);
+  if (engine::Entity* camera = animationCamera.get()) camera->set_active(true);
 }
 
-void LevelUpController::Play(const engine::AudioClipRef& clip) {
-  if (engine::AudioSource* source = globalSource.get(); source && clip) source->play_one_shot(clip);
+void LevelUpController::Play(const engine::SoundClipRef& clip) {
+  if (engine::SoundSource* source = globalSource.get(); source && clip) source->play_once(clip);
 }
 
 void LevelUpController::PlayMedal() { Play(medal); }
@@ -45,16 +45,16 @@ void LevelUpController::PlayNext() { Play(next); }
 
 void LevelUpController::_ContinueButton() {
   // 1.
-  if (engine::GameObject* camera = animationCamera.get()) camera->set_active(false);
-  game_object().set_active(false);
+  if (engine::Entity* camera = animationCamera.get()) camera->set_active(false);
+  entity().set_active(false);
   // 2.
   const GameplayController* controller = GameplayController::Instance.get();
   const bool completed = controller && controller->isLevelCompleted;
-  engine::GameObject* after = ((arenaMode && arenaMode()) || completed) ? levelComplete.get() : levelFail.get();
+  engine::Entity* after = ((arenaMode && arenaMode()) || completed) ? levelComplete.get() : levelFail.get();
   if (after) after->set_active(true);
   // 3.
-  if (engine::Canvas* canvas = _canvas.get()) {
-    canvas->render_mode = engine::CanvasRenderMode::ScreenSpaceOverlay;
+  if (engine::UiRoot* canvas = _canvas.get()) {
+    canvas->root_mode = engine::UiRootMode::Overlay;
     canvas->camera.reset();
   }
 }

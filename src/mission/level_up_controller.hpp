@@ -2,7 +2,7 @@
 // The level-up screen of the mission scene: inactive until the level update raises the player's
 // level, then it shows the old and new level over the result panels, with the medal burst drawn
 // through its own camera, until the continue button hands back to the completed or failed screen.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 namespace engine {
-class AudioSource;
-class Canvas;
-class GameObject;
+class SoundSource;
+class UiRoot;
+class Entity;
 class Text;
 }  // namespace engine
 
@@ -22,19 +22,19 @@ class LevelUpController : public engine::Component {
  public:
   engine::WeakRef<engine::Text> previousText, nextText;
   /// The screen's canvas, drawn through `animationCamera` while the screen shows.
-  engine::WeakRef<engine::Canvas> _canvas;
+  engine::WeakRef<engine::UiRoot> _canvas;
   /// The failed-mission and completed-mission screens to show afterwards.
-  engine::WeakRef<engine::GameObject> levelFail, levelComplete;
-  engine::WeakRef<engine::GameObject> animationCamera;
-  engine::AudioClipRef medal, previous, next;
-  engine::WeakRef<engine::AudioSource> globalSource;
+  engine::WeakRef<engine::Entity> levelFail, levelComplete;
+  engine::WeakRef<engine::Entity> animationCamera;
+  engine::SoundClipRef medal, previous, next;
+  engine::WeakRef<engine::SoundSource> globalSource;
   /// Objects hidden while the screen shows.
-  std::vector<engine::WeakRef<engine::GameObject>> gameObjectsToHide;
+  std::vector<engine::WeakRef<engine::Entity>> gameObjectsToHide;
   /// True in the bots/multiplayer mode (the main menu's mode number 1): continue then always goes
   /// to `levelComplete`. The campaign mission leaves it unset.
   std::function<bool()> arenaMode;
 
-  void on_enable() override;
+  void on_enabled() override;
 
   /// Key frames of the level-up animation: each plays its clip once.
   void PlayMedal();
@@ -43,7 +43,7 @@ class LevelUpController : public engine::Component {
   void _ContinueButton();
 
  private:
-  void Play(const engine::AudioClipRef& clip);
+  void Play(const engine::SoundClipRef& clip);
 };
 
 }  // namespace mission

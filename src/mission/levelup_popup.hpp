@@ -6,7 +6,7 @@
 #include "engine/object.hpp"
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace mission {
@@ -21,11 +21,11 @@ class LevelupPopup : public engine::Component {
   static constexpr float kOutPauseSeconds = 0.1f;
   static constexpr float kFadeOutSeconds = 0.2f;
 
-  engine::WeakRef<engine::GameObject> medal, backLight, backFade;
+  engine::WeakRef<engine::Entity> medal, backLight, backFade;
 
-  void awake() override;
-  void start() override;
-  void update() override;
+  void on_create() override;
+  void on_start() override;
+  void on_frame() override;
 
   /// Key frame: the light comes up over a second and the medal shows.
   void MedalActive();

@@ -1,9 +1,9 @@
 #include "mission/mission_hud.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_loadout_display.hpp"
@@ -14,29 +14,29 @@
 
 namespace mission {
 
-void MissionHud::late_update() {
+void MissionHud::after_frame() {
   DrawCrosshair();
   DrawLoadout();
   DrawMessages();
 }
 
 void MissionHud::DrawCrosshair() {
-  engine::GameObject* root = crosshair.get();
+  engine::Entity* root = crosshair.get();
   if (!root) return;
   if (!kitCrosshair_) kitCrosshair_ = kit::kv_Crosshair::Find(engine());
   const kit::kv_Crosshair* kit_crosshair = kitCrosshair_.get();
   const bool shown = kit_crosshair && !kit_crosshair->hidden;
-  if (root->active_self() != shown) root->set_active(shown);
+  if (root->active() != shown) root->set_active(shown);
   if (!shown) return;
   const float gap = 6.0f + (kit_crosshair->scale + kit_crosshair->pulse) * tickSpread * (kit_crosshair->aiming ? 0.5f : 1.0f);
   glm::vec4 color = kit_crosshair->enemyTargeted ? ui::kDanger : ui::kWhite;
   if (kit_crosshair->blocked) color.a = 0.35f;
   const std::array<glm::vec2, 4> directions{glm::vec2(0, 1), glm::vec2(0, -1), glm::vec2(-1, 0), glm::vec2(1, 0)};
   for (std::size_t i = 0; i < crosshairTicks.size(); ++i) {
-    engine::GameObject* tick = crosshairTicks[i].get();
+    engine::Entity* tick = crosshairTicks[i].get();
     if (!tick) continue;
-    if (auto* rect = tick->get_component<engine::RectTransform>()) rect->set_anchored_position(directions[i] * gap);
-    if (auto* image = tick->get_component<engine::Image>()) image->color = color;
+    if (auto* rect = tick->find<engine::UiRect>()) rect->set_anchor_offset(directions[i] * gap);
+    if (auto* image = tick->find<engine::Image>()) image->color = color;
   }
   if (engine::Image* dot = crosshairDot.get()) dot->color = color;
 }

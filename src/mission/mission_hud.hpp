@@ -8,7 +8,7 @@
 #include <array>
 
 namespace engine {
-class GameObject;
+class Entity;
 class Image;
 class Text;
 }  // namespace engine
@@ -24,16 +24,16 @@ namespace mission {
 class MissionHud : public engine::Component {
  public:
   /// The crosshair root and its ticks: up, down, left, right.
-  engine::WeakRef<engine::GameObject> crosshair;
-  std::array<engine::WeakRef<engine::GameObject>, 4> crosshairTicks{};
+  engine::WeakRef<engine::Entity> crosshair;
+  std::array<engine::WeakRef<engine::Entity>, 4> crosshairTicks{};
   engine::WeakRef<engine::Image> crosshairDot;
-  /// Canvas units per unit of the kit's crosshair size.
+  /// Interface units per unit of the kit's crosshair size.
   float tickSpread = 1.6f;
   std::array<engine::WeakRef<engine::Text>, 4> loadoutNames{};
   std::array<engine::WeakRef<engine::Image>, 4> loadoutBacks{};
   engine::WeakRef<engine::Text> messages;
 
-  void late_update() override;
+  void after_frame() override;
 
  private:
   void DrawCrosshair();

@@ -13,11 +13,11 @@
 namespace engine {
 class Button;
 class Engine;
-class GameObject;
+class Entity;
 class Image;
 class Slider;
 class Toggle;
-class ToggleGroup;
+class RadioGroup;
 }  // namespace engine
 
 namespace mission::ui {
@@ -50,36 +50,36 @@ struct Place {
 enum class ButtonStyle { Primary, Secondary, Quiet, Danger };
 
 /// An overlay canvas scaled from the 1280x720 reference layout.
-engine::GameObject& canvas(engine::Engine& engine, const std::string& name, int sort_order);
+engine::Entity& canvas(engine::Engine& engine, const std::string& name, int sort_order);
 /// A bare rectangle (no graphic: presses pass through it).
-engine::GameObject& rect(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
+engine::Entity& rect(engine::Engine& engine, const std::string& name, engine::Entity& parent,
                          const Place& place);
 /// A rectangle stretched over its whole parent.
-engine::GameObject& stretch(engine::Engine& engine, const std::string& name, engine::GameObject& parent);
+engine::Entity& stretch(engine::Engine& engine, const std::string& name, engine::Entity& parent);
 /// Adds a plain-colour (or sprite) picture to `object`.
-engine::Image& image(engine::GameObject& object, glm::vec4 color, const std::string& sprite = {},
-                     bool raycast_target = true);
+engine::Image& image(engine::Entity& object, glm::vec4 color, const std::string& sprite = {},
+                     bool catches_presses = true);
 /// A stretched dimmer that also keeps presses off whatever lies behind it.
-engine::GameObject& dimmer(engine::Engine& engine, engine::GameObject& parent, glm::vec4 color = kDim);
+engine::Entity& dimmer(engine::Engine& engine, engine::Entity& parent, glm::vec4 color = kDim);
 /// A slate card with a thin lighter frame.
-engine::GameObject& card(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
+engine::Entity& card(engine::Engine& engine, const std::string& name, engine::Entity& parent,
                          const Place& place);
-engine::Text& label(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
+engine::Text& label(engine::Engine& engine, const std::string& name, engine::Entity& parent,
                     const std::string& text, const Place& place, int font_size = kBodySize,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, glm::vec4 color = kWhite,
                     engine::FontStyle style = engine::FontStyle::Normal);
 /// A button with a centred caption; `on_click` is bound to it.
-engine::Button& button(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
+engine::Button& button(engine::Engine& engine, const std::string& name, engine::Entity& parent,
                        const std::string& caption, const Place& place, ButtonStyle style,
                        std::function<void()> on_click = {});
 /// A horizontal slider from `min` to `max` with a track, an amber fill and a handle.
-engine::Slider& slider(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
+engine::Slider& slider(engine::Engine& engine, const std::string& name, engine::Entity& parent,
                        const Place& place, float min, float max);
 /// A toggle drawn as a pill with a caption; its amber check mark shows while it is on.
-engine::Toggle& toggle(engine::Engine& engine, const std::string& name, engine::GameObject& parent,
-                       const std::string& caption, const Place& place, engine::ToggleGroup* group);
+engine::Toggle& toggle(engine::Engine& engine, const std::string& name, engine::Entity& parent,
+                       const std::string& caption, const Place& place, engine::RadioGroup* group);
 
 /// The caption of a button made by `button`, or null.
-engine::Text* caption_of(engine::GameObject& button_object);
+engine::Text* caption_of(engine::Entity& button_object);
 
 }  // namespace mission::ui

@@ -9,17 +9,17 @@ namespace mission {
 
 void PrefabSpawner::Spawn() {
   if (!itemToSpawn.valid()) {
-    engine::log::error("PrefabSpawner \"{}\": no template to spawn; nothing created", game_object().name);
+    engine::log::error("PrefabSpawner \"{}\": no template to spawn; nothing created", entity().name);
     return;
   }
   // The orders go into this copy only (wrapping the template), so one spawner's route never
   // leaks into the soldiers of another spawner sharing the template.
-  engine::Prefab recipe = itemToSpawn;
+  engine::Template recipe = itemToSpawn;
   if (patrolEnemies || idleEnemies) {
-    recipe = engine::Prefab(itemToSpawn.name(), [base = itemToSpawn, patrol = patrolEnemies, route = petrolPoints,
-                                                 point = keyPoint](engine::GameObject& root) {
+    recipe = engine::Template(itemToSpawn.name(), [base = itemToSpawn, patrol = patrolEnemies, route = petrolPoints,
+                                                 point = keyPoint](engine::Entity& root) {
       base.build(root);
-      auto* agent = root.get_component_in_children<agents::EnemyAgent>(true);
+      auto* agent = root.find_below<agents::EnemyAgent>(true);
       if (!agent) return;
       if (patrol) {
         agent->SetPatrolRoute(route);
@@ -28,12 +28,12 @@ void PrefabSpawner::Spawn() {
       }
     });
   }
-  engine::GameObject& copy = engine().instantiate(recipe, transform().position(), transform().rotation());
+  engine::Entity& copy = engine().spawn(recipe, transform().position(), transform().rotation());
   barrelInstance = &copy;
   if (!isPlayer) return;
   players.emplace_back(&copy);
   if (auto* controller = GameplayController::Instance.get()) {
-    if (engine::GameObject* first = players.front().get()) controller->FindPlayer(*first);
+    if (engine::Entity* first = players.front().get()) controller->FindPlayer(*first);
   }
 }
 

@@ -4,7 +4,7 @@
 // the mission controller).
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 #include <glm/glm.hpp>
 
@@ -15,7 +15,7 @@ namespace mission {
 class PrefabSpawner : public engine::Component {
  public:
   bool isPlayer = false;
-  engine::Prefab itemToSpawn;
+  engine::Template itemToSpawn;
   bool patrolEnemies = false;
   bool idleEnemies = false;
   /// The patrol route handed to the copy's agent when `patrolEnemies` is set.
@@ -23,11 +23,11 @@ class PrefabSpawner : public engine::Component {
   /// The guard point handed to the copy's agent when `idleEnemies` is set (and not patrolling).
   glm::vec3 keyPoint{0.0f};
   /// The created object.
-  engine::WeakRef<engine::GameObject> barrelInstance;
+  engine::WeakRef<engine::Entity> barrelInstance;
   /// The created players (with `isPlayer`).
-  std::vector<engine::WeakRef<engine::GameObject>> players;
+  std::vector<engine::WeakRef<engine::Entity>> players;
 
-  void start() override { Spawn(); }
+  void on_start() override { Spawn(); }
   /// Creates the copy. Without a template it logs an error and creates nothing.
   void Spawn();
 };

@@ -1,11 +1,11 @@
 #include "mission/region_spawning.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 
 namespace mission {
 
-void RegionSpawning::start() {
+void RegionSpawning::on_start() {
   regionNumber = 1;
   UpdateRegionSpawn();
 }
@@ -15,11 +15,11 @@ void RegionSpawning::UpdateRegionSpawn() {
   const int groups = static_cast<int>(spawnRegions.size());
   if (region < 1 || region > groups) {
     engine::log::error("RegionSpawning \"{}\": region {} is outside the {} spawn regions; groups left as they are",
-                       game_object().name, region, groups);
+                       entity().name, region, groups);
     return;
   }
   for (const auto& ref : spawnRegions)
-    if (engine::GameObject* group = ref.get()) group->set_active(false);
+    if (engine::Entity* group = ref.get()) group->set_active(false);
 
   std::vector<int> active;
   if (region == 1) {
@@ -32,13 +32,13 @@ void RegionSpawning::UpdateRegionSpawn() {
   for (int index : active) {
     if (index < 0 || index >= groups) {
       engine::log::error("RegionSpawning \"{}\": region {} needs spawn group {}, but there are only {}; skipped",
-                         game_object().name, region, index, groups);
+                         entity().name, region, index, groups);
       continue;
     }
-    if (engine::GameObject* group = spawnRegions[static_cast<std::size_t>(index)].get()) {
+    if (engine::Entity* group = spawnRegions[static_cast<std::size_t>(index)].get()) {
       group->set_active(true);
     } else {
-      engine::log::error("RegionSpawning \"{}\": spawn group {} is missing; skipped", game_object().name, index);
+      engine::log::error("RegionSpawning \"{}\": spawn group {} is missing; skipped", entity().name, index);
     }
   }
 }

@@ -17,10 +17,10 @@ class RegionSpawning : public engine::Component {
  public:
   static inline engine::ResettableStatic<std::int32_t> regionNumber{0};
 
-  std::vector<engine::WeakRef<engine::GameObject>> spawnRegions;
+  std::vector<engine::WeakRef<engine::Entity>> spawnRegions;
 
   /// Region 1, and the groups updated.
-  void start() override;
+  void on_start() override;
   /// Deactivates every group, then activates those next to `regionNumber`. A region number
   /// outside 1 to the number of groups is logged and leaves the groups as they are; a group the
   /// table names that does not exist is logged and skipped.

@@ -2,15 +2,15 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 
 namespace mission {
 
-void ReverseSpawn::start() {
+void ReverseSpawn::on_start() {
   m_Mat.clear();
-  auto* skinned = game_object().get_component_in_children<engine::SkinnedMeshRenderer>(true);
+  auto* skinned = entity().find_below<engine::SkinnedMeshView>(true);
   if (!skinned) {
-    engine::log::error("ReverseSpawn \"{}\": no skinned mesh to fade", game_object().name);
+    engine::log::error("ReverseSpawn \"{}\": no skinned mesh to fade", entity().name);
     return;
   }
   const auto& materials = skinned->materials();
@@ -18,8 +18,8 @@ void ReverseSpawn::start() {
     if (materials[i]) m_Mat.push_back(materials[i]);
 }
 
-void ReverseSpawn::update() {
-  m_fTime -= m_fDestruktionSpeed * engine().time().delta_time();
+void ReverseSpawn::on_frame() {
+  m_fTime -= m_fDestruktionSpeed * engine().clock().frame_seconds();
   if (m_fTime <= 0.0f && once) {
     once = false;
     m_fTime = 0.0f;

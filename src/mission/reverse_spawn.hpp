@@ -22,8 +22,8 @@ class ReverseSpawn : public engine::Component {
   bool once = true;
 
   /// Takes the skinned mesh's materials (this object's or the first below it).
-  void start() override;
-  void update() override;
+  void on_start() override;
+  void on_frame() override;
 
  private:
   void Write(float value);

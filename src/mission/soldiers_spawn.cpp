@@ -5,7 +5,7 @@
 
 namespace mission {
 
-void SoldiersSpawn::update() {
+void SoldiersSpawn::on_frame() {
   if (timeLeft > spawnTime) {
     timeLeft = spawnTime;
   } else if (gunInstance) {
@@ -13,15 +13,15 @@ void SoldiersSpawn::update() {
   } else if (timeLeft <= 0.0f) {
     timeLeft = 0.0f;
     if (soldiersPrefab.valid()) {
-      gunInstance = &engine().instantiate(soldiersPrefab, transform().position(), transform().rotation());
+      gunInstance = &engine().spawn(soldiersPrefab, transform().position(), transform().rotation());
       timeLeft = spawnTime;
     } else if (!warned_) {
       // Said once, not every frame: the scene is wrong, not the moment.
-      engine::log::error("SoldiersSpawn \"{}\": no template to spawn; nothing created", game_object().name);
+      engine::log::error("SoldiersSpawn \"{}\": no template to spawn; nothing created", entity().name);
       warned_ = true;
     }
   }
-  if (!gunInstance) timeLeft -= engine().time().delta_time();
+  if (!gunInstance) timeLeft -= engine().clock().frame_seconds();
 }
 
 }  // namespace mission

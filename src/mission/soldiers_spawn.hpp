@@ -3,20 +3,20 @@
 // `spawnTime` seconds after the previous one is gone.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 
 namespace mission {
 
 class SoldiersSpawn : public engine::Component {
  public:
-  engine::Prefab soldiersPrefab;
+  engine::Template soldiersPrefab;
   float spawnTime = 30.0f;
   /// The soldier now alive (null once it is destroyed).
-  engine::WeakRef<engine::GameObject> gunInstance;
+  engine::WeakRef<engine::Entity> gunInstance;
   float timeLeft = 0.0f;
 
-  void start() override { timeLeft = 0.0f; }
-  void update() override;
+  void on_start() override { timeLeft = 0.0f; }
+  void on_frame() override;
 
  private:
   bool warned_ = false;

@@ -16,7 +16,7 @@ class SquadMemberSetter : public engine::Component {
   engine::WeakRef<agents::EnemyAgent> captain;
   std::vector<engine::WeakRef<agents::EnemyAgent>> squadMembers;
 
-  void awake() override;
+  void on_create() override;
 };
 
 }  // namespace mission

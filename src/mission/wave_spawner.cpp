@@ -4,11 +4,11 @@
 
 namespace mission {
 
-void WaveSpawner::update() {
+void WaveSpawner::on_frame() {
   const GameplayController* controller = GameplayController::Instance.get();
   if (!controller || !once || controller->enemyKilled < afterKill) return;
   for (const auto& ref : army)
-    if (engine::GameObject* soldier = ref.get()) soldier->set_active(true);
+    if (engine::Entity* soldier = ref.get()) soldier->set_active(true);
   once = false;
 }
 

@@ -11,11 +11,11 @@ namespace mission {
 
 class WaveSpawner : public engine::Component {
  public:
-  std::vector<engine::WeakRef<engine::GameObject>> army;
+  std::vector<engine::WeakRef<engine::Entity>> army;
   std::int32_t afterKill = 0;
   bool once = true;
 
-  void update() override;
+  void on_frame() override;
 };
 
 }  // namespace mission

@@ -1,21 +1,21 @@
 #include "mission/zombie_trigger.hpp"
 
 #include "engine/animation/animator.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/collider.hpp"
 
 namespace mission {
 
 void ZombieTrigger::on_trigger_stay(engine::Collider& other) {
-  if (other.game_object().layer != kSensorLayer || !stay) return;
+  if (other.entity().layer != kSensorLayer || !stay) return;
   SetState(true);
   stay = false;
   start_routine(Rearm(&stay, kStayRearmSeconds));
 }
 
 void ZombieTrigger::on_trigger_exit(engine::Collider& other) {
-  if (other.game_object().layer != kSensorLayer || !exit) return;
+  if (other.entity().layer != kSensorLayer || !exit) return;
   SetState(false);
   exit = false;
   start_routine(Rearm(&exit, kExitRearmSeconds));
@@ -25,7 +25,7 @@ void ZombieTrigger::SetState(bool open) {
   if (engine::Animator* animator = podAnimator.get()) {
     animator->set_bool("state", open);
   } else if (!warned_) {
-    engine::log::error("ZombieTrigger \"{}\": no pod animator; the pod does not move", game_object().name);
+    engine::log::error("ZombieTrigger \"{}\": no pod animator; the pod does not move", entity().name);
     warned_ = true;
   }
 }

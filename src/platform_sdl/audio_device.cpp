@@ -1,8 +1,8 @@
 #include "platform_sdl/audio_device.hpp"
 
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_listener.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/listener.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -70,7 +70,7 @@ void AudioDevice::update(engine::Engine& engine) {
   if (audio) {
     // The ears: the active listener, else the main camera, else the origin.
     glm::vec3 ear{0.0f}, right{1.0f, 0.0f, 0.0f};
-    if (const engine::AudioListener* l = engine::AudioListener::active(engine)) {
+    if (const engine::Listener* l = engine::Listener::active(engine)) {
       ear = l->transform().position();
       right = l->transform().right();
     } else if (const engine::Camera* cam = engine::Camera::main(engine)) {
@@ -79,7 +79,7 @@ void AudioDevice::update(engine::Engine& engine) {
     }
     const float listener = audio->listener_volume();
     mixer_.set_paused(audio->paused());
-    for (engine::AudioSource* source : audio->sources()) {
+    for (engine::SoundSource* source : audio->sources()) {
       const float base = source->mute ? 0.0f : source->volume() * listener;
       for (const auto& voice : source->voices()) {
         if (!voice.clip) continue;

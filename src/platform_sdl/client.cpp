@@ -235,7 +235,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       }
       mapper.handle(e);
     }
-    if (input.get_button_down(ControlsScreen::kOpenButton) && !controls.is_open()) controls.toggle(mapper.bindings());
+    if (input.was_pressed(ControlsScreen::kOpenButton) && !controls.is_open()) controls.toggle(mapper.bindings());
 
     // The game's screen requests: a smaller resolution is a render scale on this window; the
     // full-screen flag switches the window.
@@ -292,11 +292,11 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     const double render_ms = ms_since(render_start);
 
     // Is this the last frame? Then it is the one saved.
-    if (options.seconds && !benching && engine.time().time() + 1e-9 >= *options.seconds) {
+    if (options.seconds && !benching && engine.clock().game_seconds() + 1e-9 >= *options.seconds) {
       if (bench_left > 0) benching = true;
       else stop = true;
     } else if (!options.seconds && bench_left > 0 && !benching) {
-      if (playing) played_seconds += engine.time().delta_time();
+      if (playing) played_seconds += engine.clock().frame_seconds();
       if (!options.bench_after_play_seconds || played_seconds >= *options.bench_after_play_seconds) benching = true;
     }
     if (options.stop_when && options.stop_when(engine)) stop = true;

@@ -26,22 +26,22 @@ render::FrameView gather_frame_view(engine::Engine& engine) {
     view.look.fog_end = look.fog_end;
     view.look.ambient = look.ambient_color * std::max(look.ambient_intensity, 0.0f);
   }
-  if (const auto* damage = engine.find_object_of_type<kit::kv_PlayerDamage>()) {
+  if (const auto* damage = engine.find_first<kit::kv_PlayerDamage>()) {
     view.hud.hit_angle_degrees = damage->HitAngle();
     view.hud.hit_alpha = damage->isDead() ? 0.0f : damage->HitIndicatorAlpha();
     if (damage->maxHealth > 0.0f) view.hud.health_fraction = std::clamp(damage->health / damage->maxHealth, 0.0f, 1.0f);
   }
   // Looking through the scope hides the gun (the overlay is the scope).
-  if (const engine::GameObject* scope = engine.find_with_tag(mission::GameManager::kScopeTag))
-    view.hide_viewmodel = scope->active_in_hierarchy();
+  if (const engine::Entity* scope = engine.find_tagged(mission::GameManager::kScopeTag))
+    view.hide_viewmodel = scope->active_in_tree();
   return view;
 }
 
 bool is_playing(engine::Engine& engine) {
-  if (engine.time().time_scale() <= 0.0f) return false;
-  const auto* controller = engine.find_object_of_type<kit::kv_PlayerController>();
+  if (engine.clock().speed() <= 0.0f) return false;
+  const auto* controller = engine.find_first<kit::kv_PlayerController>();
   if (!controller || !controller->isControlable) return false;
-  if (const auto* damage = engine.find_object_of_type<kit::kv_PlayerDamage>(); damage && damage->isDead()) return false;
+  if (const auto* damage = engine.find_first<kit::kv_PlayerDamage>(); damage && damage->isDead()) return false;
   if (const mission::GameplayController* mission = mission::GameplayController::Instance.get();
       mission && (mission->isLevelCompleted || mission->isLevelFailed))
     return false;

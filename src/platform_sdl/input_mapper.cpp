@@ -173,7 +173,7 @@ bool InputMapper::handle(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) return true;
       // Typing into a field takes the keyboard.
-      if (ui_ && ui_->focused_input_field()) {
+      if (ui_ && ui_->focused_text_field()) {
         if (e.key.keysym.sym == SDLK_BACKSPACE) ui_->backspace();
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ui_->submit();
         if (e.key.keysym.sym != SDLK_ESCAPE) return true;
@@ -185,7 +185,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       trigger_up(Trigger::of_key(e.key.keysym.sym));
       return true;
     case SDL_TEXTINPUT:
-      if (ui_ && ui_->focused_input_field()) ui_->type_text(e.text.text);
+      if (ui_ && ui_->focused_text_field()) ui_->type_text(e.text.text);
       return true;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;

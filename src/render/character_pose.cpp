@@ -1,10 +1,10 @@
 #include "render/character_pose.hpp"
 
 #include "engine/animation/animator.hpp"
-#include "engine/game_object.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/entity.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/renderables/mesh_view.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -40,10 +40,10 @@ glm::mat4 joint(const glm::vec3& euler_degrees, const glm::vec3& pivot) {
 }
 
 /// Half the height of a part's box (or the radius of its sphere).
-float half_height(const engine::GameObject& part) {
+float half_height(const engine::Entity& part) {
   engine::MeshRef mesh;
-  if (auto* r = part.get_component<engine::MeshRenderer>()) mesh = r->mesh;
-  else if (auto* s = part.get_component<engine::SkinnedMeshRenderer>()) mesh = s->mesh;
+  if (auto* r = part.find<engine::MeshView>()) mesh = r->mesh;
+  else if (auto* s = part.find<engine::SkinnedMeshView>()) mesh = s->mesh;
   if (!mesh) return 0.0f;
   return mesh->local_bounds().extents().y;
 }
@@ -151,23 +151,23 @@ void CharacterPoser::end_frame() {
   std::erase_if(bodies_, [](const auto& entry) { return !entry.second.seen; });
 }
 
-void CharacterPoser::pose(const engine::SkinnedMeshRenderer& skinned,
-                          std::unordered_map<const engine::GameObject*, glm::mat4>& deltas) {
-  engine::GameObject* model = skinned.root_bone.get();
+void CharacterPoser::pose(const engine::SkinnedMeshView& skinned,
+                          std::unordered_map<const engine::Entity*, glm::mat4>& deltas) {
+  engine::Entity* model = skinned.root_bone.get();
   if (!model) return;
-  const engine::Animator* animator = model->get_component_in_parent<engine::Animator>();
+  const engine::Animator* animator = model->find_above<engine::Animator>();
   if (!animator || !animator->has_controller()) return;
   // Loose parts belong to the physics.
   for (const auto& bone : skinned.bones) {
-    const engine::GameObject* part = bone.get();
+    const engine::Entity* part = bone.get();
     if (!part) continue;
-    if (const auto* body = part->get_component<engine::Rigidbody>(); body && !body->is_kinematic()) return;
+    if (const auto* body = part->find<engine::Body>(); body && !body->kinematic()) return;
   }
 
-  Body& body = bodies_[animator->game_object().id()];
+  Body& body = bodies_[animator->entity().id()];
   body.seen = true;
-  const engine::AnimatorStateInfo current = animator->current_state();
-  const engine::AnimatorStateInfo next = animator->next_state();
+  const engine::AnimationStateInfo current = animator->current_state();
+  const engine::AnimationStateInfo next = animator->next_state();
   const PoseState target = pose_state_from_name(next.valid() ? next.name : current.name).value_or(PoseState::Idle);
   const float rate = body.started ? std::min(1.0f, dt_ * kBlendRate) : 1.0f;
   body.started = true;
@@ -187,7 +187,7 @@ void CharacterPoser::pose(const engine::SkinnedMeshRenderer& skinned,
   const BodyPose pose = blend_poses(body.weights, poses);
 
   for (const auto& bone : skinned.bones) {
-    const engine::GameObject* part = bone.get();
+    const engine::Entity* part = bone.get();
     if (!part) continue;
     const std::string& name = part->name;
     const float h = half_height(*part);
@@ -198,7 +198,7 @@ void CharacterPoser::pose(const engine::SkinnedMeshRenderer& skinned,
     else if (name == "Head") deltas[part] = joint(pose.head, {0.0f, -h, 0.0f});
   }
   // The upper body (torso, arms, head and the rifle) bends at the waist.
-  for (engine::GameObject* child : model->children()) {
+  for (engine::Entity* child : model->children()) {
     if (child->name != "UpperBody") continue;
     deltas[child] = joint(pose.upper_body, {0.0f, 0.95f, 0.0f});
   }

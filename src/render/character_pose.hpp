@@ -14,8 +14,8 @@
 #include <unordered_map>
 
 namespace engine {
-class GameObject;
-class SkinnedMeshRenderer;
+class Entity;
+class SkinnedMeshView;
 }  // namespace engine
 
 namespace render {
@@ -46,7 +46,7 @@ class CharacterPoser {
   /// Adds the draw-time turns of the parts of `skinned`'s character to `deltas` (part object to
   /// the matrix applied after its own local transform). Nothing for a ragdoll or a body without
   /// an animator.
-  void pose(const engine::SkinnedMeshRenderer& skinned, std::unordered_map<const engine::GameObject*, glm::mat4>& deltas);
+  void pose(const engine::SkinnedMeshView& skinned, std::unordered_map<const engine::Entity*, glm::mat4>& deltas);
   /// Forgets the bodies not posed since the last call.
   void end_frame();
 

@@ -5,10 +5,10 @@
 #include "engine/log.hpp"
 #include "engine/renderables/light.hpp"
 #include "engine/renderables/material.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
-#include "engine/renderables/particle_system.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
-#include "engine/renderables/trail_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
+#include "engine/renderables/particle_emitter.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
+#include "engine/renderables/trail.hpp"
 #include "render/procedural_textures.hpp"
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -396,12 +396,12 @@ SceneRenderer::MaterialParams SceneRenderer::decode(const engine::Material* m) c
   return p;
 }
 
-glm::mat4 SceneRenderer::world_matrix(const engine::GameObject& object) const {
+glm::mat4 SceneRenderer::world_matrix(const engine::Entity& object) const {
   if (pose_deltas_.empty()) return object.transform().local_to_world();
   // The chain from the root down, with the pose turns of the parts in it.
-  const engine::GameObject* chain[64];
+  const engine::Entity* chain[64];
   int n = 0;
-  for (const engine::GameObject* o = &object; o && n < 64; o = o->parent()) chain[n++] = o;
+  for (const engine::Entity* o = &object; o && n < 64; o = o->parent()) chain[n++] = o;
   glm::mat4 m(1.0f);
   for (int i = n - 1; i >= 0; --i) {
     m = m * chain[i]->transform().local_matrix();
@@ -418,7 +418,7 @@ void SceneRenderer::gather(engine::Engine& engine, const FrameView& view) {
   // Lights: the brightest directional light is the sun; the lamps are kept as point lights.
   has_sun_ = false;
   float sun_strength = -1.0f;
-  for (engine::Light* light : engine.find_objects_of_type<engine::Light>()) {
+  for (engine::Light* light : engine.find_every<engine::Light>()) {
     const glm::vec3 color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
     if (light->type == engine::LightType::Directional) {
       const float strength = light->intensity;
@@ -437,36 +437,36 @@ void SceneRenderer::gather(engine::Engine& engine, const FrameView& view) {
     sun_color_ = glm::vec3(0.9f);
   }
 
-  const auto renderers = engine.find_objects_of_type<engine::Renderer>();
+  const auto renderers = engine.find_every<engine::Drawable>();
   // Bodies first: their poses and outlines reach the parts drawn by other renderers.
   struct PartOutline {
     float width;
     glm::vec4 color;
   };
-  std::unordered_map<const engine::GameObject*, PartOutline> part_outlines;
-  for (engine::Renderer* r : renderers) {
-    auto* skinned = dynamic_cast<engine::SkinnedMeshRenderer*>(r);
+  std::unordered_map<const engine::Entity*, PartOutline> part_outlines;
+  for (engine::Drawable* r : renderers) {
+    auto* skinned = dynamic_cast<engine::SkinnedMeshView*>(r);
     if (!skinned || skinned->bones.empty()) continue;
     poser_.pose(*skinned, pose_deltas_);
-    for (const auto& m : skinned->shared_materials()) {
+    for (const auto& m : skinned->assigned_materials()) {
       if (m && m->get_float("_Outline") > 0.0f) {
         for (const auto& bone : skinned->bones)
-          if (const engine::GameObject* part = bone.get()) part_outlines[part] = {m->get_float("_Outline"), m->get_color("_OutlineColor")};
+          if (const engine::Entity* part = bone.get()) part_outlines[part] = {m->get_float("_Outline"), m->get_color("_OutlineColor")};
         break;
       }
     }
   }
 
-  for (engine::Renderer* r : renderers) {
+  for (engine::Drawable* r : renderers) {
     const engine::MeshRef mesh = r->drawn_mesh();
     if (!mesh) continue;
-    const engine::GameObject& object = r->game_object();
-    const auto& materials = r->shared_materials();
+    const engine::Entity& object = r->entity();
+    const auto& materials = r->assigned_materials();
     Draw d;
     d.mesh = &meshes_.get(mesh);
     if (d.mesh->index_count == 0) continue;
     d.model = world_matrix(object);
-    d.local_scale = object.transform().lossy_scale();
+    d.local_scale = object.transform().world_scale();
     d.layer = object.layer;
     d.cast_shadows = r->cast_shadows;
     d.viewmodel = view.viewmodel_layer >= 0 && object.layer == view.viewmodel_layer;
@@ -705,8 +705,8 @@ void SceneRenderer::draw_particles(const glm::mat4& view_matrix, const glm::vec3
     bool additive;
   };
   std::vector<Sprite> sprites;
-  for (engine::ParticleSystem* system : engine_->find_objects_of_type<engine::ParticleSystem>()) {
-    const engine::GameObject& o = system->game_object();
+  for (engine::ParticleEmitter* system : engine_->find_every<engine::ParticleEmitter>()) {
+    const engine::Entity& o = system->entity();
     const bool viewmodel = view.viewmodel_layer >= 0 && o.layer == view.viewmodel_layer;
     if (viewmodel != viewmodel_pass || (!viewmodel && !in_mask(culling_mask, o.layer))) continue;
     for (const auto& p : system->particles()) {
@@ -767,9 +767,9 @@ void SceneRenderer::draw_particles(const glm::mat4& view_matrix, const glm::vec3
 
 void SceneRenderer::draw_trails(const glm::mat4& view_proj, const glm::vec3& eye, int culling_mask, const FrameView& view) {
   std::vector<DynamicVertex> vertices;
-  const double now = engine_->time().time();
-  for (engine::TrailRenderer* trail : engine_->find_objects_of_type<engine::TrailRenderer>()) {
-    const engine::GameObject& o = trail->game_object();
+  const double now = engine_->clock().game_seconds();
+  for (engine::Trail* trail : engine_->find_every<engine::Trail>()) {
+    const engine::Entity& o = trail->entity();
     if (!in_mask(culling_mask, o.layer) || (view.viewmodel_layer >= 0 && o.layer == view.viewmodel_layer)) continue;
     std::vector<std::pair<glm::vec3, float>> points;  // position, age fraction
     const float life = std::max(trail->time, 1e-4f);
@@ -777,7 +777,7 @@ void SceneRenderer::draw_trails(const glm::mat4& view_proj, const glm::vec3& eye
       points.emplace_back(p.position, std::clamp(static_cast<float>((now - p.time) / life), 0.0f, 1.0f));
     if (trail->emitting) points.emplace_back(o.transform().position(), 0.0f);
     if (points.size() < 2) continue;
-    const engine::Material* m = trail->shared_material();
+    const engine::Material* m = trail->assigned_material();
     const glm::vec4 color = m ? m->color() : glm::vec4(1.0f);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
       const glm::vec3 a = points[i].first, b = points[i + 1].first;
@@ -867,7 +867,7 @@ void SceneRenderer::render_camera(engine::Camera& camera, const FrameView& view,
   std::vector<const Draw*> opaque, transparent, viewmodel;
   for (Draw& d : draws_) {
     if (d.viewmodel) {
-      if (!view.hide_viewmodel && camera.game_object().compare_tag(engine::Camera::kMainCameraTag)) viewmodel.push_back(&d);
+      if (!view.hide_viewmodel && camera.entity().has_tag(engine::Camera::kMainCameraTag)) viewmodel.push_back(&d);
       continue;
     }
     if (!in_mask(mask, d.layer)) continue;

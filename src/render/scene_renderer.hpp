@@ -21,9 +21,9 @@
 namespace engine {
 class Camera;
 class Engine;
-class GameObject;
+class Entity;
 class Material;
-class Renderer;
+class Drawable;
 }  // namespace engine
 
 namespace render {
@@ -88,7 +88,7 @@ class SceneRenderer {
   };
 
   MaterialParams decode(const engine::Material* material) const;
-  glm::mat4 world_matrix(const engine::GameObject& object) const;
+  glm::mat4 world_matrix(const engine::Entity& object) const;
   void gather(engine::Engine& engine, const FrameView& view);
   void render_camera(engine::Camera& camera, const FrameView& view, glm::ivec2 size, const QualityProfile& quality);
   void draw_sky(const glm::mat4& view_proj, const glm::vec3& camera_position, const FrameView& view);
@@ -117,7 +117,7 @@ class SceneRenderer {
   float ambient_boost_ = 1.0f;
 
   CharacterPoser poser_;
-  std::unordered_map<const engine::GameObject*, glm::mat4> pose_deltas_;
+  std::unordered_map<const engine::Entity*, glm::mat4> pose_deltas_;
   std::vector<Draw> draws_;
   std::vector<PointLight> lights_;
   bool has_sun_ = false;

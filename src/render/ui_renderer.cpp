@@ -144,19 +144,19 @@ void UiRenderer::draw_image(const engine::UiDrawItem& item) {
   // A pressed button sinks a little; a highlighted one lifts toward white.
   if (button) {
     switch (*item.selection_state) {
-      case engine::SelectionState::Highlighted: color = lighten(color, 0.12f); break;
-      case engine::SelectionState::Pressed: {
+      case engine::InteractionState::Highlighted: color = lighten(color, 0.12f); break;
+      case engine::InteractionState::Pressed: {
         const glm::vec2 center = (corners[0] + corners[2]) * 0.5f;
         for (auto& c : corners) c = center + (c - center) * 0.96f;
         size *= 0.96f;
         break;
       }
-      case engine::SelectionState::Disabled: {
+      case engine::InteractionState::Disabled: {
         const float grey = glm::dot(glm::vec3(color), glm::vec3(0.3f, 0.59f, 0.11f));
         color = {glm::mix(glm::vec3(color), glm::vec3(grey), 0.7f), color.a};
         break;
       }
-      case engine::SelectionState::Normal: break;
+      case engine::InteractionState::Normal: break;
     }
   }
 
@@ -247,7 +247,7 @@ void UiRenderer::draw_image(const engine::UiDrawItem& item) {
                  top_b + inward * px - (top_b - top_a) * (radius / std::max(size.x, 1.0f)), std::max(px, 1.0f),
                  glm::vec4(1.0f, 1.0f, 1.0f, 0.07f * color.a));
   }
-  if (button && *item.selection_state == engine::SelectionState::Highlighted)
+  if (button && *item.selection_state == engine::InteractionState::Highlighted)
     canvas_.border(corners, size, glm::vec4(1.0f, 1.0f, 1.0f, 0.45f * color.a), std::max(1.5f * px, 1.0f), radius);
 }
 

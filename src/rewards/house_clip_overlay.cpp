@@ -2,7 +2,7 @@
 
 #include "engine/advertising.hpp"
 #include "engine/engine.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "frontend/menu_style.hpp"
 #include "frontend/widget_factory.hpp"
 
@@ -19,13 +19,13 @@ using engine::TextAnchor;
 }  // namespace
 
 HouseClipOverlay& HouseClipOverlay::create(engine::Engine& engine) {
-  engine::GameObject& root = w::canvas(engine, "HouseClipOverlay", kSortOrder);
-  engine.dont_destroy_on_load(root);
-  auto& overlay = root.add_component<HouseClipOverlay>();
+  engine::Entity& root = w::canvas(engine, "HouseClipOverlay", kSortOrder);
+  engine.keep_across_scenes(root);
+  auto& overlay = root.add<HouseClipOverlay>();
 
   w::fill(engine, root, "Backdrop", {0.039f, 0.047f, 0.059f, 1.0f});
-  engine::GameObject& band = engine.create_object("Band", &root);
-  engine::RectTransform::of(band).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {0.0f, 320.0f});
+  engine::Entity& band = engine.create_entity("Band", &root);
+  engine::UiRect::of(band).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {0.0f, 320.0f});
   w::image(band, style::kBackgroundBand);
 
   w::icon(engine, root, "VideoIcon", {{0.0f, 1.0f}, {32.0f, -38.0f}, {32.0f, 32.0f}, {0.0f, 1.0f}}, "icon_video",
@@ -40,9 +40,9 @@ HouseClipOverlay& HouseClipOverlay::create(engine::Engine& engine) {
            "Twenty missions. Two theatres. One operative.", style::kBodySize, TextAnchor::MiddleCenter,
            style::kTextMuted);
 
-  engine::GameObject& track = w::panel(engine, root, "ProgressTrack", {{0.5f, 0.5f}, {0.0f, -70.0f}, {640.0f, 10.0f}},
+  engine::Entity& track = w::panel(engine, root, "ProgressTrack", {{0.5f, 0.5f}, {0.0f, -70.0f}, {640.0f, 10.0f}},
                                        style::kPanelRaised);
-  engine::GameObject& fill_object = w::stretch(engine, track, "ProgressFill");
+  engine::Entity& fill_object = w::stretch(engine, track, "ProgressFill");
   auto& fill_image = w::image(fill_object, style::kAccent, false);
   fill_image.type = engine::ImageType::Filled;
   fill_image.fill_method = engine::FillMethod::Horizontal;
@@ -66,10 +66,10 @@ engine::HouseAdProvider* HouseClipOverlay::provider() const {
   return engine::AdvertisingService::of(engine()).provider_as<engine::HouseAdProvider>();
 }
 
-void HouseClipOverlay::update() {
+void HouseClipOverlay::on_frame() {
   engine::HouseAdProvider* p = provider();
   if (!p || !p->is_showing()) {
-    engine().destroy(game_object());
+    engine().destroy(entity());
     return;
   }
   refresh(*p);
@@ -83,7 +83,7 @@ void HouseClipOverlay::refresh(const engine::HouseAdProvider& p) {
     f->set_fill_amount(static_cast<float>(p.elapsed() / engine::HouseAdProvider::kClipSeconds));
   if (auto* b = skipButton.get()) {
     b->interactable = p.can_skip();
-    if (engine::Text* caption = frontend::widgets::caption_of(b->game_object())) {
+    if (engine::Text* caption = frontend::widgets::caption_of(b->entity())) {
       const int until_skip =
           static_cast<int>(std::ceil(engine::HouseAdProvider::kSkippableAfterSeconds - p.elapsed()));
       caption->text = p.can_skip() ? std::string("Skip") : "Skip in " + std::to_string(until_skip);

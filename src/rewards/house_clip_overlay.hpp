@@ -28,7 +28,7 @@ class HouseClipOverlay : public engine::Component {
   /// Builds the overlay (kept across scene changes) for the provider's running clip.
   static HouseClipOverlay& create(engine::Engine& engine);
 
-  void update() override;
+  void on_frame() override;
   /// The skip button: the clip ends as skipped.
   void _SkipButton();
 

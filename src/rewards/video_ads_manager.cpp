@@ -15,12 +15,12 @@ namespace {
 namespace keys = core::keys;
 
 void refresh_supplies_shop(engine::Engine& engine) {
-  if (auto* shop = engine.find_object_of_type<SuppliesShopView>()) shop->RefreshOwnedCounts();
+  if (auto* shop = engine.find_first<SuppliesShopView>()) shop->RefreshOwnedCounts();
 }
 
 // One free supply: every reward panel that asked for it gets it once.
 void serve_free_supply(engine::Engine& engine, bool FreeSuppliesRequester::*flag, const keys::IntKey& supply) {
-  for (FreeSuppliesRequester* panel : engine.find_objects_of_type<FreeSuppliesRequester>(true)) {
+  for (FreeSuppliesRequester* panel : engine.find_every<FreeSuppliesRequester>(true)) {
     if (!(panel->*flag)) continue;
     panel->*flag = false;
     supply.add(engine.prefs(), 2);
@@ -32,16 +32,16 @@ void serve_free_supply(engine::Engine& engine, bool FreeSuppliesRequester::*flag
 
 VideoAdsManager& VideoAdsManager::of(engine::Engine& engine) {
   if (VideoAdsManager* live = Instance.get(); live && !live->is_destroying()) return *live;
-  engine::GameObject& object = engine.create_object("VideoAdsManager");
-  return object.add_component<VideoAdsManager>();
+  engine::Entity& object = engine.create_entity("VideoAdsManager");
+  return object.add<VideoAdsManager>();
 }
 
-void VideoAdsManager::awake() {
+void VideoAdsManager::on_create() {
   if (!engine::register_single_instance(Instance, *this)) return;
-  engine().dont_destroy_on_load(game_object());
+  engine().keep_across_scenes(entity());
 }
 
-void VideoAdsManager::start() {
+void VideoAdsManager::on_start() {
   if (Instance.get() != this) return;
   auto& service = engine::AdvertisingService::of(engine());
   if (!service.is_supported()) return;
@@ -83,15 +83,15 @@ void VideoAdsManager::HandleShowResult(engine::ShowResult result) {
   serve_free_supply(e, &FreeSuppliesRequester::freeGrenade, keys::kGrenade);
   serve_free_supply(e, &FreeSuppliesRequester::freeSecondChance, keys::kSecondChance);
 
-  for (SkipTimeRequester* timer : e.find_objects_of_type<SkipTimeRequester>(true)) {
+  for (SkipTimeRequester* timer : e.find_every<SkipTimeRequester>(true)) {
     if (!timer->skipTime) continue;
     timer->skipTime = false;
     timer->SkipTime();
   }
-  for (MissionRewardRequester* offers : e.find_objects_of_type<MissionRewardRequester>(true)) offers->OnVideoFinished();
+  for (MissionRewardRequester* offers : e.find_every<MissionRewardRequester>(true)) offers->OnVideoFinished();
 }
 
-bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::GameObject* no_video_panel) {
+bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::Entity* no_video_panel) {
   VideoAdsManager& manager = VideoAdsManager::of(engine);
   if (!manager.IsRewardedVideoReady()) {
     if (no_video_panel) no_video_panel->set_active(true);

@@ -17,7 +17,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace rewards {
@@ -40,9 +40,9 @@ class VideoAdsManager : public engine::Component {
   static VideoAdsManager& of(engine::Engine& engine);
 
   /// Registers as `Instance` and survives scene changes; a second controller destroys its object.
-  void awake() override;
+  void on_create() override;
   /// Initialises the service when the platform supports it.
-  void start() override;
+  void on_start() override;
 
   /// True when the service has "newprojectrewarded" ready.
   bool IsRewardedVideoReady() const;
@@ -64,6 +64,6 @@ class VideoAdsManager : public engine::Component {
 
 /// The requester's side: with no video ready shows `no_video_panel` (when given) and answers
 /// false; otherwise sets `pending` and asks the controller to show a video.
-bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::GameObject* no_video_panel);
+bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::Entity* no_video_panel);
 
 }  // namespace rewards

@@ -1,23 +1,23 @@
 #include "scenes/gameplay_scene.hpp"
 
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "agents/soldier_settings.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/input/input_names.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/toggle_group.hpp"
+#include "engine/ui/radio_group.hpp"
 #include "frontend/main_menu_manager.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
@@ -54,7 +54,7 @@ namespace scenes {
 namespace {
 
 namespace ui = mission::ui;
-using engine::GameObject;
+using engine::Entity;
 using ui::ButtonStyle;
 using ui::Place;
 
@@ -73,7 +73,7 @@ struct Scene {
   mission::GameplayController& controller;
   mission::GameplayShop& shop;
   mission::GameplayReward& reward;
-  GameObject& canvas;
+  Entity& canvas;
 };
 
 Place at(glm::vec2 pos, glm::vec2 size) { return Place{pos, size}; }
@@ -82,32 +82,32 @@ Place anchored(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size)
 }
 
 /// A full-screen overlay panel under the canvas, inactive until the controller shows it.
-GameObject& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = ui::kDim) {
-  GameObject& panel = ui::stretch(s.engine, name, s.canvas);
+Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = ui::kDim) {
+  Entity& panel = ui::stretch(s.engine, name, s.canvas);
   if (dim) ui::dimmer(s.engine, panel, dim_color);
   panel.set_active(false);
   return panel;
 }
 
-engine::Text& title(Scene& s, GameObject& parent, const std::string& text, float y, glm::vec4 color = ui::kAmber) {
+engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = ui::kAmber) {
   return ui::label(s.engine, "Title", parent, text, at({0.0f, y}, {760.0f, 56.0f}), ui::kTitleSize,
                    engine::TextAnchor::MiddleCenter, color, engine::FontStyle::Bold);
 }
 
 // --- The HUD ---
 
-void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
+void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
-  auto& view = kit_hud.add_component<mission::MissionHud>();
+  auto& view = kit_hud.add<mission::MissionHud>();
 
   // The scope overlay sits lowest so the buttons stay usable while zoomed.
-  GameObject& scope = ui::stretch(e, "ScopeOverlay", panel);
+  Entity& scope = ui::stretch(e, "ScopeOverlay", panel);
   scope.tag = mission::GameManager::kScopeTag;
   ui::image(scope, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f), "scope_overlay", false);
 
   // Kill counter, top left: kills so far / the target.
-  GameObject& counter = ui::rect(e, "KillCounter", panel, anchored({0, 1}, {0, 1}, {24, -24}, {236, 78}));
+  Entity& counter = ui::rect(e, "KillCounter", panel, anchored({0, 1}, {0, 1}, {24, -24}, {236, 78}));
   ui::image(counter, ui::kHudGlass, {}, false);
   ui::label(e, "Caption", counter, "TARGETS DOWN", anchored({0, 1}, {0, 1}, {14, -8}, {210, 20}), ui::kSmallSize,
             engine::TextAnchor::UpperLeft, ui::kMuted, engine::FontStyle::Bold);
@@ -128,52 +128,52 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
                              ui::kSmallSize, engine::TextAnchor::UpperLeft, ui::kWhite);
 
   // Loadout strip, top centre, with the weapon switcher's arrows.
-  GameObject& strip = ui::rect(e, "Loadout", panel, anchored({0.5f, 1}, {0.5f, 1}, {0, -24}, {640, 40}));
+  Entity& strip = ui::rect(e, "Loadout", panel, anchored({0.5f, 1}, {0.5f, 1}, {0, -24}, {640, 40}));
   for (int i = 0; i < 4; ++i) {
-    GameObject& slot = ui::rect(e, "Slot " + std::to_string(i + 1), strip, at({-234.0f + 156.0f * i, 0}, {148, 40}));
+    Entity& slot = ui::rect(e, "Slot " + std::to_string(i + 1), strip, at({-234.0f + 156.0f * i, 0}, {148, 40}));
     view.loadoutBacks[static_cast<std::size_t>(i)] = &ui::image(slot, ui::kHudGlass, {}, false);
     view.loadoutNames[static_cast<std::size_t>(i)] =
         &ui::label(e, "Name", slot, "-", at({0, 0}, {140, 40}), ui::kSmallSize, engine::TextAnchor::MiddleCenter,
                    ui::kMuted, engine::FontStyle::Bold);
   }
-  auto& switcher = *kit_hud.get_component<kit::kv_WeaponSwitcher>();
+  auto& switcher = *kit_hud.find<kit::kv_WeaponSwitcher>();
   ui::button(e, "PreviousWeaponButton", strip, "<", at({-350, 0}, {48, 40}), ButtonStyle::Quiet,
              [&switcher] { switcher.OnPrevious(); });
   ui::button(e, "NextWeaponButton", strip, ">", at({350, 0}, {48, 40}), ButtonStyle::Quiet,
              [&switcher] { switcher.OnNext(); });
 
-  auto& interface = *kit_hud.get_component<kit::kv_PlayerInterface>();
+  auto& interface = *kit_hud.find<kit::kv_PlayerInterface>();
   interface.FireModeWidget = &ui::label(e, "FireModeText", panel, "", anchored({0.5f, 1}, {0.5f, 1}, {0, -70}, {320, 24}),
                                         ui::kSmallSize, engine::TextAnchor::MiddleCenter, ui::kMuted);
 
   // Crosshair in the middle: four ticks and a dot, spread by the kit's crosshair size.
-  GameObject& cross = ui::rect(e, "Crosshair", panel, at({0, 0}, {80, 80}));
+  Entity& cross = ui::rect(e, "Crosshair", panel, at({0, 0}, {80, 80}));
   view.crosshair = &cross;
   const glm::vec2 tick_sizes[4] = {{3, 12}, {3, 12}, {12, 3}, {12, 3}};
   const char* tick_names[4] = {"Up", "Down", "Left", "Right"};
   for (std::size_t i = 0; i < 4; ++i) {
-    GameObject& tick = ui::rect(e, tick_names[i], cross, at({0, 0}, tick_sizes[i]));
+    Entity& tick = ui::rect(e, tick_names[i], cross, at({0, 0}, tick_sizes[i]));
     ui::image(tick, ui::kWhite, {}, false);
     view.crosshairTicks[i] = &tick;
   }
-  GameObject& dot = ui::rect(e, "Dot", cross, at({0, 0}, {4, 4}));
+  Entity& dot = ui::rect(e, "Dot", cross, at({0, 0}, {4, 4}));
   view.crosshairDot = &ui::image(dot, ui::kWhite, "round", false);
 
   // The auto-fire sensor's charge bar under the crosshair (the sensor shows it while it charges).
-  GameObject& bar = ui::rect(e, "AutoFireBar", panel, at({0, -58}, {128, 8}));
+  Entity& bar = ui::rect(e, "AutoFireBar", panel, at({0, -58}, {128, 8}));
   ui::image(bar, glm::vec4(0.0f, 0.0f, 0.0f, 0.5f), {}, false);
-  GameObject& bar_fill = ui::stretch(e, "Fill", bar);
+  Entity& bar_fill = ui::stretch(e, "Fill", bar);
   auto& fill = ui::image(bar_fill, ui::kAmber, {}, false);
   fill.type = engine::ImageType::Filled;
   fill.fill_method = engine::FillMethod::Horizontal;
   fill.set_fill_amount(0.0f);
   bar.set_active(false);
-  auto& sensor = *kit_hud.get_component<kit::kv_AutoFire>();
+  auto& sensor = *kit_hud.find<kit::kv_AutoFire>();
   sensor.BarUI = &bar;
   sensor.BarImage = &fill;
 
   // Ammunition, bottom right.
-  GameObject& ammo = ui::rect(e, "Ammo", panel, anchored({1, 0}, {1, 0}, {-24, 24}, {236, 82}));
+  Entity& ammo = ui::rect(e, "Ammo", panel, anchored({1, 0}, {1, 0}, {-24, 24}, {236, 82}));
   ui::image(ammo, ui::kHudGlass, {}, false);
   interface.GunNameWidget = &ui::label(e, "GunName", ammo, "", anchored({0, 1}, {0, 1}, {14, -6}, {210, 22}),
                                        ui::kSmallSize, engine::TextAnchor::UpperLeft, ui::kMuted,
@@ -185,18 +185,18 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
 
   // Manual fire buttons: one under each thumb (hidden in automatic fire).
   auto hold = [&](engine::Button& b, std::string_view name, bool tap) {
-    auto& input = b.game_object().add_component<mission::HudInputButton>();
+    auto& input = b.entity().add<mission::HudInputButton>();
     input.buttonName = std::string(name);
     input.tapOnly = tap;
   };
   engine::Button& fire1 = ui::button(e, kFireButton1Name, panel, "FIRE",
                                      anchored({1, 0}, {1, 0}, {-44, 124}, {150, 150}), ButtonStyle::Danger);
   hold(fire1, engine::input_names::kFire, false);
-  c.fireButton1 = &fire1.game_object();
+  c.fireButton1 = &fire1.entity();
   engine::Button& fire2 = ui::button(e, kFireButton2Name, panel, "FIRE", anchored({0, 0}, {0, 0}, {44, 250}, {120, 120}),
                                      ButtonStyle::Danger);
   hold(fire2, engine::input_names::kFire, false);
-  c.fireButton2 = &fire2.game_object();
+  c.fireButton2 = &fire2.entity();
 
   // Rig actions, beside the fire button.
   hold(ui::button(e, "ReloadButton", panel, "RELOAD", anchored({1, 0}, {1, 0}, {-212, 132}, {84, 84}),
@@ -217,7 +217,7 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
                     engine::WeakRef<engine::Text>& count) -> engine::Button& {
     engine::Button& b = ui::button(e, name, panel, caption, anchored({1, 0}, {1, 0}, pos, {84, 84}),
                                    ButtonStyle::Secondary, std::move(on_click));
-    GameObject& badge = ui::rect(e, "Badge", b.game_object(), anchored({1, 1}, {0.5f, 0.5f}, {-6, -6}, {30, 30}));
+    Entity& badge = ui::rect(e, "Badge", b.entity(), anchored({1, 1}, {0.5f, 0.5f}, {-6, -6}, {30, 30}));
     ui::image(badge, ui::kAmber, "round", false);
     count = &ui::label(e, "Count", badge, "0", at({0, 0}, {30, 30}), ui::kSmallSize, engine::TextAnchor::MiddleCenter,
                        ui::kAmberDark, engine::FontStyle::Bold);
@@ -231,16 +231,16 @@ void build_hud(Scene& s, GameObject& kit_hud, GameObject& panel) {
   engine::Text& notice = ui::label(e, "GoldNotice", panel, "Not enough gold",
                                    anchored({0.5f, 1}, {0.5f, 1}, {0, -120}, {560, 44}), ui::kHeadingSize,
                                    engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
-  notice.game_object().set_active(false);
+  notice.entity().set_active(false);
   c._text = &notice;
 }
 
 // --- Pause and settings ---
 
-GameObject& build_pause(Scene& s) {
+Entity& build_pause(Scene& s) {
   mission::GameplayController& c = s.controller;
-  GameObject& panel = overlay(s, kPausePanelName, true);
-  GameObject& box = ui::card(s.engine, "Card", panel, at({0, 0}, {480, 460}));
+  Entity& panel = overlay(s, kPausePanelName, true);
+  Entity& box = ui::card(s.engine, "Card", panel, at({0, 0}, {480, 460}));
   title(s, box, "PAUSED", 170, ui::kWhite);
   ui::button(s.engine, kResumeButtonName, box, "RESUME", at({0, 80}, {340, 62}), ButtonStyle::Primary,
              [&c] { c._ResumeButton(); });
@@ -253,11 +253,11 @@ GameObject& build_pause(Scene& s) {
   return panel;
 }
 
-GameObject& build_settings(Scene& s) {
+Entity& build_settings(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
-  GameObject& panel = overlay(s, kSettingPanelName, true);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {720, 580}));
+  Entity& panel = overlay(s, kSettingPanelName, true);
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {720, 580}));
   title(s, box, "SETTINGS", 240, ui::kWhite);
 
   auto row_label = [&](const char* text, float y) {
@@ -279,8 +279,8 @@ GameObject& build_settings(Scene& s) {
   c.soundSlider = &sound;
 
   row_label("Fire mode", -36);
-  GameObject& modes = ui::rect(e, "FireModeToggles", box, anchored({0.5f, 0.5f}, {0, 0.5f}, {-80, -36}, {400, 50}));
-  auto& mode_group = modes.add_component<engine::ToggleGroup>();
+  Entity& modes = ui::rect(e, "FireModeToggles", box, anchored({0.5f, 0.5f}, {0, 0.5f}, {-80, -36}, {400, 50}));
+  auto& mode_group = modes.add<engine::RadioGroup>();
   auto mode_toggle = [&](const char* name, const char* caption, float x) -> engine::Toggle& {
     engine::Toggle& t = ui::toggle(e, name, modes, caption, anchored({0, 0.5f}, {0, 0.5f}, {x, 0}, {190, 50}), &mode_group);
     t.on_value_changed.add_listener([&c](bool on) {
@@ -292,8 +292,8 @@ GameObject& build_settings(Scene& s) {
   c.autoShootOff = &mode_toggle("AutoShootOff", "MANUAL", 204);
 
   row_label("Quality", -110);
-  GameObject& levels = ui::rect(e, "QualityToggles", box, anchored({0.5f, 0.5f}, {0, 0.5f}, {-80, -110}, {420, 50}));
-  auto& quality_group = levels.add_component<engine::ToggleGroup>();
+  Entity& levels = ui::rect(e, "QualityToggles", box, anchored({0.5f, 0.5f}, {0, 0.5f}, {-80, -110}, {420, 50}));
+  auto& quality_group = levels.add<engine::RadioGroup>();
   auto quality_toggle = [&](const char* name, const char* caption, float x) -> engine::Toggle& {
     engine::Toggle& t =
         ui::toggle(e, name, levels, caption, anchored({0, 0.5f}, {0, 0.5f}, {x, 0}, {96, 50}), &quality_group);
@@ -314,11 +314,11 @@ GameObject& build_settings(Scene& s) {
 
 // --- Completion ---
 
-GameObject& build_complete_label(Scene& s) {
+Entity& build_complete_label(Scene& s) {
   // A light veil: the fight is over, so the HUD under the banner no longer takes presses.
-  GameObject& panel = overlay(s, kCompleteLabelName, true, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
-  GameObject& band = ui::rect(s.engine, "Band", panel, at({0, 40}, {1280, 150}));
-  engine::RectTransform::of(band).set_layout({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 150});
+  Entity& panel = overlay(s, kCompleteLabelName, true, glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
+  Entity& band = ui::rect(s.engine, "Band", panel, at({0, 40}, {1280, 150}));
+  engine::UiRect::of(band).set_layout({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 150});
   ui::image(band, ui::kSlate);
   title(s, band, "MISSION COMPLETE", 18);
   ui::label(s.engine, "Subtitle", band, "All targets down", at({0, -36}, {600, 30}), ui::kBodySize,
@@ -336,7 +336,7 @@ struct SheetTexts {
 };
 
 /// The six rows of a score sheet in `parent`, values right-aligned at `right`.
-SheetTexts score_rows(engine::Engine& e, GameObject& parent, float left, float right, float top) {
+SheetTexts score_rows(engine::Engine& e, Entity& parent, float left, float right, float top) {
   SheetTexts out;
   const char* names[5] = {"Kills", "Headshots", "Time Played", "Win Score", "Gold"};
   engine::Text** values[5] = {&out.kills, &out.headshots, &out.time, &out.win, &out.gold};
@@ -350,7 +350,7 @@ SheetTexts score_rows(engine::Engine& e, GameObject& parent, float left, float r
                             ui::kHeadingSize, engine::TextAnchor::MiddleRight, ui::kWhite, engine::FontStyle::Bold);
   }
   const float line_y = top - 48.0f * 5.0f + 14.0f;
-  GameObject& line = ui::rect(e, "Rule", parent, anchored({0.5f, 0.5f}, {0, 0.5f}, {left, line_y}, {right - left, 2}));
+  Entity& line = ui::rect(e, "Rule", parent, anchored({0.5f, 0.5f}, {0, 0.5f}, {left, line_y}, {right - left, 2}));
   ui::image(line, ui::kSlateLine, {}, false);
   ui::label(e, "TotalScoreLabel", parent, "TOTAL SCORE", anchored({0.5f, 0.5f}, {0, 0.5f}, {left, line_y - 34}, {240, 44}),
             ui::kHeadingSize, engine::TextAnchor::MiddleLeft, ui::kAmber, engine::FontStyle::Bold);
@@ -360,12 +360,12 @@ SheetTexts score_rows(engine::Engine& e, GameObject& parent, float left, float r
   return out;
 }
 
-GameObject& build_complete_panel(Scene& s) {
+Entity& build_complete_panel(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
   mission::GameplayReward& reward = s.reward;
-  GameObject& panel = overlay(s, kCompletePanelName, true);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {940, 620}));
+  Entity& panel = overlay(s, kCompletePanelName, true);
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {940, 620}));
   title(s, box, "MISSION COMPLETE", 262);
 
   // The controller's score sheet, left half.
@@ -378,8 +378,8 @@ GameObject& build_complete_panel(Scene& s) {
   c.totalScoreText = sheet.total;
 
   // The mission totals and the bonus offer, right half.
-  auto& totals = box.add_component<mission::GameOverScrn>();
-  GameObject& bonus = ui::rect(e, "BonusBox", box, at({230, 70}, {400, 300}));
+  auto& totals = box.add<mission::GameOverScrn>();
+  Entity& bonus = ui::rect(e, "BonusBox", box, at({230, 70}, {400, 300}));
   ui::image(bonus, ui::kSlateRaised, {}, false);
   totals.winPanel = &bonus;
   ui::label(e, "BonusTitle", bonus, "BONUS", at({0, 112}, {360, 40}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter,
@@ -387,18 +387,18 @@ GameObject& build_complete_panel(Scene& s) {
   engine::Text& offer = ui::label(e, "BonusText", bonus,
                                   "Watch a short video for a random bonus:\ngrenades, adrenaline or double gold.",
                                   at({0, 50}, {360, 70}), ui::kSmallSize + 1, engine::TextAnchor::MiddleCenter, ui::kWhite);
-  totals.label = &offer.game_object();
+  totals.label = &offer.entity();
   engine::Button& watch = ui::button(e, kWatchVideoButtonName, bonus, "WATCH VIDEO", at({0, -30}, {300, 58}),
                                      ButtonStyle::Primary, [&reward] { reward._SecretRewardButton(); });
-  totals.watchVid = &watch.game_object();
+  totals.watchVid = &watch.entity();
   reward.secretButtons.emplace_back(&watch);
   engine::Button& skip = ui::button(e, "SkipButton", bonus, "NO THANKS", at({0, -100}, {300, 46}), ButtonStyle::Quiet,
                                     [&totals] { totals.OnSkip(); });
-  totals.skipButt = &skip.game_object();
+  totals.skipButt = &skip.entity();
   engine::Button& go_on = ui::button(e, "ContinueButton", bonus, "CONTINUE", at({0, -64}, {300, 56}),
                                      ButtonStyle::Secondary, [&totals] { totals.OnContinue(); });
-  go_on.game_object().set_active(false);
-  totals.continueMissions = &go_on.game_object();
+  go_on.entity().set_active(false);
+  totals.continueMissions = &go_on.entity();
 
   ui::label(e, "CareerCashLabel", box, "Career cash", anchored({0.5f, 0.5f}, {0, 0.5f}, {40, -120}, {200, 32}),
             ui::kSmallSize, engine::TextAnchor::MiddleLeft, ui::kMuted);
@@ -411,7 +411,7 @@ GameObject& build_complete_panel(Scene& s) {
 
   // The per-mission objective rows belong to the screen's layout; nothing fills them in a
   // mission, so they stay folded away.
-  GameObject& objectives = ui::rect(e, "Objectives", box, at({230, -190}, {400, 90}));
+  Entity& objectives = ui::rect(e, "Objectives", box, at({230, -190}, {400, 90}));
   objectives.set_active(false);
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
@@ -420,7 +420,7 @@ GameObject& build_complete_panel(Scene& s) {
                                 engine::TextAnchor::MiddleLeft);
     engine::Text& cash = ui::label(e, "Cash" + n, objectives, "", at({80, y}, {70, 28}), ui::kSmallSize);
     engine::Text& xp = ui::label(e, "Xp" + n, objectives, "", at({150, y}, {70, 28}), ui::kSmallSize);
-    GameObject& star = ui::rect(e, "Star" + n, objectives, at({190, y}, {24, 24}));
+    Entity& star = ui::rect(e, "Star" + n, objectives, at({190, y}, {24, 24}));
     ui::image(star, ui::kAmber, "star", false);
     (i == 0 ? totals.mission1 : i == 1 ? totals.mission2 : totals.mission3) = &m;
     (i == 0 ? totals.cash1 : i == 1 ? totals.cash2 : totals.cash3) = &cash;
@@ -442,12 +442,12 @@ GameObject& build_complete_panel(Scene& s) {
 
 // --- Failure ---
 
-GameObject& build_fail_label(Scene& s) {
+Entity& build_fail_label(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
   mission::GameplayReward& reward = s.reward;
-  GameObject& panel = overlay(s, kFailLabelName, true, glm::vec4(0.28f, 0.02f, 0.02f, 0.55f));
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {620, 360}));
+  Entity& panel = overlay(s, kFailLabelName, true, glm::vec4(0.28f, 0.02f, 0.02f, 0.55f));
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {620, 360}));
   title(s, box, "CRITICAL CONDITION", 130, ui::kDanger);
   ui::label(e, "Body", box, "You are about to go down.", at({0, 76}, {540, 32}), ui::kBodySize,
             engine::TextAnchor::MiddleCenter, ui::kWhite);
@@ -462,15 +462,15 @@ GameObject& build_fail_label(Scene& s) {
 }
 
 /// The results popup template: a raised score sheet, copied onto the fail panel.
-engine::Prefab results_popup() {
-  return engine::Prefab("ResultsPopup", [](GameObject& root) {
+engine::Template results_popup() {
+  return engine::Template("ResultsPopup", [](Entity& root) {
     engine::Engine& e = root.engine();
-    engine::RectTransform::of(root).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 380});
+    engine::UiRect::of(root).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {440, 380});
     ui::image(root, ui::kSlateRaised, {}, false);
     ui::label(e, "Heading", root, "RESULTS", at({0, 160}, {400, 36}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter,
               ui::kWhite, engine::FontStyle::Bold);
     const SheetTexts sheet = score_rows(e, root, -200, 200, 110);
-    auto& popup = root.add_component<mission::CompletePopup>();
+    auto& popup = root.add<mission::CompletePopup>();
     popup.killsText = sheet.kills;
     popup.headshotsText = sheet.headshots;
     popup.timePlayedText = sheet.time;
@@ -480,19 +480,19 @@ engine::Prefab results_popup() {
   });
 }
 
-GameObject& build_fail_panel(Scene& s) {
+Entity& build_fail_panel(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
-  GameObject& panel = overlay(s, kFailPanelName, true);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {940, 620}));
+  Entity& panel = overlay(s, kFailPanelName, true);
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {940, 620}));
   title(s, box, "MISSION FAILED", 262, ui::kDanger);
 
-  GameObject& results = ui::rect(e, "Results", box, at({-220, -40}, {440, 380}));
-  results.add_component<mission::CompleteController>().completePopup = results_popup();
+  Entity& results = ui::rect(e, "Results", box, at({-220, -40}, {440, 380}));
+  results.add<mission::CompleteController>().completePopup = results_popup();
 
   ui::label(e, "Advice", box, "Regroup, resupply and go again.", at({230, 170}, {400, 32}), ui::kBodySize,
             engine::TextAnchor::MiddleCenter, ui::kMuted);
-  GameObject& offer = ui::rect(e, "WeaponOffer", box, at({230, 20}, {400, 250}));
+  Entity& offer = ui::rect(e, "WeaponOffer", box, at({230, 20}, {400, 250}));
   ui::image(offer, ui::kSlateRaised);
   ui::label(e, "OfferTitle", offer, "NEED MORE FIREPOWER?", at({0, 84}, {380, 36}), ui::kHeadingSize - 2,
             engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
@@ -500,10 +500,10 @@ GameObject& build_fail_panel(Scene& s) {
             ui::kSmallSize + 1, engine::TextAnchor::MiddleCenter, ui::kWhite);
   ui::button(e, "OfferStoreButton", offer, "OPEN STORE", at({0, -44}, {300, 56}), ButtonStyle::Primary,
              [&c] { c.OnGoToStore(); });
-  GameObject* offer_object = &offer;
+  Entity* offer_object = &offer;
   ui::button(e, "OfferCloseButton", offer, "NOT NOW", at({0, -100}, {300, 40}), ButtonStyle::Quiet,
-             [offer_object = engine::WeakRef<GameObject>(offer_object)] {
-               if (GameObject* o = offer_object.get()) o->set_active(false);
+             [offer_object = engine::WeakRef<Entity>(offer_object)] {
+               if (Entity* o = offer_object.get()) o->set_active(false);
              });
   offer.set_active(false);
   c.weaponBuyPopUp = &offer;
@@ -519,14 +519,14 @@ GameObject& build_fail_panel(Scene& s) {
 
 // --- Supplies shop ---
 
-GameObject& build_purchase(Scene& s, GameObject& shop_panel, const char* name, const char* heading, int small_price,
+Entity& build_purchase(Scene& s, Entity& shop_panel, const char* name, const char* heading, int small_price,
                            int large_price, const char* unit, std::function<void()> buy_small,
                            std::function<void()> buy_large, std::function<void()> close,
                            engine::WeakRef<engine::Text>& count) {
   engine::Engine& e = s.engine;
-  GameObject& panel = ui::stretch(e, name, shop_panel);
+  Entity& panel = ui::stretch(e, name, shop_panel);
   ui::dimmer(e, panel);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {640, 400}));
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {640, 400}));
   ui::label(e, "Title", box, heading, at({0, 150}, {560, 50}), ui::kTitleSize - 4, engine::TextAnchor::MiddleCenter,
             ui::kWhite, engine::FontStyle::Bold);
   count = &ui::label(e, "Count", box, "", at({0, 100}, {560, 32}), ui::kBodySize, engine::TextAnchor::MiddleCenter,
@@ -540,11 +540,11 @@ GameObject& build_purchase(Scene& s, GameObject& shop_panel, const char* name, c
   return panel;
 }
 
-GameObject& build_shop(Scene& s) {
+Entity& build_shop(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayShop& shop = s.shop;
   // A bare container: the purchase panels bring their own dimmer, the HUD stays under them.
-  GameObject& panel = ui::stretch(e, kShopPanelName, s.canvas);
+  Entity& panel = ui::stretch(e, kShopPanelName, s.canvas);
   panel.set_active(false);
   shop.gernadeBuy = &build_purchase(
       s, panel, "GrenadeBuy", "GRENADES", shop.gernadePriceMin, shop.gernadePriceMax, "GRENADE",
@@ -555,9 +555,9 @@ GameObject& build_shop(Scene& s) {
       [&shop] { shop._InjectionBuyMinButton(); }, [&shop] { shop._InjectionBuyMaxButton(); },
       [&shop] { shop._CrossInjectionButton(); }, shop.injectionCount);
 
-  GameObject& ask = ui::stretch(e, "PermissionBuyItem", panel);
+  Entity& ask = ui::stretch(e, "PermissionBuyItem", panel);
   ui::dimmer(e, ask);
-  GameObject& box = ui::card(e, "Card", ask, at({0, 0}, {500, 260}));
+  Entity& box = ui::card(e, "Card", ask, at({0, 0}, {500, 260}));
   ui::label(e, "Question", box, "Buy this pack?", at({0, 60}, {440, 50}), ui::kHeadingSize + 4,
             engine::TextAnchor::MiddleCenter, ui::kWhite, engine::FontStyle::Bold);
   ui::button(e, "YesButton", box, "BUY", at({110, -50}, {190, 60}), ButtonStyle::Primary,
@@ -569,19 +569,19 @@ GameObject& build_shop(Scene& s) {
 
   engine::Text& no_gold = ui::label(e, "NoGoldText", panel, "Not enough gold for this pack", at({0, 240}, {640, 40}),
                                     ui::kHeadingSize, engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
-  no_gold.game_object().set_active(false);
+  no_gold.entity().set_active(false);
   shop.noGoldText = &no_gold;
   return panel;
 }
 
 // --- Rate-us, loading, video offers ---
 
-GameObject& build_rate_us(Scene& s) {
+Entity& build_rate_us(Scene& s) {
   engine::Engine& e = s.engine;
   mission::GameplayController& c = s.controller;
-  GameObject& panel = ui::stretch(e, kRateUsPanelName, s.canvas);
+  Entity& panel = ui::stretch(e, kRateUsPanelName, s.canvas);
   ui::dimmer(e, panel);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {580, 320}));
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {580, 320}));
   ui::label(e, "Title", box, "ENJOYING THE CAMPAIGN?", at({0, 100}, {540, 50}), ui::kHeadingSize + 4,
             engine::TextAnchor::MiddleCenter, ui::kWhite, engine::FontStyle::Bold);
   ui::label(e, "Body", box, "A rating helps other operatives find the game.", at({0, 44}, {540, 32}), ui::kBodySize,
@@ -595,36 +595,36 @@ GameObject& build_rate_us(Scene& s) {
   return panel;
 }
 
-GameObject& build_loading(Scene& s) {
+Entity& build_loading(Scene& s) {
   engine::Engine& e = s.engine;
-  GameObject& panel = ui::stretch(e, kLoadingPanelName, s.canvas);
+  Entity& panel = ui::stretch(e, kLoadingPanelName, s.canvas);
   ui::image(panel, glm::vec4(ui::kSlate.r, ui::kSlate.g, ui::kSlate.b, 1.0f));
   const int mission_number = core::keys::kTempLevel.read(e.prefs());
   ui::label(e, "Mission", panel, mission_number > 0 ? "MISSION " + std::to_string(mission_number) : "MISSION",
             at({0, 60}, {600, 40}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
   ui::label(e, "Loading", panel, "LOADING", at({0, 0}, {600, 60}), ui::kTitleSize + 8, engine::TextAnchor::MiddleCenter,
             ui::kWhite, engine::FontStyle::Bold);
-  GameObject& bar = ui::rect(e, "Bar", panel, at({0, -60}, {320, 6}));
+  Entity& bar = ui::rect(e, "Bar", panel, at({0, -60}, {320, 6}));
   ui::image(bar, ui::kAmber, {}, false);
-  panel.add_component<mission::GamePlayLoadingManager>();
+  panel.add<mission::GamePlayLoadingManager>();
   return panel;
 }
 
-GameObject& reward_panel(Scene& s, GameObject& parent, const char* name,
-                         std::vector<engine::WeakRef<GameObject>>& pictures) {
+Entity& reward_panel(Scene& s, Entity& parent, const char* name,
+                         std::vector<engine::WeakRef<Entity>>& pictures) {
   engine::Engine& e = s.engine;
   mission::GameplayReward& reward = s.reward;
-  GameObject& panel = ui::stretch(e, name, parent);
+  Entity& panel = ui::stretch(e, name, parent);
   ui::dimmer(e, panel);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {540, 360}));
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {540, 360}));
   ui::label(e, "Title", box, "BONUS!", at({0, 126}, {480, 56}), ui::kTitleSize, engine::TextAnchor::MiddleCenter,
             ui::kAmber, engine::FontStyle::Bold);
   const char* names[3] = {"RewardGrenades", "RewardInjections", "RewardDoubleGold"};
   const char* sprites[3] = {"reward_grenade", "reward_adrenaline", "reward_gold"};
   const char* captions[3] = {"+2 GRENADES", "+2 ADRENALINE", "DOUBLE GOLD"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& picture = ui::rect(e, names[i], box, at({0, 20}, {400, 130}));
-    GameObject& icon = ui::rect(e, "Icon", picture, at({-120, 0}, {110, 110}));
+    Entity& picture = ui::rect(e, names[i], box, at({0, 20}, {400, 130}));
+    Entity& icon = ui::rect(e, "Icon", picture, at({-120, 0}, {110, 110}));
     ui::image(icon, ui::kAmber, sprites[i], false);
     ui::label(e, "Caption", picture, captions[i], at({70, 0}, {250, 60}), ui::kHeadingSize + 2,
               engine::TextAnchor::MiddleLeft, ui::kWhite, engine::FontStyle::Bold);
@@ -637,12 +637,12 @@ GameObject& reward_panel(Scene& s, GameObject& parent, const char* name,
   return panel;
 }
 
-GameObject& no_video_panel(Scene& s, GameObject& parent, const char* name) {
+Entity& no_video_panel(Scene& s, Entity& parent, const char* name) {
   engine::Engine& e = s.engine;
   mission::GameplayReward& reward = s.reward;
-  GameObject& panel = ui::stretch(e, name, parent);
+  Entity& panel = ui::stretch(e, name, parent);
   ui::dimmer(e, panel);
-  GameObject& box = ui::card(e, "Card", panel, at({0, 0}, {500, 250}));
+  Entity& box = ui::card(e, "Card", panel, at({0, 0}, {500, 250}));
   ui::label(e, "Title", box, "NO VIDEO RIGHT NOW", at({0, 70}, {460, 44}), ui::kHeadingSize, engine::TextAnchor::MiddleCenter,
             ui::kWhite, engine::FontStyle::Bold);
   ui::label(e, "Body", box, "Please try again in a moment.", at({0, 22}, {460, 30}), ui::kBodySize,
@@ -655,7 +655,7 @@ GameObject& no_video_panel(Scene& s, GameObject& parent, const char* name) {
 
 void build_reward_overlay(Scene& s) {
   mission::GameplayReward& reward = s.reward;
-  GameObject& layer = ui::stretch(s.engine, kRewardOverlayName, s.canvas);
+  Entity& layer = ui::stretch(s.engine, kRewardOverlayName, s.canvas);
   reward.offlineRewardPanel = &reward_panel(s, layer, "OfflineRewardPanel", reward.offlineRewards);
   reward.onlineRewardPanel = &reward_panel(s, layer, "OnlineRewardPanel", reward.onlineRewards);
   reward.offlineNoVideoPanel = &no_video_panel(s, layer, "OfflineNoVideoPanel");
@@ -664,36 +664,36 @@ void build_reward_overlay(Scene& s) {
 
 // --- Level-up screen ---
 
-void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel, GameObject& health_canvas) {
+void build_level_up(Scene& s, Entity& complete_panel, Entity& fail_panel, Entity& health_canvas) {
   engine::Engine& e = s.engine;
   // On top of the mission's panels; while it shows, the mission's canvas draws through the
   // level-up camera.
-  GameObject& root = ui::stretch(e, kLevelUpName, s.canvas);
-  auto& screen = root.add_component<mission::LevelUpController>();
-  auto& source = root.add_component<engine::AudioSource>();
-  auto& animation = root.add_component<mission::LevelUpAnimation>();
+  Entity& root = ui::stretch(e, kLevelUpName, s.canvas);
+  auto& screen = root.add<mission::LevelUpController>();
+  auto& source = root.add<engine::SoundSource>();
+  auto& animation = root.add<mission::LevelUpAnimation>();
 
-  GameObject& camera_object = e.create_object("LevelUpCamera");
+  Entity& camera_object = e.create_entity("LevelUpCamera");
   camera_object.transform().set_position({0.0f, -500.0f, 0.0f});
-  auto& camera = camera_object.add_component<engine::Camera>();
+  auto& camera = camera_object.add<engine::Camera>();
   camera.depth = 10.0f;
   camera.clear_flags = engine::Camera::ClearFlags::Depth;
   camera.culling_mask = 0;  // it draws the level-up canvas only
   camera_object.set_active(false);
 
   // The medal burst lies under the texts: veil, turning rays, medal.
-  GameObject& burst = ui::stretch(e, "MedalBurst", root);
-  GameObject& fade = ui::stretch(e, "BackFade", burst);
+  Entity& burst = ui::stretch(e, "MedalBurst", root);
+  Entity& fade = ui::stretch(e, "BackFade", burst);
   ui::image(fade, glm::vec4(0.0f, 0.0f, 0.0f, 0.8f));
-  GameObject& light = ui::rect(e, "BackLight", burst, at({0, 40}, {560, 560}));
+  Entity& light = ui::rect(e, "BackLight", burst, at({0, 40}, {560, 560}));
   ui::image(light, glm::vec4(1.0f, 0.82f, 0.4f, 0.9f), "light_rays", false);
-  GameObject& medal = ui::rect(e, "Medal", burst, at({0, 40}, {210, 210}));
+  Entity& medal = ui::rect(e, "Medal", burst, at({0, 40}, {210, 210}));
   ui::image(medal, ui::kAmber, "medal", false);
-  auto& popup = burst.add_component<mission::LevelupPopup>();
+  auto& popup = burst.add<mission::LevelupPopup>();
   popup.medal = &medal;
   popup.backLight = &light;
   popup.backFade = &fade;
-  auto& effect = burst.add_component<mission::LevelupEffect>();
+  auto& effect = burst.add<mission::LevelupEffect>();
   effect._LevelupPopup = &popup;
 
   ui::label(e, "Title", root, "LEVEL UP", at({0, 270}, {700, 70}), ui::kTitleSize + 12, engine::TextAnchor::MiddleCenter,
@@ -710,7 +710,7 @@ void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel
   ui::button(e, kLevelUpContinueButtonName, root, "CONTINUE", at({0, -275}, {280, 62}), ButtonStyle::Primary,
              [&screen] { screen._ContinueButton(); });
 
-  screen._canvas = s.canvas.get_component<engine::Canvas>();
+  screen._canvas = s.canvas.find<engine::UiRoot>();
   screen.levelComplete = &complete_panel;
   screen.levelFail = &fail_panel;
   screen.animationCamera = &camera_object;
@@ -731,21 +731,21 @@ void build_level_up(Scene& s, GameObject& complete_panel, GameObject& fail_panel
 // --- Levels ---
 
 void build_levels(engine::Engine& e, mission::GameplayController& c) {
-  std::map<int, engine::Prefab> soldier_templates;
+  std::map<int, engine::Template> soldier_templates;
   LevelBuildHooks hooks;
-  hooks.on_player_start = [](GameObject& point, const SlotSpawns&) {
-    auto& spawner = point.add_component<mission::PrefabSpawner>();
+  hooks.on_player_start = [](Entity& point, const SlotSpawns&) {
+    auto& spawner = point.add<mission::PrefabSpawner>();
     spawner.isPlayer = true;
-    spawner.itemToSpawn = kit::player_prefab();
+    spawner.itemToSpawn = kit::player_template();
   };
-  hooks.on_soldier = [&soldier_templates](GameObject& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
+  hooks.on_soldier = [&soldier_templates](Entity& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
                                           const EnemyWave*) {
     auto found = soldier_templates.find(slot.slot);
     if (found == soldier_templates.end())
       found = soldier_templates
-                  .emplace(slot.slot, agents::soldier_prefab(agents::SoldierSettings::with_difficulty(slot.difficulty)))
+                  .emplace(slot.slot, agents::soldier_template(agents::SoldierSettings::with_difficulty(slot.difficulty)))
                   .first;
-    auto& spawner = point.add_component<mission::PrefabSpawner>();
+    auto& spawner = point.add<mission::PrefabSpawner>();
     spawner.itemToSpawn = found->second;
     if (soldier.patrols()) {
       spawner.patrolEnemies = true;
@@ -755,11 +755,11 @@ void build_levels(engine::Engine& e, mission::GameplayController& c) {
       spawner.keyPoint = *soldier.key_point;
     }
   };
-  hooks.on_wave = [](GameObject& wave_object, const EnemyWave& wave, const SlotSpawns&) {
+  hooks.on_wave = [](Entity& wave_object, const EnemyWave& wave, const SlotSpawns&) {
     // The wave waits inactive; the group above it watches the kill count.
-    GameObject* group = wave_object.parent();
+    Entity* group = wave_object.parent();
     if (!group) return;
-    auto& spawner = group->add_component<mission::WaveSpawner>();
+    auto& spawner = group->add<mission::WaveSpawner>();
     spawner.army.emplace_back(&wave_object);
     spawner.afterKill = wave.after_kills;
   };
@@ -782,15 +782,15 @@ void build_levels(engine::Engine& e, mission::GameplayController& c) {
 }  // namespace
 
 void build_gameplay_scene(engine::Engine& engine) {
-  engine.time().set_fixed_delta_time(mission::GameplayController::kPhysicsStep);
+  engine.clock().set_physics_step_seconds(mission::GameplayController::kPhysicsStep);
   engine::Audio& audio = engine::Audio::of(engine);
 
   // The controller with its shop and video offers, all on one object.
-  GameObject& controller_object = engine.create_object(kGameplayControllerName);
-  auto& controller = controller_object.add_component<mission::GameplayController>();
-  auto& shop = controller_object.add_component<mission::GameplayShop>();
-  auto& reward = controller_object.add_component<mission::GameplayReward>();
-  auto& ui_source = controller_object.add_component<engine::AudioSource>();
+  Entity& controller_object = engine.create_entity(kGameplayControllerName);
+  auto& controller = controller_object.add<mission::GameplayController>();
+  auto& shop = controller_object.add<mission::GameplayShop>();
+  auto& reward = controller_object.add<mission::GameplayReward>();
+  auto& ui_source = controller_object.add<engine::SoundSource>();
   controller._audioSource = &ui_source;
   controller._gameplayShop = &shop;
   controller.completeClip = audio.add_clip(kCompleteClip, 2.5f);
@@ -806,33 +806,33 @@ void build_gameplay_scene(engine::Engine& engine) {
   // brings its own so the offers still work.
   rewards::VideoAdsManager::of(engine);
 
-  GameObject& music_object = engine.create_object("BackgroundMusic");
-  auto& music = music_object.add_component<engine::AudioSource>();
+  Entity& music_object = engine.create_entity("BackgroundMusic");
+  auto& music = music_object.add<engine::SoundSource>();
   music.clip = audio.add_clip(kMusicClip, 96.0f);
   music.loop = true;
-  music.play_on_awake = true;
+  music.play_when_enabled = true;
   controller.bgMusic = &music;
 
-  engine.create_object("GameManager").add_component<mission::GameManager>();
+  engine.create_entity("GameManager").add<mission::GameManager>();
 
   // The kit's HUD parts live on one always-active object, so hiding the HUD panel never stops
   // them; their widgets sit on the HUD panel. The gun rig finds and uses them.
-  GameObject& kit_hud = engine.create_object(kKitHudName);
-  kit_hud.add_component<kit::kv_Crosshair>();
-  kit_hud.add_component<kit::kv_PlayerInterface>();
-  kit_hud.add_component<kit::kv_LoadoutDisplay>();
-  kit_hud.add_component<kit::kv_WeaponSwitcher>();
-  kit_hud.add_component<kit::kv_TouchControls>();
-  auto& sensor = kit_hud.add_component<kit::kv_AutoFire>();
+  Entity& kit_hud = engine.create_entity(kKitHudName);
+  kit_hud.add<kit::kv_Crosshair>();
+  kit_hud.add<kit::kv_PlayerInterface>();
+  kit_hud.add<kit::kv_LoadoutDisplay>();
+  kit_hud.add<kit::kv_WeaponSwitcher>();
+  kit_hud.add<kit::kv_TouchControls>();
+  auto& sensor = kit_hud.add<kit::kv_AutoFire>();
   sensor.set_enabled(false);  // switched on by the fire mode, 5 s into an automatic-fire mission
   controller.autoFireScript = &sensor;
 
-  GameObject& health_canvas = mission::build_health_canvas(engine);
+  Entity& health_canvas = mission::build_health_canvas(engine);
 
   // The overlay panels, in draw order (later ones on top).
-  GameObject& canvas = ui::canvas(engine, kGameplayCanvasName, 0);
+  Entity& canvas = ui::canvas(engine, kGameplayCanvasName, 0);
   Scene s{engine, controller, shop, reward, canvas};
-  GameObject& hud = ui::stretch(engine, kGameplayPanelName, canvas);
+  Entity& hud = ui::stretch(engine, kGameplayPanelName, canvas);
   build_hud(s, kit_hud, hud);
   controller.gameplayPanel = &hud;
   controller.shopPanel = &build_shop(s);
@@ -840,9 +840,9 @@ void build_gameplay_scene(engine::Engine& engine) {
   controller.levelFailLabel = &build_fail_label(s);
   controller.levelPausePanel = &build_pause(s);
   controller.settingPanel = &build_settings(s);
-  GameObject& complete_panel = build_complete_panel(s);
+  Entity& complete_panel = build_complete_panel(s);
   controller.levelCompletePanel = &complete_panel;
-  GameObject& fail_panel = build_fail_panel(s);
+  Entity& fail_panel = build_fail_panel(s);
   controller.levelFailPanel = &fail_panel;
   controller.rateUsPanel = &build_rate_us(s);
   build_level_up(s, complete_panel, fail_panel, health_canvas);

@@ -7,7 +7,7 @@
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/renderables/light.hpp"
 #include "engine/renderables/material.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
 #include "scenes/level_environment.hpp"
 #include "scenes/level_geometry.hpp"
 #include "scenes/level_loader.hpp"
@@ -19,7 +19,7 @@
 namespace scenes {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 
 glm::quat yaw_rotation(float yaw) { return glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)); }
 
@@ -37,36 +37,36 @@ class Builder {
     }
   }
 
-  GameObject& object(std::string name, GameObject* parent) { return engine_.create_object(std::move(name), parent); }
+  Entity& object(std::string name, Entity* parent) { return engine_.create_entity(std::move(name), parent); }
 
-  // One collider and one renderer for a solid, on `target` placed at the solid's pose.
-  void dress(GameObject& target, const LevelSolid& s) {
+  // One collider and one mesh view for a solid, on `target` placed at the solid's pose.
+  void dress(Entity& target, const LevelSolid& s) {
     target.transform().set_position(s.center);
     target.transform().set_rotation(yaw_rotation(s.yaw));
     target.tag = std::string(surface_tag_name(s.surface));
     switch (s.shape) {
       case SolidShape::Box:
-        target.add_component<engine::BoxCollider>(s.size);
+        target.add<engine::BoxCollider>(s.size);
         break;
       case SolidShape::Wedge:
       case SolidShape::Cylinder: {
         auto mesh = std::make_shared<engine::TriangleMesh>();
         local_triangles(s, mesh->vertices, mesh->indices);
-        target.add_component<engine::MeshCollider>(std::move(mesh));
+        target.add<engine::MeshCollider>(std::move(mesh));
         break;
       }
     }
     if (s.material.empty()) return;  // the invisible boundary
-    auto& renderer = target.add_component<engine::MeshRenderer>();
+    auto& renderer = target.add<engine::MeshView>();
     renderer.set_mesh(render_mesh(s));
-    if (auto it = materials_.find(s.material); it != materials_.end()) renderer.set_shared_material(it->second);
+    if (auto it = materials_.find(s.material); it != materials_.end()) renderer.assign_material(it->second);
   }
 
   // A piece or prop of one solid is one object; of several (stairs, cranes, lamps) a parent with
   // one child per solid.
-  GameObject& solids_object(const std::string& name, const std::vector<LevelSolid>& solids, const glm::vec3& position,
-                            float yaw, SurfaceTag surface, GameObject& parent) {
-    GameObject& obj = object(name, &parent);
+  Entity& solids_object(const std::string& name, const std::vector<LevelSolid>& solids, const glm::vec3& position,
+                            float yaw, SurfaceTag surface, Entity& parent) {
+    Entity& obj = object(name, &parent);
     if (solids.size() == 1) {
       dress(obj, solids.front());
       return obj;
@@ -81,10 +81,10 @@ class Builder {
     return obj;
   }
 
-  GameObject& light_object(const PropLight& lamp, GameObject& parent) {
-    GameObject& obj = object(lamp.name + " light", &parent);
+  Entity& light_object(const PropLight& lamp, Entity& parent) {
+    Entity& obj = object(lamp.name + " light", &parent);
     obj.transform().set_position(lamp.position);
-    auto& light = obj.add_component<engine::Light>();
+    auto& light = obj.add<engine::Light>();
     light.type = engine::LightType::Point;
     light.color = glm::vec4(lamp.color, 1.0f);
     light.range = lamp.range;
@@ -92,13 +92,13 @@ class Builder {
     return obj;
   }
 
-  void soldier(GameObject& parent, int index, const SoldierSpawn& s, const SlotSpawns& slot, const EnemyWave* wave,
-               const LevelBuildHooks& hooks, std::vector<GameObject*>* out) {
-    GameObject& obj = object("Soldier " + std::to_string(index), &parent);
+  void soldier(Entity& parent, int index, const SoldierSpawn& s, const SlotSpawns& slot, const EnemyWave* wave,
+               const LevelBuildHooks& hooks, std::vector<Entity*>* out) {
+    Entity& obj = object("Soldier " + std::to_string(index), &parent);
     obj.transform().set_position(s.position);
     obj.transform().set_rotation(yaw_rotation(s.yaw));
     if (s.patrols()) {
-      GameObject& route = object("Route", &obj);
+      Entity& route = object("Route", &obj);
       for (std::size_t j = 0; j < s.patrol_route.size(); ++j)
         object("Point " + std::to_string(j), &route).transform().set_position(s.patrol_route[j]);
     } else if (s.key_point) {
@@ -145,24 +145,24 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
   const LevelLayout& L = *layout;
   Builder b(engine, L);
   // Everything is created under an inactive root, so nothing wakes until the mission shows it.
-  GameObject& root = engine.create_object(L.name);
+  Entity& root = engine.create_entity(L.name);
   root.set_active(false);
   built.root = &root;
-  built.environment = &root.add_component<LevelEnvironment>(layout);
+  built.environment = &root.add<LevelEnvironment>(layout);
 
-  GameObject& geometry = b.object("Geometry", &root);
+  Entity& geometry = b.object("Geometry", &root);
   for (std::size_t i = 0; i < L.geometry.size(); ++i) {
     const LevelPiece& piece = L.geometry[i];
     b.solids_object(piece.name, piece_solids(piece, static_cast<int>(i)), piece.center, piece.yaw, piece.surface,
                     geometry);
   }
 
-  GameObject& props = b.object("Props", &root);
-  GameObject& lights = b.object("Lights", &root);
+  Entity& props = b.object("Props", &root);
+  Entity& lights = b.object("Lights", &root);
   {
-    GameObject& sun = b.object("Sun", &lights);
+    Entity& sun = b.object("Sun", &lights);
     sun.transform().set_euler_angles({L.look.sun_pitch, L.look.sun_yaw, 0.0f});
-    auto& light = sun.add_component<engine::Light>();
+    auto& light = sun.add<engine::Light>();
     light.type = engine::LightType::Directional;
     light.color = glm::vec4(L.look.sun_color, 1.0f);
     light.intensity = L.look.sun_intensity;
@@ -178,33 +178,33 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
     if (auto lamp = prop_light(prop)) b.light_object(*lamp, lights);
   }
 
-  GameObject& boundary = b.object("Boundary", &root);
+  Entity& boundary = b.object("Boundary", &root);
   float floor_y = 0.0f;
   for (const auto& s : level_solids(L, false)) floor_y = std::min(floor_y, s.bottom());
   for (const auto& wall : boundary_solids(L.boundary, floor_y)) {
-    GameObject& obj = b.object(wall.name, &boundary);
-    obj.layer = engine::kIgnoreRaycastLayer;
+    Entity& obj = b.object(wall.name, &boundary);
+    obj.layer = engine::kIgnoreRaysLayer;
     b.dress(obj, wall);
   }
 
-  GameObject& spawns = b.object("Spawns", &root);
+  Entity& spawns = b.object("Spawns", &root);
   for (const SlotSpawns& slot : L.slots) {
     SlotObjects& objects = built.slots[static_cast<std::size_t>(slot.slot)];
-    GameObject& player = b.object(player_spawn_name(slot.slot), &spawns);
+    Entity& player = b.object(player_spawn_name(slot.slot), &spawns);
     player.transform().set_position(slot.player.position);
     player.transform().set_rotation(yaw_rotation(slot.player.yaw));
     player.set_active(false);
     objects.player_spawn = &player;
     if (hooks.on_player_start) hooks.on_player_start(player, slot);
 
-    GameObject& group = b.object(enemy_spawn_name(slot.slot), &spawns);
+    Entity& group = b.object(enemy_spawn_name(slot.slot), &spawns);
     group.set_active(false);
     objects.enemy_spawn = &group;
     for (std::size_t k = 0; k < slot.soldiers.size(); ++k)
       b.soldier(group, static_cast<int>(k), slot.soldiers[k], slot, nullptr, hooks, &objects.soldiers);
     for (std::size_t w = 0; w < slot.waves.size(); ++w) {
       const EnemyWave& wave = slot.waves[w];
-      GameObject& wave_object = b.object("Wave " + std::to_string(w), &group);
+      Entity& wave_object = b.object("Wave " + std::to_string(w), &group);
       wave_object.set_active(false);
       objects.waves.push_back(&wave_object);
       for (std::size_t k = 0; k < wave.soldiers.size(); ++k)

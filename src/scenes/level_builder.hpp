@@ -2,11 +2,11 @@
 // Turns a level layout into scene objects:
 //
 //   env1                      root, inactive until the mission chooses it; LevelEnvironment
-//     Geometry/<piece>        collider + mesh renderer, tag = surface ("Concrete"...); stairs
+//     Geometry/<piece>        collider + mesh view, tag = surface ("Concrete"...); stairs
 //                             and cranes have one child per step or part
 //     Props/<prop>            crates, barrels, cranes, lamps (with their lights)
 //     Lights/Sun, Lights/...  the sun (directional) and the lamps' point lights
-//     Boundary/<side>         invisible walls on the ignore-raycast layer (bullets pass)
+//     Boundary/<side>         invisible walls on the ignore-ray cast layer (bullets pass)
 //     Spawns/PlayerSpawn <n>  the player start of slot n (inactive)
 //     Spawns/EnemySpawn <n>   the enemy group of slot n (inactive), holding
 //       Soldier <k>             a soldier's spawn point and facing, with either
@@ -27,7 +27,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace scenes {
@@ -36,26 +36,26 @@ class LevelEnvironment;
 
 /// The spawn objects of one slot (all null for the slots of the other level).
 struct SlotObjects {
-  engine::GameObject* player_spawn = nullptr;
-  engine::GameObject* enemy_spawn = nullptr;
-  std::vector<engine::GameObject*> soldiers;  ///< the group's soldiers, in file order
-  std::vector<engine::GameObject*> waves;     ///< one inactive object per wave
+  engine::Entity* player_spawn = nullptr;
+  engine::Entity* enemy_spawn = nullptr;
+  std::vector<engine::Entity*> soldiers;  ///< the group's soldiers, in file order
+  std::vector<engine::Entity*> waves;     ///< one inactive object per wave
 };
 
 struct BuiltLevel {
-  engine::GameObject* root = nullptr;  ///< null when the level could not be loaded
+  engine::Entity* root = nullptr;  ///< null when the level could not be loaded
   LevelEnvironment* environment = nullptr;
   std::array<SlotObjects, kCampaignSlotCount> slots{};
 };
 
 /// Called while the spawn objects are made, so that the mission scene can put its spawners on them.
 struct LevelBuildHooks {
-  std::function<void(engine::GameObject& point, const SlotSpawns& slot)> on_player_start;
+  std::function<void(engine::Entity& point, const SlotSpawns& slot)> on_player_start;
   /// For the group's soldiers and the waves' soldiers alike (`wave` null for the group).
-  std::function<void(engine::GameObject& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
+  std::function<void(engine::Entity& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
                      const EnemyWave* wave)>
       on_soldier;
-  std::function<void(engine::GameObject& wave_object, const EnemyWave& wave, const SlotSpawns& slot)> on_wave;
+  std::function<void(engine::Entity& wave_object, const EnemyWave& wave, const SlotSpawns& slot)> on_wave;
 };
 
 /// Builds `layout` into the engine's active scene (or the batch being built) under a new root

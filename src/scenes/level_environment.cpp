@@ -55,14 +55,14 @@ std::shared_ptr<const engine::NavMesh> LevelEnvironment::navigation() {
 }
 
 LevelEnvironment* LevelEnvironment::active(engine::Engine& engine) {
-  return engine.find_object_of_type<LevelEnvironment>();
+  return engine.find_first<LevelEnvironment>();
 }
 
-void LevelEnvironment::on_enable() {
+void LevelEnvironment::on_enabled() {
   if (auto mesh = navigation()) agents::AgentNavMesh::of(engine()).set_mesh(std::move(mesh));
 }
 
-void LevelEnvironment::on_disable() {
+void LevelEnvironment::on_disabled() {
   if (auto* holder = engine().subsystem<agents::AgentNavMesh>(); holder && navigation_ && holder->mesh() == navigation_.get())
     holder->set_mesh(nullptr);
 }

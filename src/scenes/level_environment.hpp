@@ -33,9 +33,9 @@ class LevelEnvironment final : public engine::Component {
   static LevelEnvironment* active(engine::Engine& engine);
 
   /// Builds the mesh if needed and makes it the agents' mesh while this level is shown.
-  void on_enable() override;
+  void on_enabled() override;
   /// Takes the mesh back from the agents if it is still this level's.
-  void on_disable() override;
+  void on_disabled() override;
 
  private:
   std::shared_ptr<const LevelLayout> layout_;

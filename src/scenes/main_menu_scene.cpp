@@ -5,10 +5,10 @@
 #include "campaign/mission_controller.hpp"
 #include "core/saved_keys.hpp"
 #include "economy/player_level.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/ui/input_field.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text_field.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
@@ -34,7 +34,7 @@ namespace {
 namespace style = frontend::style;
 namespace w = frontend::widgets;
 namespace names = main_menu_names;
-using engine::GameObject;
+using engine::Entity;
 using engine::TextAnchor;
 using frontend::MainMenuManager;
 using w::ButtonStyle;
@@ -50,14 +50,14 @@ Place top_left(float x, float y, float width, float height) { return {{0.0f, 1.0
 /// Placed by the centre, offset from the parent's centre.
 Place centred(float x, float y, float width, float height) { return {{0.5f, 0.5f}, {x, y}, {width, height}}; }
 
-void set_layout(GameObject& object, glm::vec2 anchor_min, glm::vec2 anchor_max, glm::vec2 pivot, glm::vec2 position,
+void set_layout(Entity& object, glm::vec2 anchor_min, glm::vec2 anchor_max, glm::vec2 pivot, glm::vec2 position,
                 glm::vec2 size) {
-  engine::RectTransform::of(object).set_layout(anchor_min, anchor_max, pivot, position, size);
+  engine::UiRect::of(object).set_layout(anchor_min, anchor_max, pivot, position, size);
 }
 
 /// A popup behaviour that unfolds a panel vertically and folds it away when the panel switch closes it.
-frontend::Popup& add_popup(GameObject& panel) {
-  auto& popup = panel.add_component<frontend::Popup>();
+frontend::Popup& add_popup(Entity& panel) {
+  auto& popup = panel.add<frontend::Popup>();
   popup.doScaleY = true;
   popup.dropAnimation = true;
   return popup;
@@ -67,24 +67,24 @@ frontend::Popup& add_popup(GameObject& panel) {
 struct Menu {
   engine::Engine& engine;
   MainMenuManager& manager;
-  engine::AudioSource& effects;
-  GameObject* canvas = nullptr;
+  engine::SoundSource& effects;
+  Entity* canvas = nullptr;
 
-  engine::Button& button(GameObject& parent, std::string name, const Place& place, std::string caption,
+  engine::Button& button(Entity& parent, std::string name, const Place& place, std::string caption,
                          ButtonStyle look, std::function<void()> on_click, int font_size = style::kBodySize) {
     engine::Button& b = w::button(engine, parent, std::move(name), place, std::move(caption), look, font_size);
     b.on_click.add_listener(std::move(on_click));
     return b;
   }
-  engine::Text& label(GameObject& parent, std::string name, const Place& place, std::string text, int size,
+  engine::Text& label(Entity& parent, std::string name, const Place& place, std::string text, int size,
                       TextAnchor alignment = TextAnchor::MiddleLeft, glm::vec4 color = style::kText,
                       engine::FontStyle font = engine::FontStyle::Normal) {
     return w::label(engine, parent, std::move(name), place, std::move(text), size, alignment, color, font);
   }
   /// A modal dialog (scrim and card) with a title and a body line; answers the scrim.
-  GameObject& dialog(GameObject& parent, std::string name, glm::vec2 size, std::string title, std::string body) {
-    GameObject& scrim = w::modal(engine, parent, std::move(name), size);
-    GameObject& card = w::modal_card(scrim);
+  Entity& dialog(Entity& parent, std::string name, glm::vec2 size, std::string title, std::string body) {
+    Entity& scrim = w::modal(engine, parent, std::move(name), size);
+    Entity& card = w::modal_card(scrim);
     label(card, "Title", top_left(32.0f, 28.0f, size.x - 64.0f, 40.0f), std::move(title), style::kHeadingSize,
           TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
     label(card, "Body", top_left(32.0f, 80.0f, size.x - 64.0f, 60.0f), std::move(body), style::kBodySize - 2,
@@ -96,19 +96,19 @@ struct Menu {
 // ---------------------------------------------------------------------------------------------
 // Home (panel 1)
 
-void build_level_badge(Menu& m, GameObject& bar) {
-  GameObject& badge = w::rect(m.engine, bar, "LevelBadge", top_left(24.0f, 12.0f, 330.0f, 60.0f));
-  auto& level_badge = badge.add_component<economy::PlayerLevel>();
-  GameObject& medal = w::card(m.engine, badge, "Medal", top_left(0.0f, 0.0f, 60.0f, 60.0f), style::kAccentDim);
+void build_level_badge(Menu& m, Entity& bar) {
+  Entity& badge = w::rect(m.engine, bar, "LevelBadge", top_left(24.0f, 12.0f, 330.0f, 60.0f));
+  auto& level_badge = badge.add<economy::PlayerLevel>();
+  Entity& medal = w::card(m.engine, badge, "Medal", top_left(0.0f, 0.0f, 60.0f, 60.0f), style::kAccentDim);
   level_badge.level = &m.label(medal, "LevelNumber", {{0.5f, 0.5f}, {0.0f, 0.0f}, {60.0f, 60.0f}}, "0",
                                style::kHeadingSize, TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
   m.label(badge, "LevelCaption", top_left(76.0f, 4.0f, 90.0f, 22.0f), "LEVEL", style::kSmallSize,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   level_badge.experience = &m.label(badge, "Experience", top_left(166.0f, 4.0f, 150.0f, 22.0f), "0 / 440",
                                     style::kSmallSize, TextAnchor::MiddleRight, style::kTextMuted);
-  GameObject& track = w::panel(m.engine, badge, "ProgressTrack", top_left(76.0f, 36.0f, 240.0f, 12.0f),
+  Entity& track = w::panel(m.engine, badge, "ProgressTrack", top_left(76.0f, 36.0f, 240.0f, 12.0f),
                                style::kPanelSunken);
-  GameObject& fill_object = w::stretch(m.engine, track, "ProgressFill");
+  Entity& fill_object = w::stretch(m.engine, track, "ProgressFill");
   auto& fill = w::image(fill_object, style::kAccent, false);
   fill.type = engine::ImageType::Filled;
   fill.fill_method = engine::FillMethod::Horizontal;
@@ -116,22 +116,22 @@ void build_level_badge(Menu& m, GameObject& bar) {
   level_badge.fillImage = &fill;
 }
 
-void build_gold_display(Menu& m, GameObject& parent, const Place& place) {
-  GameObject& box = w::card(m.engine, parent, "GoldDisplay", place, style::kPanelSunken);
+void build_gold_display(Menu& m, Entity& parent, const Place& place) {
+  Entity& box = w::card(m.engine, parent, "GoldDisplay", place, style::kPanelSunken);
   w::icon(m.engine, box, "Coin", {{0.0f, 0.5f}, {14.0f, 0.0f}, {26.0f, 26.0f}, {0.0f, 0.5f}}, "icon_coin", style::kAccent);
   m.label(box, "GoldCaption", {{0.0f, 0.5f}, {48.0f, 0.0f}, {70.0f, 30.0f}, {0.0f, 0.5f}}, "GOLD", style::kSmallSize,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
-  auto& display = box.add_component<frontend::CurrencyDisplay>();
+  auto& display = box.add<frontend::CurrencyDisplay>();
   display.goldText = &m.label(box, "GoldValue", {{1.0f, 0.5f}, {-16.0f, 0.0f}, {120.0f, 30.0f}, {1.0f, 0.5f}}, "0",
                               style::kBodySize, TextAnchor::MiddleRight, style::kAccent, engine::FontStyle::Bold);
 }
 
-GameObject& build_home(Menu& m) {
+Entity& build_home(Menu& m) {
   MainMenuManager& mm = m.manager;
-  GameObject& home = w::stretch(m.engine, *m.canvas, "HomePanel");
+  Entity& home = w::stretch(m.engine, *m.canvas, "HomePanel");
 
   // Top bar: level, player name, gold and the settings and quit buttons.
-  GameObject& bar = m.engine.create_object("TopBar", &home);
+  Entity& bar = m.engine.create_entity("TopBar", &home);
   set_layout(bar, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, style::kBarHeight});
   w::image(bar, style::kPanel);
   w::line(m.engine, bar, "Rule", {{0.5f, 0.0f}, {0.0f, 0.0f}, {4000.0f, 2.0f}, {0.5f, 0.0f}}, style::kLine);
@@ -147,7 +147,7 @@ GameObject& build_home(Menu& m) {
            [&mm] { mm._QuitButton(); }, style::kSmallSize + 2);
 
   // Title block on the left.
-  GameObject& title = w::rect(m.engine, home, "TitleBlock", {{0.0f, 0.5f}, {80.0f, 70.0f}, {600.0f, 220.0f}, {0.0f, 0.5f}});
+  Entity& title = w::rect(m.engine, home, "TitleBlock", {{0.0f, 0.5f}, {80.0f, 70.0f}, {600.0f, 220.0f}, {0.0f, 0.5f}});
   m.label(title, "Eyebrow", top_left(0.0f, 0.0f, 600.0f, 28.0f), "CAMPAIGN  /  20 MISSIONS  /  2 THEATRES",
           style::kSmallSize, TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
   m.label(title, "TitleTop", top_left(0.0f, 34.0f, 600.0f, 70.0f), "GRAYLOCK", 64, TextAnchor::MiddleLeft,
@@ -158,12 +158,12 @@ GameObject& build_home(Menu& m) {
           style::kBodySize, TextAnchor::MiddleLeft, style::kTextMuted);
 
   // The action column on the right; the campaign is the one most players want.
-  GameObject& actions = w::rect(m.engine, home, "Actions", {{1.0f, 0.5f}, {-80.0f, -10.0f}, {440.0f, 420.0f}, {1.0f, 0.5f}});
+  Entity& actions = w::rect(m.engine, home, "Actions", {{1.0f, 0.5f}, {-80.0f, -10.0f}, {440.0f, 420.0f}, {1.0f, 0.5f}});
   m.button(actions, names::kCampaignButton, top_left(0.0f, 0.0f, 440.0f, 84.0f), "CAMPAIGN", ButtonStyle::Primary,
            [&mm] { mm._OfflinePracticeButton(); }, 32);
   engine::Button& quick = m.button(actions, names::kQuickPlayButton, top_left(0.0f, 100.0f, 440.0f, 60.0f), "",
                                    ButtonStyle::Secondary, [&mm] { mm._QuickPlayButton(); }, style::kBodySize - 2);
-  mm.quickPlayText = w::caption_of(quick.game_object());
+  mm.quickPlayText = w::caption_of(quick.entity());
   m.button(actions, names::kMultiplayerButton, top_left(0.0f, 176.0f, 440.0f, 60.0f), "MULTIPLAYER",
            ButtonStyle::Secondary, [&mm] { mm._MultiplayerButton(); });
   m.button(actions, "LoadoutButton", top_left(0.0f, 252.0f, 212.0f, 60.0f), "LOADOUT", ButtonStyle::Secondary,
@@ -174,16 +174,16 @@ GameObject& build_home(Menu& m) {
            [&mm] { mm._DailyRewardButton(); });
 
   // First-visit hint beside the campaign button.
-  GameObject& arrow = w::panel(m.engine, home, "MainArrow", {{1.0f, 0.5f}, {-536.0f, 158.0f}, {170.0f, 44.0f}, {1.0f, 0.5f}},
+  Entity& arrow = w::panel(m.engine, home, "MainArrow", {{1.0f, 0.5f}, {-536.0f, 158.0f}, {170.0f, 44.0f}, {1.0f, 0.5f}},
                                style::kAccentDim);
   m.label(arrow, "Hint", {{0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 40.0f}}, "START HERE  >", style::kSmallSize,
           TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
-  arrow.get_component<engine::Image>()->raycast_target = false;
+  arrow.find<engine::Image>()->catches_presses = false;
   arrow.set_active(false);
   mm.mainArrow = &arrow;
 
   // Bottom row: links on the left, the studio's other games on the right.
-  GameObject& links = w::rect(m.engine, home, "Links", {{0.0f, 0.0f}, {80.0f, 32.0f}, {560.0f, 48.0f}, {0.0f, 0.0f}});
+  Entity& links = w::rect(m.engine, home, "Links", {{0.0f, 0.0f}, {80.0f, 32.0f}, {560.0f, 48.0f}, {0.0f, 0.0f}});
   const std::array<std::pair<const char*, std::function<void()>>, 4> link_buttons = {{
       {"RATE", [&mm] { mm._RateButton(); }},
       {"SHARE", [&mm] { mm._ShareButton(); }},
@@ -195,7 +195,7 @@ GameObject& build_home(Menu& m) {
     m.button(links, link_names[i], top_left(static_cast<float>(i) * 140.0f, 0.0f, 128.0f, 48.0f), link_buttons[i].first,
              ButtonStyle::Ghost, link_buttons[i].second, style::kSmallSize);
 
-  GameObject& promos = w::rect(m.engine, home, "OtherGames", {{1.0f, 0.0f}, {-80.0f, 32.0f}, {440.0f, 80.0f}, {1.0f, 0.0f}});
+  Entity& promos = w::rect(m.engine, home, "OtherGames", {{1.0f, 0.0f}, {-80.0f, 32.0f}, {440.0f, 80.0f}, {1.0f, 0.0f}});
   m.label(promos, "Caption", top_left(0.0f, 0.0f, 440.0f, 24.0f), "MORE FROM THE STUDIO", style::kSmallSize - 2,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   const std::array<const char*, 3> promo_titles = {"Harbour Run", "Dustline", "Iron Orchard"};
@@ -209,13 +209,13 @@ GameObject& build_home(Menu& m) {
 // ---------------------------------------------------------------------------------------------
 // Campaign entry (panel 5): level list and briefing
 
-void build_level_card(Menu& m, GameObject& content, int slot) {
+void build_level_card(Menu& m, Entity& content, int slot) {
   const std::string name = std::to_string(slot + 1);
-  GameObject& card = w::card(m.engine, content, name,
+  Entity& card = w::card(m.engine, content, name,
                              {{0.0f, 0.5f}, {kLevelSpacing * 0.5f + kLevelSpacing * static_cast<float>(slot), 0.0f},
                               kLevelCardSize, {0.5f, 0.5f}},
                              style::kPanelSunken);
-  card.add_component<engine::Button>();
+  card.add<engine::Button>();
 
   // Empty star slots, then the three filled marks the catalogue earns (named as the list expects).
   for (int s = 0; s < 3; ++s) {
@@ -232,27 +232,27 @@ void build_level_card(Menu& m, GameObject& content, int slot) {
           harbour ? "HARBOUR" : "DESERT", style::kSmallSize - 4, TextAnchor::MiddleCenter, style::kTextMuted,
           engine::FontStyle::Bold);
 
-  GameObject& locked = w::panel(m.engine, card, "Locked", {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}, {0.5f, 0.0f}},
+  Entity& locked = w::panel(m.engine, card, "Locked", {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}, {0.5f, 0.0f}},
                                 style::kLocked);
-  locked.get_component<engine::Image>()->raycast_target = false;
+  locked.find<engine::Image>()->catches_presses = false;
   m.label(locked, "Caption", {{0.5f, 0.5f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}}, "LOCKED", style::kSmallSize - 2,
           TextAnchor::MiddleCenter, style::kTextMuted, engine::FontStyle::Bold);
   // The padlock stands where a locked level's number would be.
   w::icon(m.engine, locked, "Padlock", {{0.5f, 1.0f}, {0.0f, 78.0f}, {44.0f, 44.0f}, {0.5f, 1.0f}}, "icon_lock",
           style::kTextMuted);
-  GameObject& unlocked = w::panel(m.engine, card, "Unlocked",
+  Entity& unlocked = w::panel(m.engine, card, "Unlocked",
                                   {{0.5f, 0.0f}, {0.0f, 0.0f}, {kLevelCardSize.x, 34.0f}, {0.5f, 0.0f}},
                                   {0.110f, 0.278f, 0.153f, 1.0f});
-  unlocked.get_component<engine::Image>()->raycast_target = false;
+  unlocked.find<engine::Image>()->catches_presses = false;
   w::icon(m.engine, unlocked, "Check", {{0.0f, 0.5f}, {20.0f, 0.0f}, {18.0f, 18.0f}, {0.0f, 0.5f}}, "icon_check",
           style::kSuccess);
   m.label(unlocked, "Caption", {{0.5f, 0.5f}, {8.0f, 0.0f}, {kLevelCardSize.x - 40.0f, 34.0f}}, "CLEARED",
           style::kSmallSize - 2, TextAnchor::MiddleCenter, style::kSuccess, engine::FontStyle::Bold);
 }
 
-GameObject& build_marker(Menu& m, GameObject& parent) {
+Entity& build_marker(Menu& m, Entity& parent) {
   const glm::vec2 size = kLevelCardSize + glm::vec2(28.0f);
-  GameObject& marker = w::rect(m.engine, parent, "AimContainer", centred(0.0f, 0.0f, size.x, size.y));
+  Entity& marker = w::rect(m.engine, parent, "AimContainer", centred(0.0f, 0.0f, size.x, size.y));
   constexpr float kEdge = 6.0f;
   const std::array<Place, 4> edges = {{
       {{0.5f, 1.0f}, {0.0f, 0.0f}, {size.x, kEdge}, {0.5f, 1.0f}},
@@ -261,9 +261,9 @@ GameObject& build_marker(Menu& m, GameObject& parent) {
       {{1.0f, 0.5f}, {0.0f, 0.0f}, {kEdge, size.y}, {1.0f, 0.5f}},
   }};
   for (std::size_t i = 0; i < edges.size(); ++i) w::line(m.engine, marker, "Edge" + std::to_string(i), edges[i], style::kAccent);
-  GameObject& tag = w::panel(m.engine, marker, "Tag", {{0.5f, 1.0f}, {0.0f, 30.0f}, {120.0f, 26.0f}, {0.5f, 1.0f}},
+  Entity& tag = w::panel(m.engine, marker, "Tag", {{0.5f, 1.0f}, {0.0f, 30.0f}, {120.0f, 26.0f}, {0.5f, 1.0f}},
                              style::kAccent);
-  tag.get_component<engine::Image>()->raycast_target = false;
+  tag.find<engine::Image>()->catches_presses = false;
   m.label(tag, "Caption", centred(0.0f, 0.0f, 120.0f, 26.0f), "SELECTED", style::kSmallSize - 4,
           TextAnchor::MiddleCenter, style::kOnAccent, engine::FontStyle::Bold);
   marker.set_active(false);
@@ -271,9 +271,9 @@ GameObject& build_marker(Menu& m, GameObject& parent) {
 }
 
 /// A weapon picture: a tinted chip with the weapon's kind, shown for the equipped record only.
-GameObject& weapon_picture(Menu& m, GameObject& card, std::string name, std::string kind) {
-  GameObject& chip = w::panel(m.engine, card, std::move(name), top_left(12.0f, 34.0f, 152.0f, 36.0f), style::kPanelRaised);
-  chip.get_component<engine::Image>()->raycast_target = false;
+Entity& weapon_picture(Menu& m, Entity& card, std::string name, std::string kind) {
+  Entity& chip = w::panel(m.engine, card, std::move(name), top_left(12.0f, 34.0f, 152.0f, 36.0f), style::kPanelRaised);
+  chip.find<engine::Image>()->catches_presses = false;
   w::line(m.engine, chip, "Accent", {{0.0f, 0.5f}, {0.0f, 0.0f}, {4.0f, 36.0f}, {0.0f, 0.5f}}, style::kAccent);
   m.label(chip, "Kind", {{0.0f, 0.5f}, {14.0f, 0.0f}, {134.0f, 36.0f}, {0.0f, 0.5f}}, std::move(kind), style::kSmallSize,
           TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
@@ -282,13 +282,13 @@ GameObject& weapon_picture(Menu& m, GameObject& card, std::string name, std::str
 }
 
 struct WeaponSlotWidgets {
-  GameObject* card;
+  Entity* card;
   engine::Text* name;
   engine::Text* power;
 };
 
-WeaponSlotWidgets weapon_slot(Menu& m, GameObject& briefing, std::string name, float x, std::string caption) {
-  GameObject& card = w::card(m.engine, briefing, std::move(name), top_left(x, 266.0f, 176.0f, 122.0f), style::kPanelSunken);
+WeaponSlotWidgets weapon_slot(Menu& m, Entity& briefing, std::string name, float x, std::string caption) {
+  Entity& card = w::card(m.engine, briefing, std::move(name), top_left(x, 266.0f, 176.0f, 122.0f), style::kPanelSunken);
   m.label(card, "Slot", top_left(12.0f, 8.0f, 152.0f, 20.0f), std::move(caption), style::kSmallSize - 4,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   engine::Text& weapon = m.label(card, "Name", top_left(12.0f, 76.0f, 152.0f, 22.0f), "", style::kSmallSize + 2,
@@ -302,9 +302,9 @@ struct SupplyTile {
   engine::Text* count;
 };
 
-SupplyTile supply_tile(Menu& m, GameObject& briefing, std::string name, float x, std::string caption,
+SupplyTile supply_tile(Menu& m, Entity& briefing, std::string name, float x, std::string caption,
                        std::string_view icon, std::function<void()> on_add) {
-  GameObject& tile = w::card(m.engine, briefing, name, top_left(x, 436.0f, 176.0f, 70.0f), style::kPanelSunken);
+  Entity& tile = w::card(m.engine, briefing, name, top_left(x, 436.0f, 176.0f, 70.0f), style::kPanelSunken);
   w::icon(m.engine, tile, "Icon", top_left(10.0f, 10.0f, 20.0f, 20.0f), icon, style::kAccent);
   m.label(tile, "Caption", top_left(36.0f, 8.0f, 90.0f, 24.0f), std::move(caption), style::kSmallSize - 5,
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
@@ -326,9 +326,9 @@ struct BuyPanelContent {
 };
 
 /// A supply's buy panel over the briefing: what it does, how many are owned, the two packs.
-GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelContent& content, engine::Text*& owned_label,
+Entity& buy_panel(Menu& m, Entity& parent, const BuyPanelContent& content, engine::Text*& owned_label,
                       std::function<void()> buy_one, std::function<void()> buy_six, std::function<void()> close) {
-  GameObject& panel = w::card(m.engine, parent, content.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
+  Entity& panel = w::card(m.engine, parent, content.name, {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}},
                               style::kPanelOpaque);
   w::line(m.engine, panel, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(panel, "Eyebrow", top_left(32.0f, 28.0f, 400.0f, 22.0f), "SUPPLIES", style::kSmallSize, TextAnchor::MiddleLeft,
@@ -338,7 +338,7 @@ GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelContent& conten
   engine::Button& close_button =
       m.button(panel, std::string(content.name) + "CloseButton", {{1.0f, 1.0f}, {-24.0f, -24.0f}, {56.0f, 56.0f}, {1.0f, 1.0f}},
                "", ButtonStyle::Ghost, std::move(close), style::kBodySize);
-  w::icon(m.engine, close_button.game_object(), "Icon", centred(0.0f, 0.0f, 24.0f, 24.0f), "icon_close", style::kText);
+  w::icon(m.engine, close_button.entity(), "Icon", centred(0.0f, 0.0f, 24.0f, 24.0f), "icon_close", style::kText);
   m.label(panel, "Body", top_left(32.0f, 116.0f, 536.0f, 80.0f), content.body, style::kBodySize - 2, TextAnchor::UpperLeft,
           style::kTextMuted);
   owned_label = &m.label(panel, "Owned", top_left(32.0f, 206.0f, 536.0f, 32.0f), "0 Owned", style::kBodySize,
@@ -348,7 +348,7 @@ GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelContent& conten
                         ButtonStyle look) {
     engine::Button& b = m.button(panel, std::string(content.name) + name, top_left(32.0f, y, 536.0f, 88.0f), "", look,
                                  std::move(on_click));
-    GameObject& o = b.game_object();
+    Entity& o = b.entity();
     const glm::vec4 ink = look == ButtonStyle::Primary ? style::kOnAccent : style::kText;
     m.label(o, "Pack", {{0.0f, 0.5f}, {24.0f, 0.0f}, {300.0f, 40.0f}, {0.0f, 0.5f}}, caption, style::kHeadingSize - 2,
             TextAnchor::MiddleLeft, ink, engine::FontStyle::Bold);
@@ -364,28 +364,28 @@ GameObject& buy_panel(Menu& m, GameObject& parent, const BuyPanelContent& conten
 }
 
 struct CampaignPanel {
-  GameObject* panel;
+  Entity* panel;
   campaign::MissionController* briefing;
   campaign::LevelManager* levels;
 };
 
-CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_panel) {
+CampaignPanel build_campaign(Menu& m, Entity& home, Entity& loading_panel) {
   MainMenuManager& mm = m.manager;
-  GameObject& panel = w::fill(m.engine, *m.canvas, "CampaignPanel", style::kBackground);
+  Entity& panel = w::fill(m.engine, *m.canvas, "CampaignPanel", style::kBackground);
   add_popup(panel);
-  auto& levels = panel.add_component<campaign::LevelManager>();
+  auto& levels = panel.add<campaign::LevelManager>();
 
   // The map area below the header; the level list and the briefing live on one object.
-  GameObject& list_object = m.engine.create_object(names::kLevelSelection, &panel);
+  Entity& list_object = m.engine.create_entity(names::kLevelSelection, &panel);
   set_layout(list_object, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -style::kBarHeight * 0.5f},
              {0.0f, -style::kBarHeight});
   for (int i = 0; i < 5; ++i)
     w::line(m.engine, list_object, "GridLine" + std::to_string(i),
             {{0.5f, 0.5f}, {0.0f, -240.0f + 120.0f * static_cast<float>(i)}, {4000.0f, 1.0f}}, style::kBackgroundBand);
-  auto& selection = list_object.add_component<campaign::LevelSelection>();
-  auto& briefing = list_object.add_component<campaign::MissionController>();
+  auto& selection = list_object.add<campaign::LevelSelection>();
+  auto& briefing = list_object.add<campaign::MissionController>();
 
-  GameObject& strip = w::rect(m.engine, list_object, "MenuContainer",
+  Entity& strip = w::rect(m.engine, list_object, "MenuContainer",
                               {{0.0f, 0.5f},
                                {campaign::LevelSelection::kSelectedOffset.x - kLevelSpacing * 0.5f, 0.0f},
                                {kLevelSpacing * kLevelButtonCount, 520.0f},
@@ -394,13 +394,13 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
   w::line(m.engine, strip, "Route", {{0.0f, 0.5f}, {kLevelSpacing * 0.5f, 0.0f},
                                      {kLevelSpacing * (kLevelButtonCount - 1), 4.0f}, {0.0f, 0.5f}},
           style::kLine);
-  GameObject& content = w::rect(m.engine, strip, names::kLevelContent,
+  Entity& content = w::rect(m.engine, strip, names::kLevelContent,
                                 {{0.0f, 0.5f}, {0.0f, 0.0f}, {kLevelSpacing * kLevelButtonCount, 520.0f}, {0.0f, 0.5f}});
   for (int slot = 0; slot < kLevelButtonCount; ++slot) build_level_card(m, content, slot);
-  GameObject& marker = build_marker(m, strip);
+  Entity& marker = build_marker(m, strip);
 
   // The briefing on the right half, so presses on it never count as presses on the map.
-  GameObject& card = w::card(m.engine, list_object, names::kBriefing,
+  Entity& card = w::card(m.engine, list_object, names::kBriefing,
                              {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}}, style::kPanelOpaque);
   w::line(m.engine, card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {kBriefingSize.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(card, "Eyebrow", top_left(24.0f, 20.0f, 300.0f, 22.0f), "MISSION BRIEFING", style::kSmallSize,
@@ -494,9 +494,9 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
       [&briefing] { briefing.OnCrossInjection(); });
   briefing.ownedInjection = owned;
 
-  GameObject& confirm = w::panel(m.engine, list_object, "PermissionBuyItem",
+  Entity& confirm = w::panel(m.engine, list_object, "PermissionBuyItem",
                                  {{1.0f, 0.5f}, {-24.0f, 0.0f}, kBriefingSize, {1.0f, 0.5f}}, style::kScrim);
-  GameObject& confirm_card = w::card(m.engine, confirm, "Card", centred(0.0f, 0.0f, 480.0f, 240.0f), style::kPanelOpaque);
+  Entity& confirm_card = w::card(m.engine, confirm, "Card", centred(0.0f, 0.0f, 480.0f, 240.0f), style::kPanelOpaque);
   w::line(m.engine, confirm_card, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {460.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   m.label(confirm_card, "Title", top_left(32.0f, 28.0f, 416.0f, 40.0f), "BUY THIS PACK?", style::kHeadingSize,
           TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
@@ -511,9 +511,9 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
 
   briefing.loadingPanel = &loading_panel;
   briefing.audioPlay = &m.effects;
-  briefing.playClip = engine::make_audio_clip("ui/mission_start", 0.9f);
-  briefing.otherClip = engine::make_audio_clip("ui/click", 0.12f);
-  briefing.backClip = engine::make_audio_clip("ui/back", 0.15f);
+  briefing.playClip = engine::make_sound_clip("ui/mission_start", 0.9f);
+  briefing.otherClip = engine::make_sound_clip("ui/click", 0.12f);
+  briefing.backClip = engine::make_sound_clip("ui/back", 0.15f);
 
   selection.content = &content;
   selection.menuContainer = &strip;
@@ -522,7 +522,7 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
   selection.playButton = &start;
 
   // Header over the map.
-  GameObject& header = m.engine.create_object("Header", &panel);
+  Entity& header = m.engine.create_entity("Header", &panel);
   set_layout(header, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, style::kBarHeight});
   w::image(header, style::kPanel);
   w::line(m.engine, header, "Rule", {{0.5f, 0.0f}, {0.0f, 0.0f}, {4000.0f, 2.0f}, {0.5f, 0.0f}}, style::kLine);
@@ -537,7 +537,7 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
           "Choose your next operation", style::kSmallSize, TextAnchor::MiddleLeft, style::kTextMuted);
   // Cash and gold boxes, each a caption and a counting value.
   const auto counter = [&](const char* name, float right, const char* caption, glm::vec4 ink) -> engine::Text& {
-    GameObject& box = w::card(m.engine, header, name, {{1.0f, 0.5f}, {right, 0.0f}, {188.0f, 56.0f}, {1.0f, 0.5f}},
+    Entity& box = w::card(m.engine, header, name, {{1.0f, 0.5f}, {right, 0.0f}, {188.0f, 56.0f}, {1.0f, 0.5f}},
                               style::kPanelSunken);
     m.label(box, "Caption", {{0.0f, 0.5f}, {16.0f, 0.0f}, {60.0f, 30.0f}, {0.0f, 0.5f}}, caption, style::kSmallSize - 2,
             TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
@@ -555,7 +555,7 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
   levels.levelUnlocked = {"", style::kPanelRaised};
   levels.levelPanel = &content;
   levels.audioPlay = &m.effects;
-  levels.clickSound = engine::make_audio_clip("ui/click", 0.12f);
+  levels.clickSound = engine::make_sound_clip("ui/click", 0.12f);
   panel.set_active(false);
   return {&panel, &briefing, &levels};
 }
@@ -563,21 +563,21 @@ CampaignPanel build_campaign(Menu& m, GameObject& home, GameObject& loading_pane
 // ---------------------------------------------------------------------------------------------
 // The other panels (stand-ins where another screen will take over)
 
-GameObject& build_store(Menu& m) {
-  GameObject& panel = m.dialog(*m.canvas, "StorePanel", {760.0f, 440.0f}, "ARMOURY",
+Entity& build_store(Menu& m) {
+  Entity& panel = m.dialog(*m.canvas, "StorePanel", {760.0f, 440.0f}, "ARMOURY",
                                "The weapon store opens in a later update. Your loadout is ready for the campaign.");
   add_popup(panel);
-  GameObject& card = w::modal_card(panel);
-  auto& store = panel.add_component<frontend::StoreStandIn>();
+  Entity& card = w::modal_card(panel);
+  auto& store = panel.add<frontend::StoreStandIn>();
   store.statusText = &m.label(card, "Status", top_left(32.0f, 160.0f, 696.0f, 40.0f), "", style::kBodySize,
                               TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
   engine::Engine& e = m.engine;
   m.button(card, "CloseStoreButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
            ButtonStyle::Primary, [&e, &panel] {
-             if (auto* popup = panel.get_component<frontend::Popup>()) popup->set_enabled(false);
+             if (auto* popup = panel.find<frontend::Popup>()) popup->set_enabled(false);
              frontend::CurrencyDisplay::RefreshAll(e);
              // As the store does when it closes: the level list returns to the next level.
-             if (auto* list = e.find_object_of_type<campaign::LevelSelection>())
+             if (auto* list = e.find_first<campaign::LevelSelection>())
                list->OnLevelSelect(core::keys::kNextLevel.read(e.prefs()) - 1);
            });
   m.manager.store = &store;
@@ -586,29 +586,29 @@ GameObject& build_store(Menu& m) {
 }
 
 /// A dialog with one close button; `on_close` hears the panel.
-GameObject& build_simple_panel(Menu& m, std::string name, std::string title, std::string body, std::string close_name,
-                               std::function<void(GameObject&)> on_close, bool popup) {
-  GameObject& panel = m.dialog(*m.canvas, std::move(name), {640.0f, 320.0f}, std::move(title), std::move(body));
+Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::string body, std::string close_name,
+                               std::function<void(Entity&)> on_close, bool popup) {
+  Entity& panel = m.dialog(*m.canvas, std::move(name), {640.0f, 320.0f}, std::move(title), std::move(body));
   if (popup) add_popup(panel);
-  const engine::WeakRef<GameObject> panel_ref = &panel;
+  const engine::WeakRef<Entity> panel_ref = &panel;
   m.button(w::modal_card(panel), std::move(close_name), {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}},
            "CLOSE", ButtonStyle::Primary, [panel_ref, on_close = std::move(on_close)] {
-             if (GameObject* p = panel_ref.get()) on_close(*p);
+             if (Entity* p = panel_ref.get()) on_close(*p);
            });
   panel.set_active(false);
   return panel;
 }
 
-GameObject& build_multiplayer(Menu& m) {
+Entity& build_multiplayer(Menu& m) {
   MainMenuManager& mm = m.manager;
-  GameObject& panel = m.dialog(*m.canvas, "MultiplayerPanel", {680.0f, 340.0f}, "MULTIPLAYER",
+  Entity& panel = m.dialog(*m.canvas, "MultiplayerPanel", {680.0f, 340.0f}, "MULTIPLAYER",
                                "Online rooms are not open yet. The campaign is ready when you are.");
   add_popup(panel);
-  GameObject& card = w::modal_card(panel);
-  GameObject& lobby = w::rect(m.engine, card, "LobbyObject", top_left(32.0f, 150.0f, 616.0f, 40.0f));
+  Entity& card = w::modal_card(panel);
+  Entity& lobby = w::rect(m.engine, card, "LobbyObject", top_left(32.0f, 150.0f, 616.0f, 40.0f));
   lobby.set_active(false);
   mm.lobbyObject = &lobby;
-  mm.lobby = &lobby.add_component<frontend::LobbyStandIn>();
+  mm.lobby = &lobby.add<frontend::LobbyStandIn>();
   m.button(card, "MultiplayerCampaignButton", {{0.0f, 0.0f}, {32.0f, 32.0f}, {300.0f, 60.0f}, {0.0f, 0.0f}},
            "PLAY CAMPAIGN", ButtonStyle::Primary, [&mm] { mm._OfflinePracticeButton(); });
   m.button(card, "CloseMultiplayerButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
@@ -617,29 +617,29 @@ GameObject& build_multiplayer(Menu& m) {
   return panel;
 }
 
-GameObject& build_name_entry(Menu& m) {
+Entity& build_name_entry(Menu& m) {
   MainMenuManager& mm = m.manager;
-  GameObject& panel = m.dialog(*m.canvas, "NameEntryPanel", {640.0f, 380.0f}, "CHOOSE YOUR CALLSIGN",
+  Entity& panel = m.dialog(*m.canvas, "NameEntryPanel", {640.0f, 380.0f}, "CHOOSE YOUR CALLSIGN",
                                "Other operatives will see this name. A number is added to keep it unique.");
   add_popup(panel);
-  GameObject& card = w::modal_card(panel);
-  GameObject& field_object = w::panel(m.engine, card, names::kNameField, top_left(32.0f, 160.0f, 576.0f, 64.0f),
+  Entity& card = w::modal_card(panel);
+  Entity& field_object = w::panel(m.engine, card, names::kNameField, top_left(32.0f, 160.0f, 576.0f, 64.0f),
                                       style::kPanelSunken);
-  auto& field = field_object.add_component<engine::InputField>();
-  field.content_type = engine::InputContentType::Alphanumeric;
-  field.character_limit = 16;
-  field.text_component = &m.label(field_object, "Text", {{0.0f, 0.5f}, {20.0f, 0.0f}, {536.0f, 48.0f}, {0.0f, 0.5f}}, "",
+  auto& field = field_object.add<engine::TextField>();
+  field.content_type = engine::TextFieldContent::Alphanumeric;
+  field.max_characters = 16;
+  field.shown_text = &m.label(field_object, "Text", {{0.0f, 0.5f}, {20.0f, 0.0f}, {536.0f, 48.0f}, {0.0f, 0.5f}}, "",
                                   style::kBodySize + 2, TextAnchor::MiddleLeft, style::kText, engine::FontStyle::Bold);
   field.placeholder = &m.label(field_object, "Placeholder", {{0.0f, 0.5f}, {20.0f, 0.0f}, {536.0f, 48.0f}, {0.0f, 0.5f}},
                                "Type a name", style::kBodySize + 2, TextAnchor::MiddleLeft, style::kTextMuted);
-  field.on_end_edit.add_listener([&mm](const std::string& name) { mm._PlayerName(name); });
-  const engine::WeakRef<engine::InputField> field_ref = &field;
+  field.on_edit_ended.add_listener([&mm](const std::string& name) { mm._PlayerName(name); });
+  const engine::WeakRef<engine::TextField> field_ref = &field;
   m.button(card, "SkipNameButton", {{0.0f, 0.0f}, {32.0f, 32.0f}, {200.0f, 60.0f}, {0.0f, 0.0f}}, "SKIP",
            ButtonStyle::Ghost, [&mm] { mm._CloseLoginButton(); });
   m.button(card, names::kConfirmNameButton, {{1.0f, 0.0f}, {-32.0f, 32.0f}, {240.0f, 60.0f}, {1.0f, 0.0f}}, "CONFIRM",
            ButtonStyle::Primary, [&mm, field_ref] {
              // A name still being typed is taken before the panel closes.
-             if (engine::InputField* f = field_ref.get()) f->deactivate();
+             if (engine::TextField* f = field_ref.get()) f->deactivate();
              mm._CloseLoginButton();
            });
   panel.set_active(false);
@@ -648,11 +648,11 @@ GameObject& build_name_entry(Menu& m) {
 
 void build_welcome_offer(Menu& m) {
   MainMenuManager& mm = m.manager;
-  GameObject& scrim = w::modal(m.engine, *m.canvas, "WelcomeOffer", {680.0f, 360.0f});
-  GameObject& card = w::modal_card(scrim);
+  Entity& scrim = w::modal(m.engine, *m.canvas, "WelcomeOffer", {680.0f, 360.0f});
+  Entity& card = w::modal_card(scrim);
   const auto page = [&](const char* name, const char* title, const char* body, const char* button_name,
-                        const char* caption, std::function<void()> on_click) -> GameObject& {
-    GameObject& p = w::stretch(m.engine, card, name);
+                        const char* caption, std::function<void()> on_click) -> Entity& {
+    Entity& p = w::stretch(m.engine, card, name);
     m.label(p, "Eyebrow", top_left(32.0f, 28.0f, 616.0f, 22.0f), "WELCOME ABOARD", style::kSmallSize,
             TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
     m.label(p, "Title", top_left(32.0f, 56.0f, 616.0f, 44.0f), title, style::kTitleSize - 10, TextAnchor::MiddleLeft,
@@ -674,12 +674,12 @@ void build_welcome_offer(Menu& m) {
   mm.welcomeOffer = &scrim;
 }
 
-GameObject& build_quit(Menu& m) {
+Entity& build_quit(Menu& m) {
   MainMenuManager& mm = m.manager;
-  GameObject& panel = m.dialog(*m.canvas, "QuitPanel", {560.0f, 280.0f}, "LEAVE THE GAME?",
+  Entity& panel = m.dialog(*m.canvas, "QuitPanel", {560.0f, 280.0f}, "LEAVE THE GAME?",
                                "Your progress is saved on this device.");
   add_popup(panel);
-  GameObject& card = w::modal_card(panel);
+  Entity& card = w::modal_card(panel);
   m.button(card, "QuitYesButton", {{0.0f, 0.0f}, {32.0f, 32.0f}, {232.0f, 60.0f}, {0.0f, 0.0f}}, "QUIT",
            ButtonStyle::Danger, [&mm] { mm._YesButton(); });
   m.button(card, "QuitNoButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {232.0f, 60.0f}, {1.0f, 0.0f}}, "STAY",
@@ -688,11 +688,11 @@ GameObject& build_quit(Menu& m) {
   return panel;
 }
 
-GameObject& build_warning(Menu& m) {
-  GameObject& banner = w::panel(m.engine, *m.canvas, "WarningMulti",
+Entity& build_warning(Menu& m) {
+  Entity& banner = w::panel(m.engine, *m.canvas, "WarningMulti",
                                 {{0.5f, 1.0f}, {0.0f, -style::kBarHeight - 16.0f}, {720.0f, 56.0f}, {0.5f, 1.0f}},
                                 style::kDanger);
-  banner.get_component<engine::Image>()->raycast_target = false;
+  banner.find<engine::Image>()->catches_presses = false;
   m.label(banner, "Text", centred(0.0f, 0.0f, 700.0f, 50.0f), "You were removed from the multiplayer room.",
           style::kBodySize - 2, TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
   banner.set_active(false);
@@ -700,28 +700,28 @@ GameObject& build_warning(Menu& m) {
 }
 
 /// The mission loading panel: its own root canvas, so it can outlive the menu while the mission loads.
-GameObject& build_loading_panel(engine::Engine& engine) {
-  GameObject& root = w::canvas(engine, names::kLoadingPanel, 100);
-  root.add_component<frontend::LoadingManager>();
+Entity& build_loading_panel(engine::Engine& engine) {
+  Entity& root = w::canvas(engine, names::kLoadingPanel, 100);
+  root.add<frontend::LoadingManager>();
   w::fill(engine, root, "Backdrop", style::kBackground);
   w::label(engine, root, "Eyebrow", centred(0.0f, 96.0f, 800.0f, 26.0f), "MISSION BRIEFING COMPLETE", style::kSmallSize,
            TextAnchor::MiddleCenter, style::kAccent, engine::FontStyle::Bold);
   w::label(engine, root, "Title", centred(0.0f, 44.0f, 800.0f, 64.0f), "DEPLOYING", style::kTitleSize + 8,
            TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
 
-  GameObject& bar = w::panel(engine, root, "LoadingBar", centred(0.0f, -30.0f, 560.0f, 12.0f), style::kPanelRaised);
-  auto& slider = bar.add_component<engine::Slider>();
+  Entity& bar = w::panel(engine, root, "LoadingBar", centred(0.0f, -30.0f, 560.0f, 12.0f), style::kPanelRaised);
+  auto& slider = bar.add<engine::Slider>();
   slider.interactable = false;
   slider.set_min_value(0.0f);
   slider.set_max_value(100.0f);
   slider.set_whole_numbers(true);
-  GameObject& fill = w::stretch(engine, bar, "Fill");
+  Entity& fill = w::stretch(engine, bar, "Fill");
   w::image(fill, style::kAccent, false);
-  slider.fill_rect = &engine::RectTransform::of(fill);
+  slider.fill_rect = &engine::UiRect::of(fill);
   slider.set_value_without_notify(0.0f);
   w::label(engine, bar, frontend::LoadingBar::kTextName, {{0.5f, 0.0f}, {0.0f, -16.0f}, {560.0f, 30.0f}, {0.5f, 1.0f}},
            "LOADING...0%", style::kSmallSize + 2, TextAnchor::MiddleCenter, style::kTextMuted, engine::FontStyle::Bold);
-  bar.add_component<frontend::LoadingBar>();
+  bar.add<frontend::LoadingBar>();
   w::label(engine, root, "Tip", {{0.5f, 0.0f}, {0.0f, 48.0f}, {900.0f, 30.0f}, {0.5f, 0.0f}},
            "Tip: headshots score extra, and a careful operative finishes faster than a loud one.", style::kSmallSize,
            TextAnchor::MiddleCenter, style::kTextMuted);
@@ -735,58 +735,58 @@ void build_main_menu_scene(engine::Engine& engine) {
   engine::UiSystem::of(engine);
 
   // The rewarded-video controller lives for the whole run; later copies remove themselves.
-  engine.create_object("VideoAdsManager").add_component<rewards::VideoAdsManager>();
+  engine.create_entity("VideoAdsManager").add<rewards::VideoAdsManager>();
 
-  GameObject& audio = engine.create_object("MenuAudio");
-  auto& effects = audio.add_component<engine::AudioSource>();
-  GameObject& music_object = engine.create_object("Music", &audio);
-  auto& music = music_object.add_component<engine::AudioSource>();
-  music.clip = engine::make_audio_clip("music/menu_theme", 96.0f);
+  Entity& audio = engine.create_entity("MenuAudio");
+  auto& effects = audio.add<engine::SoundSource>();
+  Entity& music_object = engine.create_entity("Music", &audio);
+  auto& music = music_object.add<engine::SoundSource>();
+  music.clip = engine::make_sound_clip("music/menu_theme", 96.0f);
   music.loop = true;
-  music.play_on_awake = true;
+  music.play_when_enabled = true;
   music.set_volume(core::keys::kMusic.read(engine.prefs(), 0.4f));
 
-  auto& manager = engine.create_object("MainMenuManager").add_component<MainMenuManager>();
+  auto& manager = engine.create_entity("MainMenuManager").add<MainMenuManager>();
   manager.audioPlay = &effects;
   manager.bgMusic = &music;
-  manager.multiPlayerClip = engine::make_audio_clip("ui/multiplayer", 0.4f);
-  manager.offlineClip = engine::make_audio_clip("ui/offline", 0.4f);
-  manager.loadOutClip = engine::make_audio_clip("ui/loadout", 0.3f);
-  manager.backClip = engine::make_audio_clip("ui/back", 0.15f);
-  manager.settingClip = engine::make_audio_clip("ui/settings", 0.2f);
-  manager.otherClip = engine::make_audio_clip("ui/click", 0.12f);
+  manager.multiPlayerClip = engine::make_sound_clip("ui/multiplayer", 0.4f);
+  manager.offlineClip = engine::make_sound_clip("ui/offline", 0.4f);
+  manager.loadOutClip = engine::make_sound_clip("ui/loadout", 0.3f);
+  manager.backClip = engine::make_sound_clip("ui/back", 0.15f);
+  manager.settingClip = engine::make_sound_clip("ui/settings", 0.2f);
+  manager.otherClip = engine::make_sound_clip("ui/click", 0.12f);
 
-  GameObject& loading = build_loading_panel(engine);
+  Entity& loading = build_loading_panel(engine);
 
   Menu m{engine, manager, effects};
   m.canvas = &w::canvas(engine, names::kCanvas);
   w::fill(engine, *m.canvas, "Background", style::kBackground);
-  GameObject& band = engine.create_object("Band", m.canvas);
+  Entity& band = engine.create_entity("Band", m.canvas);
   set_layout(band, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 140.0f});
   w::image(band, style::kBackgroundBand, false);
 
-  GameObject& home = build_home(m);
+  Entity& home = build_home(m);
   const CampaignPanel campaign_panel = build_campaign(m, home, loading);
-  GameObject& store = build_store(m);
+  Entity& store = build_store(m);
   campaign_panel.briefing->storePopup = &store;
   campaign_panel.levels->shop = &store;
-  GameObject& settings = build_simple_panel(
+  Entity& settings = build_simple_panel(
       m, "SettingsPanel", "SETTINGS", "Audio, controls and graphics settings arrive in a later update.",
-      "CloseSettingsButton", [&manager](GameObject&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
-  GameObject& multiplayer = build_multiplayer(m);
-  GameObject& offers = build_simple_panel(m, "OffersPopup", "SPECIAL OFFERS",
+      "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
+  Entity& multiplayer = build_multiplayer(m);
+  Entity& offers = build_simple_panel(m, "OffersPopup", "SPECIAL OFFERS",
                                           "Weapon packs and bundles arrive with the store.", names::kCloseOffersButton,
-                                          [](GameObject& panel) { panel.set_active(false); }, false);
-  GameObject& daily_panel = build_simple_panel(
+                                          [](Entity& panel) { panel.set_active(false); }, false);
+  Entity& daily_panel = build_simple_panel(
       m, "DailyRewardPanel", "DAILY BONUS", "Come back every day for a bigger reward. The bonus calendar opens soon.",
-      names::kCloseDailyRewardButton, [](GameObject& panel) { panel.set_active(false); }, false);
+      names::kCloseDailyRewardButton, [](Entity& panel) { panel.set_active(false); }, false);
   build_welcome_offer(m);
-  GameObject& name_entry = build_name_entry(m);
-  GameObject& warning = build_warning(m);
-  GameObject& quit = build_quit(m);
+  Entity& name_entry = build_name_entry(m);
+  Entity& warning = build_warning(m);
+  Entity& quit = build_quit(m);
 
-  GameObject& daily_bonus = engine.create_object("DailyBonusManager");
-  manager._dailyBonusManager = &daily_bonus.add_component<frontend::DailyBonusStandIn>();
+  Entity& daily_bonus = engine.create_entity("DailyBonusManager");
+  manager._dailyBonusManager = &daily_bonus.add<frontend::DailyBonusStandIn>();
   daily_bonus.set_active(false);
 
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &name_entry;

@@ -16,8 +16,8 @@ void register_scenes(engine::Engine& engine) {
 
 void build_startup(engine::Engine& engine) {
   // The legacy manager is created first; creation steps all run before any start step anyway.
-  engine.create_object("SaveManager").add_component<core::SaveManager>();
-  auto& preloader = engine.create_object("Preloader").add_component<core::Preloader>();
+  engine.create_entity("SaveManager").add<core::SaveManager>();
+  auto& preloader = engine.create_entity("Preloader").add<core::Preloader>();
   preloader.delayTime = 1.5f;
 }
 

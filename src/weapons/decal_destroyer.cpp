@@ -5,12 +5,12 @@
 
 namespace weapons {
 
-void DecalDestroyer::on_enable() { start_routine(Expire()); }
+void DecalDestroyer::on_enabled() { start_routine(Expire()); }
 
 engine::Routine DecalDestroyer::Expire() {
   co_await engine::wait_seconds(lifeTime);
-  if (Pooled) kit::kv_ObjectPool::of(engine()).Return(game_object());
-  else engine().destroy(game_object());
+  if (Pooled) kit::kv_ObjectPool::of(engine()).Return(entity());
+  else engine().destroy(entity());
 }
 
 }  // namespace weapons

@@ -10,7 +10,7 @@ class DecalDestroyer : public engine::Component {
   bool Pooled = true;
   float lifeTime = 5.0f;
 
-  void on_enable() override;
+  void on_enabled() override;
 
  private:
   engine::Routine Expire();

@@ -1,11 +1,11 @@
 #include "weapons/gun_rig.hpp"
 
 #include "engine/animation/animator.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
-#include "engine/renderables/particle_system.hpp"
+#include "engine/renderables/mesh_view.hpp"
+#include "engine/renderables/particle_emitter.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_camera_shaker.hpp"
 #include "kit/kv_crosshair.hpp"
@@ -26,7 +26,7 @@
 #include "weapons/kv_gun.hpp"
 #include "weapons/kv_gun_manager.hpp"
 #include "weapons/weapon_audio.hpp"
-#include "weapons/weapon_prefabs.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include <string>
 
@@ -42,15 +42,15 @@ engine::Mesh mesh_of(const GunModelPart& part) {
   return engine::Mesh::box(part.size);
 }
 
-engine::GameObject& child(engine::GameObject& parent, const std::string& name, glm::vec3 position = glm::vec3(0.0f)) {
-  auto& object = parent.engine().create_object(name, &parent);
+engine::Entity& child(engine::Entity& parent, const std::string& name, glm::vec3 position = glm::vec3(0.0f)) {
+  auto& object = parent.engine().create_entity(name, &parent);
   object.transform().local_position = position;
   object.layer = kit::kGunRigLayer;
   return object;
 }
 
-std::shared_ptr<engine::AnimatorController> head_controller() {
-  auto c = std::make_shared<engine::AnimatorController>();
+std::shared_ptr<engine::AnimationGraph> head_controller() {
+  auto c = std::make_shared<engine::AnimationGraph>();
   c->add_state("Idle", 1.0f, true)
       .add_state("SwichtGun", 0.6f)
       .add_state("TakeGun", 1.0f)
@@ -59,9 +59,9 @@ std::shared_ptr<engine::AnimatorController> head_controller() {
       .add_state("Reload1", 0.7f, true)
       .add_state("Reload2", 0.7f, true)
       .add_int("Reload");
-  auto transition = [&](std::string from, std::string to, std::vector<engine::AnimatorCondition> conditions,
+  auto transition = [&](std::string from, std::string to, std::vector<engine::AnimationCondition> conditions,
                         float duration, bool at_end) {
-    engine::AnimatorTransition t;
+    engine::AnimationTransition t;
     t.from = std::move(from);
     t.to = std::move(to);
     t.conditions = std::move(conditions);
@@ -70,19 +70,19 @@ std::shared_ptr<engine::AnimatorController> head_controller() {
     c->add_transition(std::move(t));
   };
   for (const char* once : {"SwichtGun", "TakeGun", "Sniper", "Insert"}) transition(once, "Idle", {}, 0.1f, true);
-  const std::string any(engine::AnimatorController::kAnyState);
-  transition(any, "Reload1", {engine::AnimatorCondition::int_equals("Reload", 1)}, 0.15f, false);
-  transition(any, "Reload2", {engine::AnimatorCondition::int_equals("Reload", 2)}, 0.15f, false);
-  transition("Reload1", "Idle", {engine::AnimatorCondition::int_equals("Reload", 0)}, 0.15f, false);
-  transition("Reload2", "Idle", {engine::AnimatorCondition::int_equals("Reload", 0)}, 0.15f, false);
+  const std::string any(engine::AnimationGraph::kAnyState);
+  transition(any, "Reload1", {engine::AnimationCondition::int_equals("Reload", 1)}, 0.15f, false);
+  transition(any, "Reload2", {engine::AnimationCondition::int_equals("Reload", 2)}, 0.15f, false);
+  transition("Reload1", "Idle", {engine::AnimationCondition::int_equals("Reload", 0)}, 0.15f, false);
+  transition("Reload2", "Idle", {engine::AnimationCondition::int_equals("Reload", 0)}, 0.15f, false);
   return c;
 }
 
-engine::ParticleSystem& effect(engine::GameObject& parent, const char* name, glm::vec3 position, float size,
+engine::ParticleEmitter& effect(engine::Entity& parent, const char* name, glm::vec3 position, float size,
                                glm::vec4 color, float speed, float lifetime) {
   auto& object = child(parent, name, position);
-  auto& particles = object.add_component<engine::ParticleSystem>();
-  particles.play_on_awake = false;
+  auto& particles = object.add<engine::ParticleEmitter>();
+  particles.play_when_enabled = false;
   particles.looping = false;
   particles.duration = 0.05f;
   particles.start_lifetime = lifetime;
@@ -94,19 +94,19 @@ engine::ParticleSystem& effect(engine::GameObject& parent, const char* name, glm
   return particles;
 }
 
-kv_Gun& build_gun(engine::GameObject& pivot, const GunProfile& profile) {
+kv_Gun& build_gun(engine::Entity& pivot, const GunProfile& profile) {
   engine::Engine& e = pivot.engine();
   auto& object = child(pivot, "Gun " + std::to_string(profile.id) + " " + profile.info.Name, profile.hipPosition);
   object.set_active(false);
 
-  auto& source = object.add_component<engine::AudioSource>();
+  auto& source = object.add<engine::SoundSource>();
   source.set_spatial_blend(0.0f);
-  auto& animator = object.add_component<kit::kv_WeaponAnimator>();
+  auto& animator = object.add<kit::kv_WeaponAnimator>();
   animator.drawLength = profile.drawLength;
   animator.throwLength = profile.DelayFire + 0.4f;
   animator.releaseTime = profile.DelayFire;
 
-  auto& gun = object.add_component<kv_Gun>();
+  auto& gun = object.add<kv_Gun>();
   apply_gun_profile(gun, profile);
   gun.TakeSound = audio::clip(e, audio::kDraw);
   if (profile.info.Type != GunType::Knife && profile.info.Type != GunType::Grenade)
@@ -121,11 +121,11 @@ kv_Gun& build_gun(engine::GameObject& pivot, const GunProfile& profile) {
     const GunModelPart& part = profile.parts[i];
     auto& solid = child(model, "Part " + std::to_string(i), part.position);
     solid.transform().set_local_euler_angles(part.euler);
-    auto& mesh = solid.add_component<engine::MeshRenderer>();
+    auto& mesh = solid.add<engine::MeshView>();
     mesh.set_mesh(mesh_of(part));
     auto material = engine::make_material("gun part", "Standard");
     material->set_color(part.color);
-    mesh.set_shared_material(material);
+    mesh.assign_material(material);
     mesh.cast_shadows = false;
   }
 
@@ -136,11 +136,11 @@ kv_Gun& build_gun(engine::GameObject& pivot, const GunProfile& profile) {
     gun.shell = &effect(object, "Shell", {0.04f, 0.03f, 0.05f}, 0.015f, {0.8f, 0.65f, 0.3f, 1.0f}, 2.0f, 0.6f);
   }
   if (profile.info.Type == GunType::Grenade) {
-    gun.grenade = grenade_prefab();
+    gun.grenade = grenade_template();
     gun.OnAmmoLauncher.emplace_back(&model);
   }
   if (profile.info.Type == GunType::Shotgun || profile.info.Type == GunType::Sniper) {
-    auto& delay = object.add_component<engine::AudioSource>();
+    auto& delay = object.add<engine::SoundSource>();
     gun.DelaySource = &delay;
   }
   return gun;
@@ -148,13 +148,13 @@ kv_Gun& build_gun(engine::GameObject& pivot, const GunProfile& profile) {
 
 template <typename T>
 T& scene_component(engine::Engine& e, const char* name) {
-  if (auto* existing = e.find_object_of_type<T>(true)) return *existing;
-  return e.create_object(name).template add_component<T>();
+  if (auto* existing = e.find_first<T>(true)) return *existing;
+  return e.create_entity(name).template add<T>();
 }
 
 }  // namespace
 
-GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& options) {
+GunRig build_gun_rig(engine::Entity& player_camera, const GunRigOptions& options) {
   engine::Engine& e = player_camera.engine();
   GunRig result;
   e.begin_batch();
@@ -172,24 +172,24 @@ GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& opt
   physics.set_layer_collision(kit::kProjectileLayer, kit::kPlayerLayer, false);
   physics.set_layer_collision(kit::kPickupLayer, kit::kPlayerLayer, false);
 
-  if (!player_camera.get_component<kit::kv_CameraShaker>()) player_camera.add_component<kit::kv_CameraShaker>();
+  if (!player_camera.find<kit::kv_CameraShaker>()) player_camera.add<kit::kv_CameraShaker>();
 
   auto& rig = child(player_camera, "GunRig");
-  auto& source = rig.add_component<engine::AudioSource>();
-  rig.add_component<kit::kv_WeaponSync>();
-  rig.add_component<kit::kv_PlayerSync>();
+  auto& source = rig.add<engine::SoundSource>();
+  rig.add<kit::kv_WeaponSync>();
+  rig.add<kit::kv_PlayerSync>();
 
   auto& head = child(rig, "HeadAnimator");
-  auto& head_animator = head.add_component<engine::Animator>();
+  auto& head_animator = head.add<engine::Animator>();
   head_animator.set_controller(head_controller());
 
   auto& throw_point = child(rig, "TrowPoint", {0.0f, -0.2f, 0.9f});
   auto& recoil = child(rig, "Recoil");
-  recoil.add_component<kit::kv_Recoil>();
+  recoil.add<kit::kv_Recoil>();
   auto& sway = child(recoil, "Sway");
-  sway.add_component<kit::kv_SwaySmoother>();
+  sway.add<kit::kv_SwaySmoother>();
   auto& bob = child(sway, "Bob");
-  bob.add_component<kit::kv_GunBob>();
+  bob.add<kit::kv_GunBob>();
 
   std::vector<kv_Gun*> guns;
   for (const GunProfile& profile : gun_set()) {
@@ -200,7 +200,7 @@ GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& opt
   }
 
   // The manager comes last so that, when the batch wakes it, every gun exists.
-  auto& manager = rig.add_component<kv_GunManager>();
+  auto& manager = rig.add<kv_GunManager>();
   for (kv_Gun* gun : guns) manager.AllGuns.emplace_back(gun);
   manager.SwichTime = options.switchTime;
   manager.PickUpTime = options.pickUpTime;

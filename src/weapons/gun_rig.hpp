@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace weapons {
@@ -26,12 +26,12 @@ struct GunRigOptions {
 
 struct GunRig {
   kv_GunManager* manager = nullptr;
-  engine::GameObject* rig = nullptr;
+  engine::Entity* rig = nullptr;
   std::vector<kv_Gun*> guns;
 };
 
 /// Builds the rig as a child of `player_camera` (which should carry the engine Camera). The loadout
 /// is read from the weapon catalogue when the rig wakes.
-GunRig build_gun_rig(engine::GameObject& player_camera, const GunRigOptions& options = {});
+GunRig build_gun_rig(engine::Entity& player_camera, const GunRigOptions& options = {});
 
 }  // namespace weapons

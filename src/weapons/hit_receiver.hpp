@@ -1,7 +1,7 @@
 #pragma once
 // What a round, a knife or a blast calls on an enemy hit box (tag "HitBox"). The hit box is an
 // engine::Component that also derives from this interface; weapons find it with
-// `collider.game_object().get_component<weapons::HitReceiver>()` (a cross-cast), so weapons need
+// `collider.entity().find<weapons::HitReceiver>()` (a cross-cast), so weapons need
 // no compile-time knowledge of the enemy package.
 #include <glm/vec3.hpp>
 

@@ -26,9 +26,9 @@ void kv_Blast::AISetUp(int viewID, kit::Team team, std::string botName) {
 
 int kv_Blast::DamageAt(float distance) const { return blast_damage(explosionDamage, explosionRadius, distance); }
 
-void kv_Blast::start() {
+void kv_Blast::on_start() {
   if (!isNetwork) Explode();
-  engine().destroy(game_object(), DisappearIn * 0.5f);
+  engine().destroy(entity(), DisappearIn * 0.5f);
 }
 
 void kv_Blast::Explode() {
@@ -38,7 +38,7 @@ void kv_Blast::Explode() {
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
 
   // The room's players (none offline).
-  const auto characters = engine().find_objects_of_type<kit::NetworkedPlayer>();
+  const auto characters = engine().find_every<kit::NetworkedPlayer>();
   for (const std::string& name : settings.RoomPlayers) {
     auto it = std::find_if(characters.begin(), characters.end(),
                            [&](const kit::NetworkedPlayer* p) { return p->PlayerName() == name; });
@@ -70,30 +70,30 @@ void kv_Blast::Explode() {
   std::set<engine::ObjectId> damaged;
   const kit::Team team = isFromBot ? AITeam : settings.LocalTeam;
   for (engine::Collider* collider : colliders) {
-    engine::GameObject& object = collider->game_object();
-    const bool bot = object.compare_tag("AI");
-    if (!bot && !object.compare_tag("HitBox")) continue;
-    engine::GameObject* root = &object;
+    engine::Entity& object = collider->entity();
+    const bool bot = object.has_tag("AI");
+    if (!bot && !object.has_tag("HitBox")) continue;
+    engine::Entity* root = &object;
     while (root->parent()) root = root->parent();
     if (damaged.count(root->id())) continue;
     const int damage = DamageAt(glm::distance(root->transform().position(), center));
     // A root outside the fall-off gets nothing (and no head-shot count for a zero hit).
     if (damage <= 0) continue;
     if (bot) {
-      if (auto* health = object.get_component<kit::BotDamageReceiver>()) {
+      if (auto* health = object.find<kit::BotDamageReceiver>()) {
         health->GetDamage(damage, "[Explode]", center, AIViewID, isFromBot, team, false);
         damaged.insert(root->id());
-      } else if (auto* box = object.get_component<kit::BotHitBoxReceiver>()) {
+      } else if (auto* box = object.find<kit::BotHitBoxReceiver>()) {
         box->GetDamage(damage, "[Explode]", center, AIViewID, isFromBot, team);
         damaged.insert(root->id());
       }
-    } else if (auto* receiver = object.get_component<HitReceiver>()) {
+    } else if (auto* receiver = object.find<HitReceiver>()) {
       receiver->TakeHit(static_cast<float>(damage), center, WeaponID);
       damaged.insert(root->id());
     }
   }
 
-  if (engine::GameObject* player = engine().find_with_tag("Player");
+  if (engine::Entity* player = engine().find_tagged("Player");
       player && glm::distance(player->transform().position(), center) <= explosionRadius)
     kit::kv_EventHub::of(engine()).LocalShake.raise(0.3f, 1.0f, 0.25f, false);
 }

@@ -31,7 +31,7 @@ class kv_Blast : public engine::Component {
   void Explode();
   bool exploded() const { return exploded_; }
 
-  void start() override;
+  void on_start() override;
 
  private:
   bool exploded_ = false;

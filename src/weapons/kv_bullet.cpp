@@ -3,9 +3,9 @@
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/raycast_hit.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "engine/renderables/trail_renderer.hpp"
+#include "engine/physics/ray_hit.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/renderables/trail.hpp"
 #include "kit/bot_receivers.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_object_pool.hpp"
@@ -41,7 +41,7 @@ void kv_Bullet::SetUp(const BulletData& info) {
   newPos = oldPos = transform().position();
   velocity = speed * transform().forward();
 
-  if (!Trail) Trail = game_object().get_component<engine::TrailRenderer>();
+  if (!Trail) Trail = entity().find<engine::Trail>();
   if (auto* trail = Trail.get()) {
     // A reused round must not draw a line from where it last flew.
     trail->clear();
@@ -61,68 +61,68 @@ void kv_Bullet::AISetUp(std::string AIname, int viewID, kit::Team aiTeam) {
 engine::Routine kv_Bullet::LifeRoutine() {
   co_await engine::wait_seconds(kLifeTime);
   life_ = 0;
-  game_object().set_active(false);
+  entity().set_active(false);
 }
 
-void kv_Bullet::update() {
+void kv_Bullet::on_frame() {
   if (hasHit) return;
-  const float dt = engine().time().delta_time();
+  const float dt = engine().clock().frame_seconds();
   oldPos = transform().position();
   newPos += (velocity + direction) * dt;
   // The ray covers the whole step, so no wall thinner than a step is ever skipped.
-  const auto hit = engine::Physics::of(engine()).linecast(oldPos, newPos, HittableLayers, engine::QueryTriggers::Ignore);
+  const auto hit = engine::Physics::of(engine()).cast_segment(oldPos, newPos, HittableLayers, engine::QueryTriggers::Ignore);
   if (hit) {
     newPos = hit->point;
     transform().set_position(newPos);
     OnHit(*hit);
     hasHit = true;
-    game_object().set_active(false);
+    entity().set_active(false);
     return;
   }
   transform().set_position(newPos);
 }
 
-void kv_Bullet::OnHit(const engine::RaycastHit& hit) {
+void kv_Bullet::OnHit(const engine::RayHit& hit) {
   if (!hit.collider || !hit.object) return;
-  engine::GameObject& struck = *hit.object;
+  engine::Entity& struck = *hit.object;
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
   if (!pool_) pool_ = &kit::kv_ObjectPool::of(engine());
   kit::kv_ObjectPool& pool = *pool_.get();
 
   if (!isNetwork)
-    if (auto* body = hit.collider->attached_rigidbody(); body && !body->is_kinematic())
-      body->add_force_at_position(transform().forward() * impactForce * (0.02f / engine().time().fixed_delta_time()),
+    if (auto* body = hit.collider->attached_body(); body && !body->kinematic())
+      body->add_force_at_position(transform().forward() * impactForce * (0.02f / engine().clock().physics_step_seconds()),
                                   hit.point);
 
   auto blood = [&] { pool.Spawn("blood", hit.point, from_up_to(hit.normal), &struck); };
   auto decal = [&](const char* name) { pool.Spawn(name, hit.point, facing(hit.normal), &struck); };
 
-  if (struck.compare_tag("HitBox")) {
+  if (struck.has_tag("HitBox")) {
     // A remote copy only shows the shot.
     if (!isNetwork)
-      if (auto* receiver = struck.get_component<HitReceiver>()) receiver->TakeHit(damage, DirectionFrom, OwnGunID);
+      if (auto* receiver = struck.find<HitReceiver>()) receiver->TakeHit(damage, DirectionFrom, OwnGunID);
     if (settings.ShowBlood) blood();
-  } else if (struck.compare_tag("Projectile")) {
-  } else if (struck.compare_tag("BodyPart")) {
+  } else if (struck.has_tag("Projectile")) {
+  } else if (struck.has_tag("BodyPart")) {
     if (!isNetwork)
-      if (auto* part = struck.get_component<kit::PlayerBodyPartReceiver>())
+      if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
         part->GetDamage(damage, settings.LocalPlayerName, DamageCause::Player, DirectionFrom, OwnGunID);
     if (settings.ShowBlood) blood();
-  } else if (struck.compare_tag("AI")) {
-    const engine::GameObject* root = &struck;
+  } else if (struck.has_tag("AI")) {
+    const engine::Entity* root = &struck;
     while (root->parent()) root = root->parent();
     if (!AIFrom.empty() && AIFrom == root->name) return;  // a bot's round in its own body
     const kit::Team team = AIFrom.empty() ? settings.LocalTeam : AITeam;
     if (!isNetwork) {
-      if (auto* health = struck.get_component<kit::BotDamageReceiver>())
+      if (auto* health = struck.find<kit::BotDamageReceiver>())
         health->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team, false);
-      else if (auto* box = struck.get_component<kit::BotHitBoxReceiver>())
+      else if (auto* box = struck.find<kit::BotHitBoxReceiver>())
         box->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team);
     }
     blood();
-  } else if (struck.compare_tag("Player")) {
+  } else if (struck.has_tag("Player")) {
     if (AIFrom.empty() || isNetwork) return;
-    auto* receiver = struck.get_component_in_parent<kit::PlayerDamageReceiver>();
+    auto* receiver = struck.find_above<kit::PlayerDamageReceiver>();
     if (!receiver) return;
     if (!settings.OneTeamMode && AITeam == settings.LocalTeam) return;
     DamageData data;
@@ -133,19 +133,19 @@ void kv_Bullet::OnHit(const engine::RaycastHit& hit) {
     data.Actor = -1;
     data.GunID = OwnGunID;
     receiver->GetDamage(data);
-  } else if (struck.compare_tag("Wood")) {
+  } else if (struck.has_tag("Wood")) {
     hitCount += 1;
     decal("decalw");
-  } else if (struck.compare_tag("Concrete")) {
+  } else if (struck.has_tag("Concrete")) {
     hitCount += 2;
     decal("decalc");
-  } else if (struck.compare_tag("Metal")) {
+  } else if (struck.has_tag("Metal")) {
     hitCount += 3;
     decal("decalm");
-  } else if (struck.compare_tag("Dirt")) {
+  } else if (struck.has_tag("Dirt")) {
     hasHit = true;
     decal("decals");
-  } else if (struck.compare_tag("Water")) {
+  } else if (struck.has_tag("Water")) {
     hasHit = true;
     decal("decalwt");
   } else {

@@ -14,8 +14,8 @@
 #include <string>
 
 namespace engine {
-class TrailRenderer;
-struct RaycastHit;
+class Trail;
+struct RayHit;
 }  // namespace engine
 
 namespace kit {
@@ -44,7 +44,7 @@ class kv_Bullet : public engine::Component {
   bool hasHit = false;
   glm::vec3 direction{0.0f};
   engine::LayerMask HittableLayers = kit::kBulletHittableLayers;
-  engine::WeakRef<engine::TrailRenderer> Trail;
+  engine::WeakRef<engine::Trail> Trail;
   std::string AIFrom;
   int AIViewID = 0;
   kit::Team AITeam = kit::Team::All;
@@ -53,10 +53,10 @@ class kv_Bullet : public engine::Component {
   /// Marks the round as a bot's (after SetUp).
   void AISetUp(std::string AIname, int viewID, kit::Team aiTeam);
 
-  void update() override;
+  void on_frame() override;
 
  private:
-  void OnHit(const engine::RaycastHit& hit);
+  void OnHit(const engine::RayHit& hit);
   engine::Routine LifeRoutine();
 
   engine::RoutineId life_ = 0;

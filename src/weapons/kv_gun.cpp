@@ -1,15 +1,15 @@
 #include "weapons/kv_gun.hpp"
 
 #include "engine/animation/animator.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/rigidbody.hpp"
-#include "engine/renderables/particle_system.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/renderables/particle_emitter.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 #include "kit/bot_receivers.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
@@ -46,8 +46,8 @@ engine::ResettableStatic<bool> kv_Gun::firedFirstShot{false};
 
 namespace {
 
-engine::GameObject& root_of(engine::GameObject& object) {
-  engine::GameObject* o = &object;
+engine::Entity& root_of(engine::Entity& object) {
+  engine::Entity* o = &object;
   while (o->parent()) o = o->parent();
   return *o;
 }
@@ -59,8 +59,8 @@ glm::vec3 move_towards(const glm::vec3& from, const glm::vec3& to, float max_ste
   return from + d / length * max_step;
 }
 
-void set_outline(engine::GameObject& mesh_object, float width, const glm::vec4& color) {
-  auto* skinned = mesh_object.get_component<engine::SkinnedMeshRenderer>();
+void set_outline(engine::Entity& mesh_object, float width, const glm::vec4& color) {
+  auto* skinned = mesh_object.find<engine::SkinnedMeshView>();
   if (!skinned) return;
   for (std::size_t i = 0; i < 2 && i < skinned->material_count(); ++i) {
     engine::Material* m = skinned->material_at(i);
@@ -73,17 +73,17 @@ void set_outline(engine::GameObject& mesh_object, float width, const glm::vec4& 
 
 // --- Small helpers ---
 
-double kv_Gun::now() const { return engine().time().time(); }
-float kv_Gun::frame_time() const { return engine().time().delta_time(); }
+double kv_Gun::now() const { return engine().clock().game_seconds(); }
+float kv_Gun::frame_time() const { return engine().clock().frame_seconds(); }
 float kv_Gun::fire_rate() const { return effective_fire_rate(Info.FireRate); }
 
 kit::PlayerMotion* kv_Gun::motion() const {
   if (motionOwner_.get()) return motion_;
   // Looked up at most once a frame while the rig has no controller (a bare test rig).
-  const auto frame = engine().time().frame_count();
+  const auto frame = engine().clock().frame_count();
   if (frame == motionLookupFrame_) return nullptr;
   motionLookupFrame_ = frame;
-  motion_ = root_of(game_object()).get_component_in_children<kit::PlayerMotion>(true);
+  motion_ = root_of(entity()).find_below<kit::PlayerMotion>(true);
   motionOwner_ = dynamic_cast<engine::Component*>(motion_);
   return motionOwner_.get() ? motion_ : nullptr;
 }
@@ -95,21 +95,21 @@ bool kv_Gun::player_running() const {
 
 engine::Camera* kv_Gun::camera() const {
   auto* object = playerCamera_.get();
-  return object ? object->get_component<engine::Camera>() : nullptr;
+  return object ? object->find<engine::Camera>() : nullptr;
 }
 
 kv_GunManager* kv_Gun::Manager() const {
   if (auto* m = manager_.get()) return m;
-  return game_object().get_component_in_parent<kv_GunManager>();
+  return entity().find_above<kv_GunManager>();
 }
 
 void kv_Gun::restore_fov() {
   if (auto* cam = camera()) cam->set_field_of_view(DefaultFog);
 }
 
-void kv_Gun::play_on_source(const engine::AudioClipRef& clip) {
+void kv_Gun::play_on_source(const engine::SoundClipRef& clip) {
   if (!clip) return;
-  if (auto* source = source_.get()) source->play_one_shot(clip);
+  if (auto* source = source_.get()) source->play_once(clip);
 }
 
 void kv_Gun::shake() { kit::kv_EventHub::of(engine()).LocalShake.raise(ShakeIntense, 0.25f, 0.03f, isAimed); }
@@ -120,7 +120,7 @@ void kv_Gun::recoil() {
 
 void kv_Gun::flash() {
   if (auto* f = muzzleFlash.get()) {
-    f->stop(true, engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+    f->stop(true, engine::ParticleEmitter::StopBehavior::StopEmittingAndClear);
     f->play();
   }
 }
@@ -142,27 +142,27 @@ void kv_Gun::interrupt_reload() {
 
 void kv_Gun::Initialized() {
   if (isInitialized) return;
-  engine::GameObject& root = root_of(game_object());
-  gunBob_ = root.get_component_in_children<kit::kv_GunBob>(true);
-  sway_ = root.get_component_in_children<kit::kv_SwaySmoother>(true);
-  weaponSync_ = root.get_component_in_children<kit::kv_WeaponSync>(true);
-  recoil_ = root.get_component_in_children<kit::kv_Recoil>(true);
-  playerSync_ = root.get_component_in_children<kit::kv_PlayerSync>(true);
+  engine::Entity& root = root_of(entity());
+  gunBob_ = root.find_below<kit::kv_GunBob>(true);
+  sway_ = root.find_below<kit::kv_SwaySmoother>(true);
+  weaponSync_ = root.find_below<kit::kv_WeaponSync>(true);
+  recoil_ = root.find_below<kit::kv_Recoil>(true);
+  playerSync_ = root.find_below<kit::kv_PlayerSync>(true);
   pool_ = &kit::kv_ObjectPool::of(engine());
 
-  source_ = game_object().get_component<engine::AudioSource>();
-  if (!source_) source_ = &game_object().add_component<engine::AudioSource>();
+  source_ = entity().find<engine::SoundSource>();
+  if (!source_) source_ = &entity().add<engine::SoundSource>();
   // Fire sounds get a source of their own so that they layer over draw and reload sounds.
-  std::vector<engine::AudioSource*> sources = game_object().get_components<engine::AudioSource>();
-  fireSource_ = sources.size() >= 2 ? sources[1] : &game_object().add_component<engine::AudioSource>();
+  std::vector<engine::SoundSource*> sources = entity().find_all<engine::SoundSource>();
+  fireSource_ = sources.size() >= 2 ? sources[1] : &entity().add<engine::SoundSource>();
 
   crosshair_ = kit::kv_Crosshair::Find(engine());
   interface_ = kit::kv_PlayerInterface::Find(engine());
-  if (auto* cam = game_object().get_component_in_parent<engine::Camera>()) playerCamera_ = &cam->game_object();
+  if (auto* cam = entity().find_above<engine::Camera>()) playerCamera_ = &cam->entity();
   touch_ = kit::kv_TouchControls::Find(engine());
   autoFire_ = kit::kv_AutoFire::Find(engine());
-  animator_ = game_object().get_component<kit::kv_WeaponAnimator>();
-  manager_ = game_object().get_component_in_parent<kv_GunManager>();
+  animator_ = entity().find<kit::kv_WeaponAnimator>();
+  manager_ = entity().find_above<kv_GunManager>();
 
   DefaultSpreat = baseSpread;
   DefaultMaxSpread = maxSpread;
@@ -181,10 +181,10 @@ void kv_Gun::Setup(bool initial) {
   CurrentPos = DefaultPos;
 
   if (!playerCamera_)
-    if (auto* cam = game_object().get_component_in_parent<engine::Camera>()) playerCamera_ = &cam->game_object();
+    if (auto* cam = entity().find_above<engine::Camera>()) playerCamera_ = &cam->entity();
   if (auto* cam_object = playerCamera_.get()) {
-    if (!cam_object->children().empty()) weaponCamera_ = cam_object->children().front()->get_component<engine::Camera>();
-    if (auto* cam = cam_object->get_component<engine::Camera>()) DefaultFog = cam->field_of_view();
+    if (!cam_object->children().empty()) weaponCamera_ = cam_object->children().front()->find<engine::Camera>();
+    if (auto* cam = cam_object->find<engine::Camera>()) DefaultFog = cam->field_of_view();
   }
   CurrentFog = DefaultFog;
 
@@ -196,11 +196,11 @@ void kv_Gun::Setup(bool initial) {
   Info = kit::kv_GameSettings::Instance().GetGunInfo(GunID);
 }
 
-void kv_Gun::awake() { Initialized(); }
+void kv_Gun::on_create() { Initialized(); }
 
 // --- Drawing and putting away ---
 
-void kv_Gun::on_enable() {
+void kv_Gun::on_enabled() {
   Initialized();
   start_routine(PreviewRoutine());
   play_on_source(TakeSound);
@@ -264,7 +264,7 @@ void kv_Gun::DrawComplete() {
   if (inReloadMode) Reload(0.2f);
 }
 
-void kv_Gun::on_disable() {
+void kv_Gun::on_disabled() {
   auto& hub = kit::kv_EventHub::of(engine());
   hub.AmmoKit.unsubscribe(ammoToken_);
   hub.RoundEnd.unsubscribe(roundEndToken_);
@@ -304,7 +304,7 @@ void kv_Gun::OnRoundEnd() { m_enable = false; }
 
 // --- Per frame ---
 
-void kv_Gun::update() {
+void kv_Gun::on_frame() {
   if (!m_enable) return;
   HandleInput();
   Aiming();
@@ -331,7 +331,7 @@ void kv_Gun::HandleInput() {
   if (auto* c = crosshair_.get()) c->SetAiming(isAimed);
 
   auto& input = engine::Input::of(engine());
-  if (input.get_key_down("R") && m_CanReload()) Reload(0.2f);
+  if (input.was_pressed("R") && m_CanReload()) Reload(0.2f);
   if (Info.Type == GunType::Machinegun || Info.Type == GunType::Burst || Info.Type == GunType::Pistol) ChangeTypeFire();
 
   if (Info.Type == GunType::Knife || Info.Type == GunType::Grenade || auto_on) return;
@@ -488,7 +488,7 @@ void kv_Gun::SniperFire() {
 engine::Routine kv_Gun::PumpRoutine() {
   co_await engine::wait_seconds(delayForSecondFireSound);
   if (!ReloadSound3) co_return;
-  if (auto* delay = DelaySource.get()) delay->play_one_shot(ReloadSound3);
+  if (auto* delay = DelaySource.get()) delay->play_once(ReloadSound3);
   else play_on_source(ReloadSound3);
 }
 
@@ -533,7 +533,7 @@ void kv_Gun::FillBulletSettings() {
   BulletSettings.Spread = spread;
   BulletSettings.Speed = bulletSpeed;
   BulletSettings.WeaponName = Info.Name;
-  BulletSettings.Position = root_of(game_object()).transform().position();
+  BulletSettings.Position = root_of(entity()).transform().position();
   BulletSettings.WeaponID = GunID;
   BulletSettings.isNetwork = false;
   BulletSettings.LifeTime = static_cast<float>(Info.Range);
@@ -545,7 +545,7 @@ void kv_Gun::OneShot() {
 
   FillBulletSettings();
 
-  engine::GameObject* cam = playerCamera_.get();
+  engine::Entity* cam = playerCamera_.get();
   const engine::Transform* gun_parent = transform().parent();
   const glm::vec3 cam_position = cam ? cam->transform().position() : transform().position();
   const glm::vec3 cam_forward = cam ? cam->transform().forward() : transform().forward();
@@ -553,7 +553,7 @@ void kv_Gun::OneShot() {
   fireRotation = gun_parent ? gun_parent->rotation() : transform().rotation();
 
   glm::vec3 target = cam_forward * 100.0f;
-  const auto hit = engine::Physics::of(engine()).raycast(cam_position, cam_forward, engine::Physics::kInfinity,
+  const auto hit = engine::Physics::of(engine()).cast_ray(cam_position, cam_forward, engine::Physics::kInfinity,
                                                          kit::kAimRayLayers, engine::QueryTriggers::Ignore);
   if (hit) {
     const glm::vec3 muzzle = muzzlePoint ? muzzlePoint.get()->transform().position() : transform().position();
@@ -565,8 +565,8 @@ void kv_Gun::OneShot() {
   }
 
   if (auto* pool = pool_.get())
-    if (engine::GameObject* round = pool->Spawn(BulletName, firePosition, fireRotation))
-      if (auto* bullet = round->get_component<kv_Bullet>()) bullet->SetUp(BulletSettings);
+    if (engine::Entity* round = pool->Spawn(BulletName, firePosition, fireRotation))
+      if (auto* bullet = round->find<kv_Bullet>()) bullet->SetUp(BulletSettings);
 
   if (auto* c = crosshair_.get()) c->Pulse();
   if (auto* sync = weaponSync_.get()) sync->Fired(Info.Type, target);
@@ -574,7 +574,7 @@ void kv_Gun::OneShot() {
   if (Info.Type != GunType::Grenade && FireSound)
     if (auto* source = fireSource_.get()) {
       source->set_stereo_spread(engine().random().range(1.0f, 1.5f));
-      source->play_one_shot(FireSound);
+      source->play_once(FireSound);
     }
 }
 
@@ -586,27 +586,27 @@ float kv_Gun::Knife_Fire(bool quickFire) {
     alreadyKnife = true;
     start_routine(KnifeResetRoutine());
 
-    engine::GameObject* cam = playerCamera_.get();
+    engine::Entity* cam = playerCamera_.get();
     const glm::vec3 origin = cam ? cam->transform().position() : transform().position();
     const glm::vec3 forward = cam ? cam->transform().forward() : transform().forward();
-    const auto hit = engine::Physics::of(engine()).raycast(origin, forward, static_cast<float>(Info.Range),
+    const auto hit = engine::Physics::of(engine()).cast_ray(origin, forward, static_cast<float>(Info.Range),
                                                            kit::kAimRayLayers, engine::QueryTriggers::Ignore);
     if (hit && hit->object) {
-      engine::GameObject& struck = *hit->object;
+      engine::Entity& struck = *hit->object;
       const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
-      if (struck.get_component<HitReceiver>())
-        start_routine(DelayedHitRoutine(engine::WeakRef<engine::GameObject>(&struck), static_cast<float>(Info.Damage)));
-      if (struck.compare_tag("BodyPart")) {
-        if (auto* part = struck.get_component<kit::PlayerBodyPartReceiver>())
+      if (struck.find<HitReceiver>())
+        start_routine(DelayedHitRoutine(engine::WeakRef<engine::Entity>(&struck), static_cast<float>(Info.Damage)));
+      if (struck.has_tag("BodyPart")) {
+        if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
           part->GetDamage(static_cast<float>(Info.Damage), settings.LocalPlayerName, DamageCause::Player,
                           transform().position(), GunID);
-      } else if (struck.compare_tag("AI")) {
+      } else if (struck.has_tag("AI")) {
         bool dealt = false;
-        if (auto* health = struck.get_component<kit::BotDamageReceiver>()) {
+        if (auto* health = struck.find<kit::BotDamageReceiver>()) {
           health->GetDamage(Info.Damage, Info.Name, transform().position(), settings.LocalViewID, false,
                             settings.LocalTeam, false);
           dealt = true;
-        } else if (auto* box = struck.get_component<kit::BotHitBoxReceiver>()) {
+        } else if (auto* box = struck.find<kit::BotHitBoxReceiver>()) {
           box->GetDamage(Info.Damage, Info.Name, transform().position(), settings.LocalViewID, false,
                          settings.LocalTeam);
           dealt = true;
@@ -633,12 +633,12 @@ engine::Routine kv_Gun::KnifeResetRoutine() {
   alreadyKnife = false;
 }
 
-engine::Routine kv_Gun::DelayedHitRoutine(engine::WeakRef<engine::GameObject> struck, float damage) {
+engine::Routine kv_Gun::DelayedHitRoutine(engine::WeakRef<engine::Entity> struck, float damage) {
   co_await engine::wait_seconds(0.5);
   // The struck hit box may be gone by now (its soldier removed); then the strike is lost.
-  engine::GameObject* object = struck.get();
+  engine::Entity* object = struck.get();
   if (!object || object->is_destroying()) co_return;
-  if (auto* receiver = object->get_component<HitReceiver>()) receiver->TakeHit(damage, transform().position(), GunID);
+  if (auto* receiver = object->find<HitReceiver>()) receiver->TakeHit(damage, transform().position(), GunID);
 }
 
 // --- Throwing ---
@@ -697,9 +697,9 @@ void kv_Gun::LaunchProjectile(const glm::vec3& spin) {
   const engine::Transform* gun_parent = transform().parent();
   const glm::quat rotation = gun_parent ? gun_parent->rotation() : transform().rotation();
   if (grenade.valid()) {
-    engine::GameObject& thrown = engine().instantiate(grenade, muzzle, rotation);
-    if (auto* body = thrown.get_component<engine::Rigidbody>()) body->set_angular_velocity(spin);
-    if (auto* projectile = thrown.get_component<kv_Projectile>()) projectile->SetUp(BulletSettings);
+    engine::Entity& thrown = engine().spawn(grenade, muzzle, rotation);
+    if (auto* body = thrown.find<engine::Body>()) body->set_angular_velocity(spin);
+    if (auto* projectile = thrown.find<kv_Projectile>()) projectile->SetUp(BulletSettings);
   } else {
     engine::log::warn("Gun '{}' has no grenade template to throw", Info.Name);
   }
@@ -707,7 +707,7 @@ void kv_Gun::LaunchProjectile(const glm::vec3& spin) {
 }
 
 void kv_Gun::FastGrenadeFire(std::function<void()> callBack) {
-  if (!is_active_and_enabled()) {
+  if (!is_live()) {
     if (callBack) callBack();
     return;
   }
@@ -728,7 +728,7 @@ engine::Routine kv_Gun::FastGrenadeRoutine(std::function<void()> callBack) {
   }
   if (callBack) callBack();
   stop_all_routines();
-  game_object().set_active(false);
+  entity().set_active(false);
 }
 
 void kv_Gun::HandModels() {
@@ -750,7 +750,7 @@ void kv_Gun::HandModels() {
 
 void kv_Gun::Reload(float delay) {
   if (reloadPending_ || isReloading) return;
-  if (!is_active_and_enabled()) return;
+  if (!is_live()) return;
   reloadPending_ = true;
   start_routine(ReloadRoutine(delay));
 }
@@ -871,7 +871,7 @@ void kv_Gun::OnPickUpAmmo(int bullets, int t_clips, int projectiles) {
 }
 
 void kv_Gun::ChangeTypeFire() {
-  if (!engine::Input::of(engine()).get_key_down("B")) return;
+  if (!engine::Input::of(engine()).was_pressed("B")) return;
   const GunType next = next_fire_mode(Info.Type, CanAuto, CanSemi, CanSingle);
   if (kv_GunInfo* entry = kit::kv_GameSettings::Instance().GunInfoRef(GunID)) entry->Type = next;
   Info.Type = next;
@@ -979,9 +979,9 @@ void kv_Gun::EmptyGunSwitch() {
 }
 
 void kv_Gun::TargetHighlight() {
-  engine::GameObject* cam = playerCamera_.get();
+  engine::Entity* cam = playerCamera_.get();
   if (!cam) return;
-  const auto hit = engine::Physics::of(engine()).raycast(cam->transform().position(), cam->transform().forward(),
+  const auto hit = engine::Physics::of(engine()).cast_ray(cam->transform().position(), cam->transform().forward(),
                                                          engine::Physics::kInfinity, kit::kAimRayLayers,
                                                          engine::QueryTriggers::Ignore);
   if (!hit || !hit->object) return;
@@ -989,29 +989,29 @@ void kv_Gun::TargetHighlight() {
   const glm::vec4 friend_color = parse_html_color(kFriendOutlineColor).value_or(glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
   const std::string local_team = kit::kv_GameSettings::Instance().LocalTeamName();
   kit::kv_Crosshair* crosshair = crosshair_.get();
-  engine::GameObject& struck = *hit->object;
+  engine::Entity& struck = *hit->object;
 
-  auto outline = [&](engine::GameObject& mesh, kit::Team team) {
+  auto outline = [&](engine::Entity& mesh, kit::Team team) {
     const bool enemy = is_enemy_of_local(local_team, team);
     set_outline(mesh, 0.00001f, enemy ? enemy_color : friend_color);
     if (crosshair) enemy ? crosshair->OnEnemyTargeted() : crosshair->OnNoEnemyTargeted();
   };
 
-  if (struck.compare_tag("AI")) {
-    auto* mesh_source = struck.get_component<kit::EnemyMeshSource>();
+  if (struck.has_tag("AI")) {
+    auto* mesh_source = struck.find<kit::EnemyMeshSource>();
     enemyObject = mesh_source ? mesh_source->MainMesh() : nullptr;
-    engine::GameObject* mesh = enemyObject.get();
-    if (!mesh || !mesh->get_component<engine::SkinnedMeshRenderer>()) return;
-    auto* bot = struck.get_component_in_parent<kit::BotIdentity>();
+    engine::Entity* mesh = enemyObject.get();
+    if (!mesh || !mesh->find<engine::SkinnedMeshView>()) return;
+    auto* bot = struck.find_above<kit::BotIdentity>();
     outline(*mesh, bot ? bot->BotTeam() : kit::Team::None);
-  } else if (struck.compare_tag("BodyPart")) {
-    auto* mesh_source = struck.get_component<kit::EnemyMeshSource>();
-    engine::GameObject* mesh = mesh_source ? mesh_source->MainMesh() : nullptr;
-    auto* settings = struck.get_component_in_parent<kit::PlayerSettingsInfo>();
-    if (!mesh || !settings || !mesh->get_component<engine::SkinnedMeshRenderer>()) return;
+  } else if (struck.has_tag("BodyPart")) {
+    auto* mesh_source = struck.find<kit::EnemyMeshSource>();
+    engine::Entity* mesh = mesh_source ? mesh_source->MainMesh() : nullptr;
+    auto* settings = struck.find_above<kit::PlayerSettingsInfo>();
+    if (!mesh || !settings || !mesh->find<engine::SkinnedMeshView>()) return;
     outline(*mesh, settings->PlayerTeam());
-  } else if (engine::GameObject* previous = enemyObject.get();
-             previous && previous->get_component<engine::SkinnedMeshRenderer>()) {
+  } else if (engine::Entity* previous = enemyObject.get();
+             previous && previous->find<engine::SkinnedMeshView>()) {
     set_outline(*previous, 0.0f, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     if (crosshair) crosshair->OnNoEnemyTargeted();
   }

@@ -5,9 +5,9 @@
 // bullets, thrown projectiles or the knife's short ray, moves between hip and sights, grows and
 // shrinks its spread, reports its first-person state and outlines the character under the
 // crosshair.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 #include "engine/statics.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "weapons/bullet_data.hpp"
@@ -20,10 +20,10 @@
 #include <vector>
 
 namespace engine {
-class AudioSource;
+class SoundSource;
 class Camera;
-class GameObject;
-class ParticleSystem;
+class Entity;
+class ParticleEmitter;
 }  // namespace engine
 
 namespace kit {
@@ -50,17 +50,17 @@ class kv_Gun : public kv_GunBase {
   // --- Settings (per gun object) ---
   float CrossHairScale = 8.0f;
   bool SoundReloadByAnim = false;
-  engine::AudioClipRef TakeSound, FireSound, DryFireSound, ReloadSound, ReloadSound2, ReloadSound3;
+  engine::SoundClipRef TakeSound, FireSound, DryFireSound, ReloadSound, ReloadSound2, ReloadSound3;
   /// Optional second source for the pump or bolt sound.
-  engine::WeakRef<engine::AudioSource> DelaySource;
+  engine::WeakRef<engine::SoundSource> DelaySource;
   std::string BulletName = "bullet";
   /// The thrown projectile (grenade type).
-  engine::Prefab grenade;
-  engine::Prefab rocket;  ///< not used
-  engine::WeakRef<engine::ParticleSystem> muzzleFlash;
-  engine::WeakRef<engine::GameObject> muzzlePoint;
-  engine::WeakRef<engine::ParticleSystem> shell;
-  engine::Prefab impactEffect;  ///< not used by the gun
+  engine::Template grenade;
+  engine::Template rocket;  ///< not used
+  engine::WeakRef<engine::ParticleEmitter> muzzleFlash;
+  engine::WeakRef<engine::Entity> muzzlePoint;
+  engine::WeakRef<engine::ParticleEmitter> shell;
+  engine::Template impactEffect;  ///< not used by the gun
   glm::vec3 AimPosition{0.0f};
   bool CanAim = false;
   bool useSmooth = true;
@@ -73,7 +73,7 @@ class kv_Gun : public kv_GunBase {
   float delayForSecondFireSound = 5.0f;
   int roundsPerBurst = 3;
   float lagBetweenShots = 0.5f;
-  std::vector<engine::WeakRef<engine::GameObject>> OnAmmoLauncher;
+  std::vector<engine::WeakRef<engine::Entity>> OnAmmoLauncher;
   bool ThrowByAnimation = false;
   int impactForce = 50;
   float bulletSpeed = 200.0f;
@@ -115,7 +115,7 @@ class kv_Gun : public kv_GunBase {
   bool BlockAimFoV = false;
   bool isInitialized = false;
   /// The bot mesh last outlined through an "AI" hit.
-  engine::WeakRef<engine::GameObject> enemyObject;
+  engine::WeakRef<engine::Entity> enemyObject;
 
   /// Rounds and pellets fired since the mission started, and whether any was.
   static engine::ResettableStatic<int> bulletCount;
@@ -164,12 +164,12 @@ class kv_Gun : public kv_GunBase {
   bool reloadPending() const { return reloadPending_; }
 
   kv_GunManager* Manager() const;
-  engine::GameObject* PlayerCamera() const { return playerCamera_.get(); }
+  engine::Entity* PlayerCamera() const { return playerCamera_.get(); }
 
-  void awake() override;
-  void on_enable() override;
-  void on_disable() override;
-  void update() override;
+  void on_create() override;
+  void on_enabled() override;
+  void on_disabled() override;
+  void on_frame() override;
 
  private:
   double now() const;
@@ -179,7 +179,7 @@ class kv_Gun : public kv_GunBase {
   kit::PlayerMotion* motion() const;
   engine::Camera* camera() const;
   void restore_fov();
-  void play_on_source(const engine::AudioClipRef& clip);
+  void play_on_source(const engine::SoundClipRef& clip);
   void shake();
   void recoil();
   void flash();
@@ -208,7 +208,7 @@ class kv_Gun : public kv_GunBase {
   engine::Routine PumpRoutine();
   engine::Routine BurstRoutine();
   engine::Routine KnifeResetRoutine();
-  engine::Routine DelayedHitRoutine(engine::WeakRef<engine::GameObject> struck, float damage);
+  engine::Routine DelayedHitRoutine(engine::WeakRef<engine::Entity> struck, float damage);
   engine::Routine DryLockRoutine();
   engine::Routine ThrowRoutine(bool fastFire);
   engine::Routine FastGrenadeRoutine(std::function<void()> callBack);
@@ -221,10 +221,10 @@ class kv_Gun : public kv_GunBase {
   engine::WeakRef<kit::kv_Recoil> recoil_;
   engine::WeakRef<kit::kv_ObjectPool> pool_;
   engine::WeakRef<kit::kv_Crosshair> crosshair_;
-  engine::WeakRef<engine::AudioSource> source_;
-  engine::WeakRef<engine::AudioSource> fireSource_;
+  engine::WeakRef<engine::SoundSource> source_;
+  engine::WeakRef<engine::SoundSource> fireSource_;
   engine::WeakRef<kit::kv_PlayerInterface> interface_;
-  engine::WeakRef<engine::GameObject> playerCamera_;
+  engine::WeakRef<engine::Entity> playerCamera_;
   engine::WeakRef<engine::Camera> weaponCamera_;
   engine::WeakRef<kit::kv_TouchControls> touch_;
   engine::WeakRef<kit::kv_AutoFire> autoFire_;

@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the kit's weapon table, looked up by a gun's identifier when the gun is set up.
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 #include "weapons/gun_types.hpp"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ struct kv_GunInfo {
   std::int32_t Accuracy = 0;              ///< not read by the gun
   float Weight = 0.0f;                    ///< not read by the gun
   std::int32_t Price = 0;                 ///< not read by the gun
-  engine::Prefab PickUpPrefab;            ///< the gun's pickup object; not read by the gun
+  engine::Template PickUpPrefab;            ///< the gun's pickup object; not read by the gun
   std::string GunIcon;                    ///< sprite name of the gun's icon
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/game_services.hpp"
 #include "engine/animation/animator.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
@@ -63,9 +63,9 @@ kv_Gun* kv_GunManager::GetGunOnListById(int id) {
   return nullptr;
 }
 
-void kv_GunManager::awake() {
+void kv_GunManager::on_create() {
   if (!PUM) PUM = kit::kv_PickUpManager::Find(engine());
-  if (!ASource) ASource = game_object().get_component<engine::AudioSource>();
+  if (!ASource) ASource = entity().find<engine::SoundSource>();
   BuildLoadout();
 }
 
@@ -125,36 +125,36 @@ void kv_GunManager::BuildLoadout() {
     if (kv_Gun* gun = ref.get()) gun->Initialized();
 }
 
-void kv_GunManager::start() {
+void kv_GunManager::on_start() {
   for (auto& ref : PlayerEquip)
     if (kv_Gun* gun = ref.get()) gun->Setup(true);
   for (auto& ref : AllGuns)
-    if (kv_Gun* gun = ref.get()) gun->game_object().set_active(false);
+    if (kv_Gun* gun = ref.get()) gun->entity().set_active(false);
   kit::kv_LoadoutDisplay* display = kit::kv_LoadoutDisplay::Find(engine());
   for (int slot = 0; slot < 4; ++slot) show_in_display(display, slot, Slot(slot));
   if (display) display->SetCurrent(m_Current);
   if (kv_Gun* gun = Slot(m_Current)) {
-    TakeWeapon(&gun->game_object());
+    TakeWeapon(&gun->entity());
     kit::kv_EventHub::of(engine()).ChangeWeapon.raise(gun->GunID);
   }
   if (kit::kv_GameSettings::Instance().WaitingForPlayers) BlockAllWeapons();
 }
 
-void kv_GunManager::on_enable() {
+void kv_GunManager::on_enabled() {
   pickupToken_ = kit::kv_EventHub::of(engine()).GunPickup.subscribe([this](const kit::GunPickupEvent& e) { PickUpGun(e); });
 }
 
-void kv_GunManager::on_disable() { kit::kv_EventHub::of(engine()).GunPickup.unsubscribe(pickupToken_); }
+void kv_GunManager::on_disabled() { kit::kv_EventHub::of(engine()).GunPickup.unsubscribe(pickupToken_); }
 
 // --- Every frame ---
 
-void kv_GunManager::update() {
+void kv_GunManager::on_frame() {
   if (CanSwich && !kit::kv_GameSettings::Instance().ChatOpen) {
     auto& input = engine::Input::of(engine());
     static constexpr const char* kSlotKeys[4] = {"1", "2", "3", "4"};
     bool switched = false;
     for (int slot = 0; slot < 4 && !switched; ++slot)
-      if (input.get_key_down(kSlotKeys[slot]) && slot != m_Current && Slot(slot)) {
+      if (input.was_pressed(kSlotKeys[slot]) && slot != m_Current && Slot(slot)) {
         StartSwitch(m_Current, slot);
         switched = true;
       }
@@ -162,7 +162,7 @@ void kv_GunManager::update() {
       HandleGrenadeRequest();
       const bool any = Slot(0) || Slot(1) || Slot(2) || Slot(3);
       if (any && CanSwich) {
-        const float scroll = input.get_axis("Mouse ScrollWheel");
+        const float scroll = input.axis("Mouse ScrollWheel");
         if (scroll > 0.0f) SwitchNext();
         else if (scroll < 0.0f) SwitchPrevious();
       }
@@ -194,8 +194,8 @@ void kv_GunManager::HandleGrenadeRequest() {
     PreviousGun = m_Current;
     kv_Gun* previous = Slot(m_Current);
     m_Current = 3;
-    if (previous && previous != hand) previous->game_object().set_active(false);
-    hand->game_object().set_active(true);
+    if (previous && previous != hand) previous->entity().set_active(false);
+    hand->entity().set_active(true);
     hand->FastGrenadeFire([this] { OnReturnWeapon(); });
     CanSwich = false;
   }
@@ -207,9 +207,9 @@ engine::Routine kv_GunManager::GrenadeLockRoutine() {
 }
 
 void kv_GunManager::OnReturnWeapon() {
-  if (kv_Gun* hand = Slot(m_Current)) hand->game_object().set_active(false);
+  if (kv_Gun* hand = Slot(m_Current)) hand->entity().set_active(false);
   m_Current = PreviousGun >= 0 ? PreviousGun : 0;
-  TakeWeapon(Slot(m_Current) ? &Slot(m_Current)->game_object() : nullptr);
+  TakeWeapon(Slot(m_Current) ? &Slot(m_Current)->entity() : nullptr);
   CanSwich = true;
   isFastFire = false;
 }
@@ -243,26 +243,26 @@ engine::Routine kv_GunManager::SwitchRoutine(int from, int to) {
   if (kv_Gun* leaving = Slot(from)) leaving->DisableWeapon(false);
   co_await engine::wait_seconds(SwichTime);
   for (auto& ref : AllGuns)
-    if (kv_Gun* gun = ref.get(); gun && gun->game_object().active_self()) gun->game_object().set_active(false);
+    if (kv_Gun* gun = ref.get(); gun && gun->entity().active()) gun->entity().set_active(false);
   kv_Gun* drawn = Slot(to);
-  TakeWeapon(drawn ? &drawn->game_object() : nullptr);
+  TakeWeapon(drawn ? &drawn->entity() : nullptr);
   if (drawn) kit::kv_EventHub::of(engine()).ChangeWeapon.raise(drawn->GunID);
 }
 
-void kv_GunManager::TakeWeapon(engine::GameObject* gun) {
+void kv_GunManager::TakeWeapon(engine::Entity* gun) {
   if (gun) gun->set_active(true);
   CanSwich = true;
 }
 
 void kv_GunManager::BlockAllWeapons() {
   for (auto& ref : PlayerEquip)
-    if (kv_Gun* gun = ref.get()) gun->game_object().set_active(false);
+    if (kv_Gun* gun = ref.get()) gun->entity().set_active(false);
   if (auto* crosshair = kit::kv_Crosshair::Find(engine())) {
     crosshair->Hide();
     crosshair->Block();
   }
   CanSwich = false;
-  if (auto* sync = game_object().get_component_in_children<kit::kv_WeaponSync>(true)) sync->Block();
+  if (auto* sync = entity().find_below<kit::kv_WeaponSync>(true)) sync->Block();
 }
 
 kv_Gun* kv_GunManager::GetCurrentWeapon() const {
@@ -284,7 +284,7 @@ void kv_GunManager::HeadAnimation(int state, float /*speed*/) {
 
 void kv_GunManager::PlaySound(int id) {
   if (id != 0) return;
-  if (auto* source = ASource.get(); source && SwitchFireAudioClip) source->play_one_shot(SwitchFireAudioClip);
+  if (auto* source = ASource.get(); source && SwitchFireAudioClip) source->play_once(SwitchFireAudioClip);
 }
 
 // --- Pickups ---
@@ -296,7 +296,7 @@ void kv_GunManager::ThrwoCurrent(bool AutoDestroy) {
   if (!gun || !pum) return;
   const int clips = gun->AmmoType == AmmunitionType::Bullets ? compact_clips(gun->numberOfClips, gun->bulletsPerClip)
                                                              : gun->numberOfClips;
-  engine::GameObject* point = TrowPoint.get();
+  engine::Entity* point = TrowPoint.get();
   const glm::vec3 position = point ? point->transform().position() : transform().position();
   const glm::quat rotation = point ? point->transform().rotation() : transform().rotation();
   pum->ThrowGun(gun->GunID, clips, gun->bulletsLeft, position, rotation, AutoDestroy);
@@ -357,12 +357,12 @@ engine::Routine kv_GunManager::PickUpRoutine(engine::WeakRef<kv_Gun> gun, bool r
                                              int droppedClips, int droppedBullets) {
   co_await engine::wait_seconds(PickUpTime);
   for (auto& ref : AllGuns)
-    if (kv_Gun* g = ref.get(); g && g->game_object().active_self()) g->game_object().set_active(false);
+    if (kv_Gun* g = ref.get(); g && g->entity().active()) g->entity().set_active(false);
   kv_Gun* drawn = gun.get();
-  TakeWeapon(drawn ? &drawn->game_object() : nullptr);
+  TakeWeapon(drawn ? &drawn->entity() : nullptr);
   if (replaced && droppedId >= 0)
     if (kit::kv_PickUpManager* pum = PUM.get()) {
-      engine::GameObject* point = TrowPoint.get();
+      engine::Entity* point = TrowPoint.get();
       const glm::vec3 position = point ? point->transform().position() : transform().position();
       const glm::quat rotation = point ? point->transform().rotation() : transform().rotation();
       pum->ThrowGun(droppedId, droppedClips, droppedBullets, position, rotation, false);

@@ -2,7 +2,7 @@
 // The player's guns in a mission: builds the four-slot loadout from the weapon catalogue, keeps
 // one slot's gun drawn, switches between slots, throws a quick grenade from the saved "Grenade"
 // count without a full switch, and picks up guns lying in the level.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/statics.hpp"
@@ -16,8 +16,8 @@
 
 namespace engine {
 class Animator;
-class AudioSource;
-class GameObject;
+class SoundSource;
+class Entity;
 }  // namespace engine
 
 namespace kit {
@@ -47,12 +47,12 @@ class kv_GunManager : public engine::Component {
   engine::WeakRef<kv_Gun> CurrentGun;
   bool CanSwich = true;
   engine::WeakRef<engine::Animator> HeadAnimator;
-  engine::WeakRef<engine::GameObject> TrowPoint;
-  engine::AudioClipRef SwitchFireAudioClip;
+  engine::WeakRef<engine::Entity> TrowPoint;
+  engine::SoundClipRef SwitchFireAudioClip;
   engine::WeakRef<kit::kv_PickUpManager> PUM;
   int PreviousGun = -1;
   bool isFastFire = false;
-  engine::WeakRef<engine::AudioSource> ASource;
+  engine::WeakRef<engine::SoundSource> ASource;
   WeaponAbstract allWeapons;
   int primaryWeaponNum = 0, secondaryWeaponNum = -1, supportWeaponNum = 0;
   int primaryIndex = -1, SecondaryIndex = -1, SupportIndex = -1;
@@ -68,7 +68,7 @@ class kv_GunManager : public engine::Component {
   kv_Gun* GetGunOnListById(int id);
   int SwitchNext();
   int SwitchPrevious();
-  void TakeWeapon(engine::GameObject* gun);
+  void TakeWeapon(engine::Entity* gun);
   void BlockAllWeapons();
   /// Drops the current gun as a pickup (when the player dies).
   void ThrwoCurrent(bool AutoDestroy);
@@ -83,11 +83,11 @@ class kv_GunManager : public engine::Component {
   bool HasSecondary() const { return secondaryWeaponNum != -1; }
   kv_Gun* Slot(int slot) const;
 
-  void awake() override;
-  void start() override;
-  void on_enable() override;
-  void on_disable() override;
-  void update() override;
+  void on_create() override;
+  void on_start() override;
+  void on_enabled() override;
+  void on_disabled() override;
+  void on_frame() override;
 
  private:
   void BuildLoadout();

@@ -2,7 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/physics/collision.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "weapons/effect_rotation.hpp"
 #include "weapons/incendiary_area.hpp"
@@ -19,7 +19,7 @@ void kv_Projectile::SetUp(const BulletData& s) {
   isNetwork = s.isNetwork;
   direction = transform().forward();
   velocity = speed * transform().forward();
-  if (auto* body = game_object().get_component<engine::Rigidbody>()) body->set_velocity(velocity + direction);
+  if (auto* body = entity().find<engine::Body>()) body->set_velocity(velocity + direction);
   if (!OnHit) start_routine(Countdown());
 }
 
@@ -36,7 +36,7 @@ engine::Routine kv_Projectile::Countdown() {
     TimeToExploit -= 1;
     if (TimeToExploit <= 0) {
       GoOff(transform().position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-      engine().destroy(game_object());
+      engine().destroy(entity());
       co_return;
     }
     co_await engine::wait_seconds(1.0);
@@ -47,10 +47,10 @@ void kv_Projectile::GoOff(const glm::vec3& position, const glm::quat& rotation) 
   if (exploded_) return;
   exploded_ = true;
   if (!explosion.valid()) return;
-  engine::GameObject& blast_object = engine().instantiate(explosion, position, rotation);
+  engine::Entity& blast_object = engine().spawn(explosion, position, rotation);
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
   if (m_Type == ProjectileType::Grenade) {
-    if (auto* blast = blast_object.get_component<kv_Blast>()) {
+    if (auto* blast = blast_object.find<kv_Blast>()) {
       blast->isNetwork = isNetwork;
       blast->WeaponID = ID;
       blast->explosionDamage = damage;
@@ -58,21 +58,21 @@ void kv_Projectile::GoOff(const glm::vec3& position, const glm::quat& rotation) 
       if (AIFrom) blast->AISetUp(AIViewID, AITeam, BotName);
     }
   } else if (m_Type == ProjectileType::Molotov) {
-    if (auto* area = blast_object.get_component<IncendiaryArea>())
+    if (auto* area = blast_object.find<IncendiaryArea>())
       area->SetUpIncendiary(AIFrom ? BotName : settings.LocalPlayerName, isNetwork);
   }
 }
 
-void kv_Projectile::on_collision_enter(const engine::Collision& collision) {
+void kv_Projectile::on_contact(const engine::Collision& collision) {
   if (!OnHit || exploded_) return;
-  if (collision.game_object && collision.game_object->compare_tag("Projectile")) return;
+  if (collision.entity && collision.entity->has_tag("Projectile")) return;
   const glm::vec3 point = collision.contacts.empty() ? collision.point : collision.contacts.front().point;
   const glm::vec3 normal = collision.contacts.empty() ? collision.normal : collision.contacts.front().normal;
-  engine().destroy(game_object());
+  engine().destroy(entity());
   // The explosion faces out of the struck surface: forward turned onto the contact normal.
   GoOff(point, facing(normal));
-  if (collision.rigidbody && !collision.rigidbody->is_kinematic())
-    collision.rigidbody->add_force(transform().forward() * impactForce, engine::ForceMode::Impulse);
+  if (collision.body && !collision.body->kinematic())
+    collision.body->add_force(transform().forward() * impactForce, engine::ForceMode::Impulse);
 }
 
 }  // namespace weapons

@@ -2,7 +2,7 @@
 // A thrown projectile (hand grenade, incendiary, smoke): a physics object that goes off on contact
 // or after a countdown of whole seconds and spawns its explosion.
 #include "engine/component.hpp"
-#include "engine/prefab.hpp"
+#include "engine/template.hpp"
 #include "kit/kv_team.hpp"
 #include "weapons/bullet_data.hpp"
 
@@ -32,14 +32,14 @@ class kv_Projectile : public engine::Component {
   int AIViewID = 0;
   kit::Team AITeam = kit::Team::None;
   std::string BotName;
-  engine::Prefab explosion;
+  engine::Template explosion;
   float damage = 0.0f;
 
   void SetUp(const BulletData& s);
   void AISetUp(int viewID, kit::Team team, std::string botName);
   bool exploded() const { return exploded_; }
 
-  void on_collision_enter(const engine::Collision& collision) override;
+  void on_contact(const engine::Collision& collision) override;
 
  private:
   engine::Routine Countdown();

@@ -105,7 +105,7 @@ core::DocumentInfo weapon_catalogue_document() {
 }
 
 WeaponAbstract load_weapon_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
-                                     const engine::Resources& resources) {
+                                     const engine::TextResources& resources) {
   return store.load<WeaponAbstract>(weapon_catalogue_document(), prefs, resources);
 }
 

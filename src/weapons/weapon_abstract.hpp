@@ -25,7 +25,7 @@ core::DocumentInfo weapon_catalogue_document();
 
 /// Loads the weapon catalogue, seeding it from the resource "Weapon" the first time.
 WeaponAbstract load_weapon_catalogue(core::DataFileStore& store, engine::Prefs& prefs,
-                                     const engine::Resources& resources);
+                                     const engine::TextResources& resources);
 /// Replaces the stored catalogue with `catalogue`; throws core::DocumentError on failure.
 void save_weapon_catalogue(core::DataFileStore& store, const WeaponAbstract& catalogue);
 

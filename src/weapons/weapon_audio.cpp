@@ -25,7 +25,7 @@ float length_of(std::string_view name) {
 
 }  // namespace
 
-engine::AudioClipRef clip(engine::Engine& engine, std::string_view name) {
+engine::SoundClipRef clip(engine::Engine& engine, std::string_view name) {
   // Registering again replaces the clip with an equal one, so every rig may ask for its clips.
   return engine::Audio::of(engine).add_clip(std::string(name), length_of(name));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The weapons' sound clips by role. Names are what the client's audio device looks up; lengths
 // are the recorded sounds' lengths in seconds.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 
 #include <string_view>
 
@@ -36,6 +36,6 @@ inline constexpr std::string_view kSwitchFireMode = "switch_fire_mode";
 
 /// The clip `name`, registered in the engine's clip library with its length (0.5 seconds for a
 /// name not listed here).
-engine::AudioClipRef clip(engine::Engine& engine, std::string_view name);
+engine::SoundClipRef clip(engine::Engine& engine, std::string_view name);
 
 }  // namespace weapons::audio

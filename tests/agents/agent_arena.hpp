@@ -7,11 +7,11 @@
 #include "agents/enemy_bullet.hpp"
 #include "engine/navigation/nav_geometry.hpp"
 #include "engine/navigation/nav_mesh.hpp"
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_damage.hpp"
@@ -48,7 +48,7 @@ class Arena {
   static constexpr float kHalfSize = 40.0f;
 
   explicit Arena(std::uint64_t seed = 1) : runner(engine, seed) {
-    engine.time().set_fixed_delta_time(0.0334f);
+    engine.clock().set_physics_step_seconds(0.0334f);
     physics = &engine::Physics::of(engine);
     add_box("Floor", glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(2 * kHalfSize, 1.0f, 2 * kHalfSize), true);
     for (int side = 0; side < 4; ++side) {
@@ -59,13 +59,13 @@ class Arena {
     }
   }
 
-  engine::GameObject& add_box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
+  engine::Entity& add_box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
                               bool walkable = false) {
-    engine::GameObject& box = engine.create_object(name);
+    engine::Entity& box = engine.create_entity(name);
     box.layer = kit::kDefaultLayer;
     box.tag = "Concrete";
     box.transform().set_position(center);
-    box.add_component<engine::BoxCollider>(size);
+    box.add<engine::BoxCollider>(size);
     add_box_triangles(geometry, center, size, walkable);
     return box;
   }
@@ -81,22 +81,22 @@ class Arena {
   /// A stand-in player: tag "Player", the player's layer and capsule, and the real damage handler.
   kit::kv_PlayerDamage& add_player(const glm::vec3& feet, float yaw = 0.0f) {
     engine.begin_batch();
-    engine::GameObject& player = engine.create_object("Player");
+    engine::Entity& player = engine.create_entity("Player");
     player.tag = "Player";
     player.layer = kit::kPlayerLayer;
     player.transform().set_position(feet);
     player.transform().set_rotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-    player.add_component<engine::CharacterController>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
-    auto& damage = player.add_component<kit::kv_PlayerDamage>();
+    player.add<engine::CapsuleMover>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    auto& damage = player.add<kit::kv_PlayerDamage>();
     engine.end_batch();
     return damage;
   }
 
   agents::EnemyAgent& add_soldier(const glm::vec3& feet, float yaw, agents::SoldierSettings settings = {}) {
     settings.health_bar = false;  // no canvas in the yard
-    engine::GameObject& soldier = engine.instantiate(agents::soldier_prefab(settings), feet,
+    engine::Entity& soldier = engine.spawn(agents::soldier_template(settings), feet,
                                                      glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
-    return *soldier.get_component<agents::EnemyAgent>();
+    return *soldier.find<agents::EnemyAgent>();
   }
 
   engine::Engine engine;

@@ -21,7 +21,7 @@ void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class CoverFinder : public ::testing::TestWithParam<CoverCase> {};
 
-agents::CoverQuery query_from(const glm::vec3& agent, const engine::GameObject& target) {
+agents::CoverQuery query_from(const glm::vec3& agent, const engine::Entity& target) {
   agents::CoverQuery q;
   q.agent_feet = agent;
   const auto points = agents::target_points(target);
@@ -41,16 +41,16 @@ TEST_P(CoverFinder, BoxHeightDecides) {
   arena.add_box("Box", glm::vec3(0.0f, h * 0.5f, 20.0f), glm::vec3(1.6f, h, 1.0f));
   arena.runner.step();
 
-  const auto cover = agents::find_cover(*arena.physics, query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.game_object()));
+  const auto cover = agents::find_cover(*arena.physics, query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.entity()));
   ASSERT_EQ(cover.has_value(), GetParam().found);
   if (!cover) return;
   EXPECT_GT(cover->hide.z, 20.5f);  // behind the box, seen from the player
   EXPECT_NEAR(cover->height, h, 0.01f);
-  EXPECT_TRUE(agents::cover_still_hides(*arena.physics, cover->hide, glm::vec3(0, 1.6f, 0), &player.game_object(),
+  EXPECT_TRUE(agents::cover_still_hides(*arena.physics, cover->hide, glm::vec3(0, 1.6f, 0), &player.entity(),
                                         agents::kEnemyBulletLayers, 0.8f));
   EXPECT_EQ(cover->peek != cover->hide, GetParam().leans_out);
   EXPECT_TRUE(agents::line_of_sight(*arena.physics, cover->peek + glm::vec3(0, 1.45f, 0), glm::vec3(0, 0.9f, 0),
-                                    &player.game_object(), agents::kEnemyBulletLayers));
+                                    &player.entity(), agents::kEnemyBulletLayers));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, CoverFinder,
@@ -66,7 +66,7 @@ TEST(CoverFinder, ATakenPlaceIsLeftToItsHolder) {
   auto& player = arena.add_player(glm::vec3(0.0f));
   arena.add_box("LongBox", glm::vec3(0.0f, 0.6f, 20.0f), glm::vec3(3.0f, 1.2f, 1.0f));
   arena.runner.step();
-  auto q = query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.game_object());
+  auto q = query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.entity());
   const auto first = agents::find_cover(*arena.physics, q);
   ASSERT_TRUE(first);
   q.taken = [&](const glm::vec3& p) { return glm::length(p - first->hide) < 1.2f; };
@@ -80,7 +80,7 @@ TEST(CoverFinder, NothingWithinReach) {
   auto& player = arena.add_player(glm::vec3(0.0f));
   arena.add_box("FarBox", glm::vec3(30.0f, 0.6f, 20.0f), glm::vec3(1.6f, 1.2f, 1.0f));
   arena.runner.step();
-  EXPECT_FALSE(agents::find_cover(*arena.physics, query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.game_object())));
+  EXPECT_FALSE(agents::find_cover(*arena.physics, query_from(glm::vec3(0.0f, 0.0f, 26.0f), player.entity())));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(EnemyBullet, HurtsThePlayerThroughHisDamageEntryWithWhereTheShotCameFrom) {
 
 TEST(EnemyBullet, SendsDamageToAnythingElseAndPassesThroughOtherEnemies) {
   agents_test::Arena arena;
-  engine::GameObject& crate = arena.add_box("Crate", glm::vec3(0.0f, 0.6f, 14.0f), glm::vec3(1.2f));
-  auto& log = crate.add_component<DamageLog>();
+  engine::Entity& crate = arena.add_box("Crate", glm::vec3(0.0f, 0.6f, 14.0f), glm::vec3(1.2f));
+  auto& log = crate.add<DamageLog>();
   agents::SoldierSettings settings;
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 6.0f), 180.0f, settings);
   arena.runner.step();
@@ -77,7 +77,7 @@ TEST(EnemyBullet, SendsDamageToAnythingElseAndPassesThroughOtherEnemies) {
   arena.runner.run_until([&] { return !bullet; }, 120);
   ASSERT_EQ(log.received.size(), 1u);
   EXPECT_FLOAT_EQ(log.received.front(), 9.0f);
-  EXPECT_FLOAT_EQ(soldier.game_object().get_component<agents::EnemyAgentHealth>()->Health, 100.0f);
+  EXPECT_FLOAT_EQ(soldier.entity().find<agents::EnemyAgentHealth>()->Health, 100.0f);
 }
 
 struct RangeCase {
@@ -91,8 +91,8 @@ class EnemyBulletRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(EnemyBulletRange, FliesNoFartherThanItsRange) {
   agents_test::Arena arena;
-  engine::GameObject& wall = arena.add_box("Wall", glm::vec3(25.5f, 1.0f, 0.0f), glm::vec3(1.0f, 2.0f, 4.0f));
-  auto& log = wall.add_component<DamageLog>();
+  engine::Entity& wall = arena.add_box("Wall", glm::vec3(25.5f, 1.0f, 0.0f), glm::vec3(1.0f, 2.0f, 4.0f));
+  auto& log = wall.add<DamageLog>();
   engine::WeakRef<agents::EnemyBullet> bullet = &agents::EnemyBullet::Fire(
       arena.engine, glm::vec3(0, 1.0f, 0), glm::vec3(1, 0, 0), 9.0f, 90.0f, GetParam().range, nullptr, 1);
   EXPECT_TRUE(arena.runner.run_until([&] { return !bullet; }, 120));

@@ -6,9 +6,9 @@
 #include "agents/ragdoll.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 #include "engine/prefs.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "mission/health_bar.hpp"
 #include "mission/health_bar_canvas.hpp"
@@ -40,20 +40,20 @@ class MessageCounter : public engine::Component {
 class EnemyDeath : public ::testing::Test {
  protected:
   void SetUp() override {
-    controller = &arena.engine.create_object("GameplayController").add_component<CountingController>();
+    controller = &arena.engine.create_entity("GameplayController").add<CountingController>();
     controller->totalEnemies = 10;
     mission::ensure_health_canvas(arena.engine);
     agents::SoldierSettings settings;
     settings.health_bar = true;
-    soldier = &arena.engine.instantiate(agents::soldier_prefab(settings), glm::vec3(0.0f));
-    counter = &soldier->add_component<MessageCounter>();
+    soldier = &arena.engine.spawn(agents::soldier_template(settings), glm::vec3(0.0f));
+    counter = &soldier->add<MessageCounter>();
     arena.runner.step(2);
-    torso = soldier->find_child("Model/UpperBody/Torso")->get_component<agents::EnemyHitBox>();
+    torso = soldier->find_child("Model/UpperBody/Torso")->find<agents::EnemyHitBox>();
   }
 
   agents_test::Arena arena;
   CountingController* controller = nullptr;
-  engine::GameObject* soldier = nullptr;
+  engine::Entity* soldier = nullptr;
   MessageCounter* counter = nullptr;
   agents::EnemyHitBox* torso = nullptr;
 };
@@ -62,7 +62,7 @@ TEST_F(EnemyDeath, TheKillReachesTheMissionExactlyOnceEvenIfTheBodyIsHitAgain) {
   for (int i = 0; i < 5; ++i) torso->TakeHit(22.0f, glm::vec3(0, 1, -10), 1);
   EXPECT_EQ(controller->calls, 1);
   torso->TakeHit(22.0f, glm::vec3(0, 1, -10), 1);
-  soldier->send_message("Damage", 50.0f);
+  soldier->notify("Damage", 50.0f);
   arena.runner.step(10);
   torso->TakeHit(22.0f, glm::vec3(0, 1, -10), 1);
   EXPECT_EQ(controller->calls, 1);
@@ -74,35 +74,35 @@ TEST_F(EnemyDeath, TheKillReachesTheMissionExactlyOnceEvenIfTheBodyIsHitAgain) {
 }
 
 TEST_F(EnemyDeath, TheRagdollGoesDynamicAndFalls) {
-  const auto* ragdoll = soldier->get_component<agents::Ragdoll>();
+  const auto* ragdoll = soldier->find<agents::Ragdoll>();
   ASSERT_EQ(ragdoll->Parts().size(), 6u);
-  for (const auto& part : ragdoll->Parts()) EXPECT_TRUE(part->is_kinematic());
+  for (const auto& part : ragdoll->Parts()) EXPECT_TRUE(part->kinematic());
   const float head_height = soldier->find_child("Model/UpperBody/Head")->transform().position().y;
 
-  soldier->send_message("Damage", 150.0f);
+  soldier->notify("Damage", 150.0f);
   EXPECT_TRUE(ragdoll->IsRagdoll());
   for (const auto& part : ragdoll->Parts()) {
-    EXPECT_FALSE(part->is_kinematic()) << part->game_object().name;
-    for (const auto* collider : part->game_object().get_components<engine::Collider>()) EXPECT_TRUE(collider->enabled());
+    EXPECT_FALSE(part->kinematic()) << part->entity().name;
+    for (const auto* collider : part->entity().find_all<engine::Collider>()) EXPECT_TRUE(collider->enabled());
   }
   arena.runner.run_game_seconds(2.0);
   EXPECT_LT(soldier->find_child("Model/UpperBody/Head")->transform().position().y, head_height - 0.8f);
 }
 
 TEST_F(EnemyDeath, BehaviourStopsTheBarEmptiesAndTheBodyGoesLater) {
-  auto* agent = soldier->get_component<agents::EnemyAgent>();
-  auto* bar = soldier->get_component<mission::HealthBar>();
+  auto* agent = soldier->find<agents::EnemyAgent>();
+  auto* bar = soldier->find<mission::HealthBar>();
   ASSERT_NE(bar->canvasGroup.get(), nullptr);
   bar->canvasGroup->alpha = 1.0f;
 
-  soldier->send_message("Damage", 150.0f);
+  soldier->notify("Damage", 150.0f);
   EXPECT_FALSE(agent->enabled());
   EXPECT_EQ(agent->State(), agents::AgentState::Dead);
-  EXPECT_FALSE(soldier->get_component<engine::CharacterController>()->enabled());
+  EXPECT_FALSE(soldier->find<engine::CapsuleMover>()->enabled());
   EXPECT_EQ(bar->canvasGroup->alpha, bar->alphaSettings.nullAlpha);
-  EXPECT_TRUE(soldier->get_component<engine::Animator>()->is_in_state("Death"));
+  EXPECT_TRUE(soldier->find<engine::Animator>()->is_in_state("Death"));
 
-  engine::WeakRef<engine::GameObject> body = soldier;
+  engine::WeakRef<engine::Entity> body = soldier;
   arena.runner.run_game_seconds(9.0);
   EXPECT_TRUE(body);
   arena.runner.run_game_seconds(1.5);
@@ -110,10 +110,10 @@ TEST_F(EnemyDeath, BehaviourStopsTheBarEmptiesAndTheBodyGoesLater) {
 }
 
 TEST_F(EnemyDeath, DamageThatIsNoNumberIsIgnored) {
-  const auto* health = soldier->get_component<agents::EnemyAgentHealth>();
-  soldier->send_message("Damage", std::string("lots"));
-  soldier->send_message("Damage", std::nanf(""));
-  soldier->send_message("Damage", -20.0f);
+  const auto* health = soldier->find<agents::EnemyAgentHealth>();
+  soldier->notify("Damage", std::string("lots"));
+  soldier->notify("Damage", std::nanf(""));
+  soldier->notify("Damage", -20.0f);
   EXPECT_FLOAT_EQ(health->Health, 100.0f);
   EXPECT_FALSE(health->IsDead());
 }

@@ -29,20 +29,20 @@ void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyHitBoxes : public ::testing::TestWithParam<HitCase> {};
 
-agents::EnemyHitBox& box(engine::GameObject& soldier, const std::string& part) {
-  engine::GameObject* object = soldier.find_child("Model/UpperBody/" + part);
+agents::EnemyHitBox& box(engine::Entity& soldier, const std::string& part) {
+  engine::Entity* object = soldier.find_child("Model/UpperBody/" + part);
   if (!object) object = soldier.find_child("Model/" + part);
   EXPECT_NE(object, nullptr) << part;
-  return *object->get_component<agents::EnemyHitBox>();
+  return *object->find<agents::EnemyHitBox>();
 }
 
 TEST_P(EnemyHitBoxes, MultiplyAndCountEachHeadOnce) {
   agents_test::Arena arena;
-  engine::GameObject& soldier = arena.add_soldier(glm::vec3(0.0f), 0.0f).game_object();
+  engine::Entity& soldier = arena.add_soldier(glm::vec3(0.0f), 0.0f).entity();
   arena.runner.step();
   for (const Hit& hit : GetParam().hits) box(soldier, hit.part).TakeHit(hit.damage, glm::vec3(0, 1, -10), 1);
 
-  const auto* health = soldier.get_component<agents::EnemyAgentHealth>();
+  const auto* health = soldier.find<agents::EnemyAgentHealth>();
   EXPECT_EQ(arena.engine.prefs().get_int("TempHeadShots", 0), GetParam().headshots);
   if (GetParam().health <= 0.0f) {
     EXPECT_TRUE(health->IsDead());
@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EnemyHitBox, EveryHeadCountsItsOwnHeadshot) {
   agents_test::Arena arena;
-  engine::GameObject& a = arena.add_soldier(glm::vec3(0.0f), 0.0f).game_object();
-  engine::GameObject& b = arena.add_soldier(glm::vec3(3.0f, 0.0f, 0.0f), 0.0f).game_object();
+  engine::Entity& a = arena.add_soldier(glm::vec3(0.0f), 0.0f).entity();
+  engine::Entity& b = arena.add_soldier(glm::vec3(3.0f, 0.0f, 0.0f), 0.0f).entity();
   arena.runner.step();
   box(a, "Head").TakeHit(10.0f, glm::vec3(0.0f), 1);
   box(b, "Head").TakeHit(10.0f, glm::vec3(0.0f), 1);
@@ -77,13 +77,13 @@ TEST(EnemyHitBox, EveryHeadCountsItsOwnHeadshot) {
 
 TEST(EnemyHitBox, PartsAreTaggedOnTheHitBoxLayer) {
   agents_test::Arena arena;
-  engine::GameObject& soldier = arena.add_soldier(glm::vec3(0.0f), 0.0f).game_object();
-  const auto boxes = soldier.get_components_in_children<agents::EnemyHitBox>();
+  engine::Entity& soldier = arena.add_soldier(glm::vec3(0.0f), 0.0f).entity();
+  const auto boxes = soldier.find_all_below<agents::EnemyHitBox>();
   ASSERT_EQ(boxes.size(), 6u);
   for (const auto* b : boxes) {
-    EXPECT_EQ(b->game_object().tag, "HitBox");
-    EXPECT_EQ(b->game_object().layer, kit::kHitBoxLayer);
-    EXPECT_EQ(b->damageMultiplyer, b->game_object().name == "Head" ? 2.0f : 1.0f) << b->game_object().name;
+    EXPECT_EQ(b->entity().tag, "HitBox");
+    EXPECT_EQ(b->entity().layer, kit::kHitBoxLayer);
+    EXPECT_EQ(b->damageMultiplyer, b->entity().name == "Head" ? 2.0f : 1.0f) << b->entity().name;
   }
 }
 

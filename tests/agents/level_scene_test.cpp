@@ -7,7 +7,7 @@
 #include "agents/enemy_agent.hpp"
 #include "agents/enemy_bullet.hpp"
 #include "agents/perception.hpp"
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/physics/physics.hpp"
@@ -45,14 +45,14 @@ std::string case_name(const ::testing::TestParamInfo<LevelCase>& info) {
 class LevelScene : public ::testing::TestWithParam<LevelCase> {
  protected:
   void SetUp() override {
-    engine.time().set_fixed_delta_time(0.0334f);
+    engine.clock().set_physics_step_seconds(0.0334f);
     scenes::LevelBuildHooks hooks;
-    hooks.on_soldier = [](engine::GameObject& point, const scenes::SoldierSpawn& soldier,
+    hooks.on_soldier = [](engine::Entity& point, const scenes::SoldierSpawn& soldier,
                           const scenes::SlotSpawns& slot, const scenes::EnemyWave*) {
-      auto& spawner = point.add_component<mission::PrefabSpawner>();
+      auto& spawner = point.add<mission::PrefabSpawner>();
       auto settings = agents::SoldierSettings::with_difficulty(slot.difficulty);
       settings.health_bar = false;
-      spawner.itemToSpawn = agents::soldier_prefab(settings);
+      spawner.itemToSpawn = agents::soldier_template(settings);
       spawner.patrolEnemies = soldier.patrols();
       spawner.petrolPoints = soldier.patrol_route;
       spawner.idleEnemies = soldier.key_point.has_value();
@@ -64,7 +64,7 @@ class LevelScene : public ::testing::TestWithParam<LevelCase> {
     ASSERT_NE(built.slots[GetParam().slot].enemy_spawn, nullptr);
     built.slots[GetParam().slot].enemy_spawn->set_active(true);
     runner.step();
-    soldiers = engine.find_objects_of_type<agents::EnemyAgent>();
+    soldiers = engine.find_every<agents::EnemyAgent>();
     ASSERT_FALSE(soldiers.empty());
     mesh = agents::AgentNavMesh::of(engine).mesh();
     ASSERT_NE(mesh, nullptr);
@@ -131,8 +131,8 @@ TEST_P(StandingStillInALevel, APlayerInASoldiersSightDiesWithinTwentySeconds) {
       break;
     }
   ASSERT_TRUE(spot) << "no soldier of the slot has an open spot in front of him";
-  engine::GameObject& player = kit::build_player(engine, *spot, 0.0f);
-  auto* damage = player.get_component<kit::kv_PlayerDamage>();
+  engine::Entity& player = kit::build_player(engine, *spot, 0.0f);
+  auto* damage = player.find<kit::kv_PlayerDamage>();
   ASSERT_NE(damage, nullptr);
 
   const bool died = runner.run_until([&] { return damage->isDead(); },
@@ -191,8 +191,8 @@ TEST_P(CoverInALevel, ASoldierSeesChasesTakesCoverAndKillsAStillPlayer) {
   agents::EnemyAgent& soldier = *found->first;
   soldier.settings.difficulty.cover_use = 1.0f;
   soldier.settings.difficulty.flank_chance = 0.0f;
-  engine::GameObject& player = kit::build_player(engine, found->second, 0.0f);
-  auto* damage = player.get_component<kit::kv_PlayerDamage>();
+  engine::Entity& player = kit::build_player(engine, found->second, 0.0f);
+  auto* damage = player.find<kit::kv_PlayerDamage>();
   const bool died = runner.run_until([&] { return damage->isDead(); },
                                      static_cast<long long>(20.0 / runner.frame_time()));
   EXPECT_TRUE(died) << "health left " << damage->health;
@@ -217,12 +217,12 @@ TEST_P(WallsInALevel, ASoldierDoesNotSeeThroughTheLevelsWalls) {
   ASSERT_TRUE(spot) << "no soldier of the slot has a hidden spot in front of him";
   // He stands where he is, so only the wall decides what he sees.
   for (auto* soldier : soldiers) soldier->SetGuardPoint(soldier->transform().position());
-  engine::GameObject& player = kit::build_player(engine, *spot, 0.0f);
+  engine::Entity& player = kit::build_player(engine, *spot, 0.0f);
   runner.run_game_seconds(4.0);
   EXPECT_FALSE(watcher->SeesTarget());
   EXPECT_FALSE(watcher->IsAlerted());
   EXPECT_EQ(watcher->ShotsFired(), 0);
-  EXPECT_FLOAT_EQ(player.get_component<kit::kv_PlayerDamage>()->health, 100.0f);
+  EXPECT_FLOAT_EQ(player.find<kit::kv_PlayerDamage>()->health, 100.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WallsInALevel,
@@ -239,7 +239,7 @@ TEST_P(ObstaclesInALevel, ASoldierWalksRoundAnObstacleToHisPoint) {
   for (int i = 0; i < 400 && !goal; ++i) {
     const auto p = mesh->random_point_near(start, 15.0f, engine.random());
     if (!p || glm::length(*p - start) < 6.0f) continue;
-    const auto ray = mesh->raycast(start, *p);
+    const auto ray = mesh->cast_ray(start, *p);
     const auto path = mesh->find_path(start, *p);
     if (!ray || !ray->blocked || !path || path->size() < 3 || engine::path_length(*path) > 30.0f) continue;
     goal = *p;

@@ -69,17 +69,17 @@ TEST_F(WalledFloorTest, UnreachablePlacesHaveNoPath) {
 }
 
 TEST_F(WalledFloorTest, AWalkRayStopsAtTheWall) {
-  const auto blocked = mesh_->raycast({-4, 0, 0}, {4, 0, 0});
+  const auto blocked = mesh_->cast_ray({-4, 0, 0}, {4, 0, 0});
   ASSERT_TRUE(blocked);
   EXPECT_TRUE(blocked->blocked);
   EXPECT_LT(blocked->position.x, 0.0f);
   EXPECT_GT(blocked->position.x, -1.0f);
   EXPECT_NEAR(blocked->wall_normal.x, -1.0f, 0.05f);
-  const auto clear = mesh_->raycast({-4, 0, 8}, {4, 0, 8});
+  const auto clear = mesh_->cast_ray({-4, 0, 8}, {4, 0, 8});
   ASSERT_TRUE(clear);
   EXPECT_FALSE(clear->blocked);
   EXPECT_NEAR(clear->position.x, 4.0f, 1e-3f);
-  EXPECT_FALSE(mesh_->raycast({40, 0, 0}, {0, 0, 0}));  // starting off the mesh
+  EXPECT_FALSE(mesh_->cast_ray({40, 0, 0}, {0, 0, 0}));  // starting off the mesh
 }
 
 TEST_F(WalledFloorTest, PointsOnAndOffTheMesh) {

@@ -39,10 +39,10 @@ TEST(LineOfSight, OnlyTheTargetMayStopTheRay) {
   arena.add_box("Wall", glm::vec3(6.0f, 1.5f, 10.0f), glm::vec3(4.0f, 3.0f, 0.5f));
   arena.runner.step();
   const glm::vec3 body(0.0f, 0.9f, 20.0f);
-  EXPECT_TRUE(agents::line_of_sight(*arena.physics, glm::vec3(0, 1.6f, 0), body, &player.game_object(),
+  EXPECT_TRUE(agents::line_of_sight(*arena.physics, glm::vec3(0, 1.6f, 0), body, &player.entity(),
                                     agents::kEnemyBulletLayers));
   EXPECT_FALSE(agents::line_of_sight(*arena.physics, glm::vec3(6, 1.6f, 0), glm::vec3(6, 0.9f, 20),
-                                     &player.game_object(), agents::kEnemyBulletLayers));
+                                     &player.entity(), agents::kEnemyBulletLayers));
   // Anyone who is not the target blocks the view just as a wall does.
   EXPECT_FALSE(agents::line_of_sight(*arena.physics, glm::vec3(0, 1.6f, 0), body, nullptr, agents::kEnemyBulletLayers));
 }
@@ -51,7 +51,7 @@ TEST(TargetPoints, BodyAndHeadComeFromTheCapsule) {
   agents_test::Arena arena;
   auto& player = arena.add_player(glm::vec3(2.0f, 0.0f, 5.0f));
   arena.runner.step();
-  const auto points = agents::target_points(player.game_object());
+  const auto points = agents::target_points(player.entity());
   EXPECT_NEAR(points.body.y, 0.9f, 0.05f);
   EXPECT_NEAR(points.head.y, 1.6f, 0.05f);
   EXPECT_NEAR(points.body.x, 2.0f, 1e-3f);

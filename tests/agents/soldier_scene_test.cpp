@@ -73,7 +73,7 @@ TEST_P(Reaction, TheFirstShotWaitsForTheSlotsReactionTime) {
   double shot = -1.0;
   arena.runner.run_until(
       [&] {
-        const double now = arena.engine.time().time();
+        const double now = arena.engine.clock().game_seconds();
         if (seen < 0.0 && soldier.SeesTarget()) seen = now;
         if (shot < 0.0 && soldier.ShotsFired() > 0) shot = now;
         return shot >= 0.0;
@@ -93,7 +93,7 @@ TEST(Beatable, APlayerOnTheMoveTakesFarLessFireThanOneStandingStill) {
     for (std::uint64_t seed : {11u, 12u, 13u}) {
       agents_test::Arena arena(seed);
       auto& player = arena.add_player(glm::vec3(0.0f));
-      auto* capsule = player.game_object().get_component<engine::CharacterController>();
+      auto* capsule = player.entity().find<engine::CapsuleMover>();
       auto settings = agents::SoldierSettings::for_slot(10);
       settings.difficulty.cover_use = settings.difficulty.flank_chance = 0.0f;
       arena.add_soldier(glm::vec3(0.0f, 0.0f, 22.0f), 180.0f, settings);
@@ -150,7 +150,7 @@ class HearingShots : public ::testing::TestWithParam<NoiseCase> {};
 TEST_P(HearingShots, AShotBehindHimTurnsHimToFightTheKnifeIsSilent) {
   agents_test::Arena arena;
   auto& player = arena.add_player(glm::vec3(0.0f));
-  auto& gun = arena.engine.create_object("Gun", &player.game_object()).add_component<weapons::kv_GunBase>();
+  auto& gun = arena.engine.create_entity("Gun", &player.entity()).add<weapons::kv_GunBase>();
   gun.Info.Type = GetParam().gun;
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 20.0f), 0.0f);  // his back to the player
   arena.runner.run_game_seconds(3.0);
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Guns, HearingShots,
 TEST(SoldierSenses, AShotBeyondEarshotIsNotHeard) {
   agents_test::Arena arena;
   auto& player = arena.add_player(glm::vec3(0.0f, 0.0f, -20.0f));
-  auto& gun = arena.engine.create_object("Gun", &player.game_object()).add_component<weapons::kv_GunBase>();
+  auto& gun = arena.engine.create_entity("Gun", &player.entity()).add<weapons::kv_GunBase>();
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 25.0f), 0.0f);
   arena.runner.step();
   gun.isFiring = true;
@@ -185,7 +185,7 @@ TEST(SoldierSenses, AHitFromBehindAlertsHim) {
   arena.add_player(glm::vec3(0.0f));
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 20.0f), 0.0f);
   arena.runner.step();
-  soldier.game_object().find_child("Model/UpperBody/Torso")->get_component<agents::EnemyHitBox>()->TakeHit(
+  soldier.entity().find_child("Model/UpperBody/Torso")->find<agents::EnemyHitBox>()->TakeHit(
       10.0f, glm::vec3(0.0f, 1.0f, 0.0f), 1);
   arena.runner.run_game_seconds(2.0);
   EXPECT_TRUE(soldier.IsAlerted());

@@ -55,8 +55,8 @@ TEST(CountUp, EndsOnTheSavedValue) {
 
 class LevelManagerTest : public MenuFixture {
  protected:
-  LevelManager& levels() { return *panel(MainMenuManager::kCampaignPanel).get_component<LevelManager>(); }
-  engine::GameObject& card(int slot) { return *object(names::kLevelContent).children().at(static_cast<std::size_t>(slot)); }
+  LevelManager& levels() { return *panel(MainMenuManager::kCampaignPanel).find<LevelManager>(); }
+  engine::Entity& card(int slot) { return *object(names::kLevelContent).children().at(static_cast<std::size_t>(slot)); }
 };
 
 TEST_F(LevelManagerTest, GoldCountsUpFrameByFrameWithGroupedThousands) {
@@ -97,16 +97,16 @@ TEST_F(LevelManagerTest, UnlockedLevelsShowTheirPictureNumberAndEarnedStars) {
 
   open_main_menu();
   open_panel(MainMenuManager::kCampaignPanel);
-  EXPECT_TRUE(card(1).find_child("FilledStar")->active_self());
-  EXPECT_FALSE(card(1).find_child("FilledStar (1)")->active_self()) << "only the value 1 shows a star";
-  EXPECT_TRUE(card(1).find_child("FilledStar (2)")->active_self());
-  EXPECT_FALSE(card(0).find_child("FilledStar")->active_self());
+  EXPECT_TRUE(card(1).find_child("FilledStar")->active());
+  EXPECT_FALSE(card(1).find_child("FilledStar (1)")->active()) << "only the value 1 shows a star";
+  EXPECT_TRUE(card(1).find_child("FilledStar (2)")->active());
+  EXPECT_FALSE(card(0).find_child("FilledStar")->active());
   for (int slot = 0; slot < 3; ++slot) {
-    EXPECT_TRUE(card(slot).find_child("Text")->active_self()) << slot;
-    EXPECT_EQ(card(slot).get_component<engine::Image>()->color, frontend::style::kPanelRaised) << slot;
+    EXPECT_TRUE(card(slot).find_child("Text")->active()) << slot;
+    EXPECT_EQ(card(slot).find<engine::Image>()->color, frontend::style::kPanelRaised) << slot;
   }
-  EXPECT_FALSE(card(3).find_child("Text")->active_self()) << "a locked level shows no number";
-  EXPECT_EQ(card(3).get_component<engine::Image>()->color, frontend::style::kPanelSunken);
+  EXPECT_FALSE(card(3).find_child("Text")->active()) << "a locked level shows no number";
+  EXPECT_EQ(card(3).find<engine::Image>()->color, frontend::style::kPanelSunken);
 }
 
 TEST_F(LevelManagerTest, BackAndShopButtonsSwapThePanels) {
@@ -114,13 +114,13 @@ TEST_F(LevelManagerTest, BackAndShopButtonsSwapThePanels) {
   open_main_menu();
   open_panel(MainMenuManager::kCampaignPanel);
   ASSERT_TRUE(tap(names::kBackButton));
-  EXPECT_FALSE(panel(MainMenuManager::kCampaignPanel).active_self());
-  EXPECT_TRUE(panel(MainMenuManager::kHomePanel).active_self());
+  EXPECT_FALSE(panel(MainMenuManager::kCampaignPanel).active());
+  EXPECT_TRUE(panel(MainMenuManager::kHomePanel).active());
 
   open_panel(MainMenuManager::kCampaignPanel);
   ASSERT_TRUE(tap("LevelShopButton"));
-  EXPECT_FALSE(panel(MainMenuManager::kCampaignPanel).active_self());
-  EXPECT_TRUE(panel(MainMenuManager::kStorePanel).active_self());
+  EXPECT_FALSE(panel(MainMenuManager::kCampaignPanel).active());
+  EXPECT_TRUE(panel(MainMenuManager::kStorePanel).active());
 }
 
 }  // namespace

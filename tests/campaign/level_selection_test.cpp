@@ -5,7 +5,7 @@
 #include "campaign/level_selection.hpp"
 #include "campaign/mission_controller.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "scenes/level_table.hpp"
 #include "scenes/main_menu_scene.hpp"
 
@@ -29,17 +29,17 @@ class LevelSelectionTest : public MenuFixture {
     open_panel(MainMenuManager::kCampaignPanel);
   }
   campaign::LevelSelection& list() {
-    return *object(names::kLevelSelection).get_component<campaign::LevelSelection>();
+    return *object(names::kLevelSelection).find<campaign::LevelSelection>();
   }
-  engine::GameObject& card(int slot) { return *object(names::kLevelContent).children().at(static_cast<std::size_t>(slot)); }
-  bool mark(int slot, const char* which) { return card(slot).find_child(which)->active_self(); }
+  engine::Entity& card(int slot) { return *object(names::kLevelContent).children().at(static_cast<std::size_t>(slot)); }
+  bool mark(int slot, const char* which) { return card(slot).find_child(which)->active(); }
   bool play_pressable() { return list().playButton->interactable; }
   std::string objective() { return text_of(child(names::kBriefing, "Mission1")); }
   std::string record_objective(int slot) {
-    const auto& record = object(names::kLevelSelection).get_component<campaign::MissionController>()->missions.mission;
+    const auto& record = object(names::kLevelSelection).find<campaign::MissionController>()->missions.mission;
     return record.at(static_cast<std::size_t>(slot)).mission1.value_or("");
   }
-  glm::vec2 centre_of(engine::GameObject& o) { return engine::RectTransform::of(o).screen_rect().center(); }
+  glm::vec2 centre_of(engine::Entity& o) { return engine::UiRect::of(o).screen_rect().center(); }
 };
 
 TEST_F(LevelSelectionTest, AFreshInstallOpensSlotZeroOnly) {
@@ -100,16 +100,16 @@ TEST_F(LevelSelectionTest, ButtonsSitAtWholeHeightsAndTheSelectionGlidesBesideTh
   EXPECT_GT(heights.size(), 5u) << "the heights are drawn, not fixed";
 
   step(120);
-  engine::GameObject& selected = card(2);
+  engine::Entity& selected = card(2);
   const glm::vec2 at = centre_of(selected);
   const glm::vec2 list_anchor = centre_of(object(names::kLevelSelection)) -
-                                glm::vec2(engine::RectTransform::of(object(names::kLevelSelection)).size().x * 0.5f, 0.0f);
+                                glm::vec2(engine::UiRect::of(object(names::kLevelSelection)).size().x * 0.5f, 0.0f);
   EXPECT_NEAR(at.x, list_anchor.x + campaign::LevelSelection::kSelectedOffset.x, 1.0f);
   EXPECT_NEAR(at.y, list_anchor.y, 1.0f) << "the list also moves the level to the middle height";
   EXPECT_LT(at.x, 640.0f) << "the selected level stays on the left half, clear of the briefing";
 
-  engine::GameObject& marker = object("AimContainer");
-  EXPECT_TRUE(marker.active_in_hierarchy());
+  engine::Entity& marker = object("AimContainer");
+  EXPECT_TRUE(marker.active_in_tree());
   EXPECT_EQ(marker.parent(), &selected);
   EXPECT_NEAR(centre_of(marker).x, at.x, 0.5f);
   EXPECT_NEAR(centre_of(marker).y, at.y, 0.5f);

@@ -5,7 +5,7 @@
 #include "campaign/level_selection.hpp"
 #include "campaign/mission_controller.hpp"
 #include "engine/log.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 #include "frontend/loading_manager.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "weapons/weapon_abstract.hpp"
@@ -30,7 +30,7 @@ class MissionControllerTest : public MenuFixture {
     open_main_menu();
     open_panel(MainMenuManager::kCampaignPanel);
   }
-  MissionController& briefing() { return *object(names::kLevelSelection).get_component<MissionController>(); }
+  MissionController& briefing() { return *object(names::kLevelSelection).find<MissionController>(); }
   std::string label(const engine::WeakRef<engine::Text>& t) { return t ? t->text : "<none>"; }
 
   /// Rewrites the stored weapon catalogue with `edit` applied.
@@ -45,10 +45,10 @@ class MissionControllerTest : public MenuFixture {
                       WeaponKind::Sniper})
       for (auto& record : weapons::records_of(w, kind)) record.equiped = false;
   }
-  static int active_picture(const std::vector<engine::WeakRef<engine::GameObject>>& pictures) {
+  static int active_picture(const std::vector<engine::WeakRef<engine::Entity>>& pictures) {
     int found = -1;
     for (std::size_t i = 0; i < pictures.size(); ++i)
-      if (pictures[i] && pictures[i]->active_self()) {
+      if (pictures[i] && pictures[i]->active()) {
         EXPECT_EQ(found, -1) << "one picture per slot";
         found = static_cast<int>(i);
       }
@@ -84,9 +84,9 @@ TEST_F(MissionControllerTest, EveryPackAddsItsCountForItsPrice) {
     (b.*c.open)();
     (b.*c.button)();
     EXPECT_EQ(b.itemSelection, c.code);
-    EXPECT_TRUE(b.permissionBuyItem->active_self());
+    EXPECT_TRUE(b.permissionBuyItem->active());
     b.OnYesPermissionItem();
-    EXPECT_FALSE(b.permissionBuyItem->active_self());
+    EXPECT_FALSE(b.permissionBuyItem->active());
     EXPECT_EQ(c.supply->read(prefs()), before + c.count);
     EXPECT_EQ(keys::kGold.read(prefs()), 7);
     EXPECT_EQ(label(b.goldText), "7");
@@ -101,7 +101,7 @@ TEST_F(MissionControllerTest, GoldEqualToThePriceBuysAndLessBuysNothing) {
   keys::kGold.write(prefs(), b.gernadePriceMin - 1);
   b.OnGernade();
   b.OnGernadeBuyMin();
-  EXPECT_FALSE(b.permissionBuyItem->active_self());
+  EXPECT_FALSE(b.permissionBuyItem->active());
   EXPECT_EQ(keys::kGrenade.read(prefs()), 0);
 
   keys::kGold.write(prefs(), b.gernadePriceMin);
@@ -119,7 +119,7 @@ TEST_F(MissionControllerTest, SixGrenadesOnTopOfTwoShowEightInBothLabelsThroughT
   MissionController& b = briefing();
   EXPECT_EQ(label(b.gernadeCount), "2 Owned");
   ASSERT_TRUE(tap("GrenadeTileAddButton"));
-  EXPECT_TRUE(b.gernadeBuy->active_self());
+  EXPECT_TRUE(b.gernadeBuy->active());
   EXPECT_EQ(label(b.ownedGernade), "2 Owned");
   ASSERT_TRUE(tap("GrenadeBuyBuyMaxButton"));
   ASSERT_TRUE(tap("YesPermissionButton"));
@@ -127,7 +127,7 @@ TEST_F(MissionControllerTest, SixGrenadesOnTopOfTwoShowEightInBothLabelsThroughT
   EXPECT_EQ(label(b.gernadeCount), "8 Owned");
   EXPECT_EQ(keys::kGold.read(prefs()), 1000 - b.gernadePriceMax);
   ASSERT_TRUE(tap("GrenadeBuyCloseButton"));
-  EXPECT_FALSE(b.gernadeBuy->active_self());
+  EXPECT_FALSE(b.gernadeBuy->active());
   EXPECT_TRUE(active(names::kBriefing));
 }
 
@@ -146,7 +146,7 @@ TEST_F(MissionControllerTest, ClosingABuyPanelSelectsTheNextLevelAgain) {
     keys::levelUnlocked(1).write(prefs(), 1);
     keys::levelUnlocked(2).write(prefs(), 1);
   });
-  object(names::kLevelSelection).get_component<campaign::LevelSelection>()->OnLevelSelect(0);
+  object(names::kLevelSelection).find<campaign::LevelSelection>()->OnLevelSelect(0);
   ASSERT_EQ(keys::kCurrentLevel.read(prefs()), 0);
   briefing().OnSecondChance();
   briefing().OnCrossSecondChance();
@@ -197,7 +197,7 @@ TEST_F(MissionControllerTest, TheLoadoutShowsTheFirstEquippedRecordOfEachSlot) {
     open_panel(MainMenuManager::kCampaignPanel);
     EXPECT_EQ(active_picture(b.primaryWeapons), c.primary_picture);
     EXPECT_EQ(active_picture(b.supportWeapons), c.support_picture);
-    EXPECT_EQ(b.secondaryWeapon->active_self(), c.secondary_picture >= 0);
+    EXPECT_EQ(b.secondaryWeapon->active(), c.secondary_picture >= 0);
     if (c.secondary_picture >= 0) {
       EXPECT_EQ(active_picture(b.secondaryWeapons), c.secondary_picture);
       const auto choice = weapons::briefing_choice(b.weapons.weapons, weapons::LoadoutGroup::Secondary);
@@ -214,7 +214,7 @@ TEST_F(MissionControllerTest, ACatalogueThatCannotBeLoadedLeavesTheObjectivesAsT
   engine::log::Capture log;
   const fs::path empty = data_dir_ / "no-resources";
   fs::create_directories(empty);
-  engine().set_resources(engine::Resources(empty));
+  engine().set_resources(engine::TextResources(empty));
   open_briefing();
   EXPECT_EQ(label(briefing().mission1), "");
   EXPECT_TRUE(briefing().missions.mission.empty());
@@ -228,13 +228,13 @@ TEST_F(MissionControllerTest, StartingRequestsTheLoadAndReportsTheMission) {
     for (int slot = 1; slot < 4; ++slot) keys::levelUnlocked(slot).write(prefs(), 1);
   });
   briefing().OnStartMission();
-  auto* loading = object(names::kLoadingPanel).get_component<frontend::LoadingManager>();
+  auto* loading = object(names::kLoadingPanel).find<frontend::LoadingManager>();
   EXPECT_FALSE(frontend::LoadingManager::loading) << "the loading panel took the request at once";
   EXPECT_EQ(loading->levelNumber, 3);
   const engine::AnalyticsEvent* event = last_event("LevelInit");
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->params, (engine::AnalyticsParams{{"levelIndex_111", 4}}));
-  EXPECT_FALSE(object(names::kLevelSelection).active_self());
+  EXPECT_FALSE(object(names::kLevelSelection).active());
   EXPECT_TRUE(active(names::kLoadingPanel));
 }
 

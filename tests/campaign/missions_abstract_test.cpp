@@ -3,7 +3,7 @@
 #include "core/saved_keys.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ std::string read_file(const fs::path& file) {
   return text.str();
 }
 
-std::string shipped_resource() { return engine::Resources().load_text("Missions").value(); }
+std::string shipped_resource() { return engine::TextResources().load_text("Missions").value(); }
 
 Mission full_record() {
   Mission m;
@@ -194,7 +194,7 @@ struct MissionInstall : ::testing::Test {
   // Nothing under the filesystem root, so the data directory is the platform's, as on desktop.
   core::DataFileStore store{{.filesystem_root = temp.path() / "root", .platform_data_path = data}};
   std::unique_ptr<engine::Prefs> prefs = engine::make_memory_prefs();
-  engine::Resources resources;
+  engine::TextResources resources;
 
   MissionsAbstract open(MissionReader reader) { return load_mission_catalogue(store, *prefs, resources, reader); }
 };

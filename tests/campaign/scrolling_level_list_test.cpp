@@ -6,10 +6,10 @@
 #include "campaign/level_manager_updated.hpp"
 #include "campaign/mission_controller.hpp"
 #include "engine/log.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/endless_list.hpp"
-#include "engine/ui/rect_mask.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/clip_area.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "frontend/widget_factory.hpp"
 
 namespace menu_test {
@@ -18,7 +18,7 @@ namespace {
 namespace w = frontend::widgets;
 using campaign::ButtonClick;
 using campaign::LevelManagerUpdated;
-using engine::GameObject;
+using engine::Entity;
 
 TEST(ButtonClickName, OnlyWholeNumbersNameASlot) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases = {
@@ -32,38 +32,38 @@ class ScrollingListTest : public MenuFixture {
   void build(int next_level) {
     keys::kNextLevel.write(prefs(), next_level);
     keys::levelUnlocked(1).write(prefs(), 1);
-    GameObject& canvas = w::canvas(engine(), "Canvas");
-    GameObject& briefing_holder = w::rect(engine(), canvas, ButtonClick::kBriefingObject, {{1.0f, 0.5f}, {0, 0}, {500, 600}});
-    briefing = &briefing_holder.add_component<campaign::MissionController>();
+    Entity& canvas = w::canvas(engine(), "Canvas");
+    Entity& briefing_holder = w::rect(engine(), canvas, ButtonClick::kBriefingObject, {{1.0f, 0.5f}, {0, 0}, {500, 600}});
+    briefing = &briefing_holder.add<campaign::MissionController>();
     briefing->mission1 = &w::label(engine(), briefing_holder, "Mission1", {{0.5f, 0.5f}, {0, 0}, {400, 40}}, "", 20);
     description = &w::rect(engine(), canvas, "LevelDescription", {{1.0f, 0.5f}, {0, 0}, {500, 600}});
     marker = &w::rect(engine(), canvas, "Aim", {{0.5f, 0.5f}, {0, 0}, {120, 120}});
     engine::Button& play = w::button(engine(), canvas, "Play", {{1.0f, 0.0f}, {-20, 20}, {200, 60}}, "PLAY");
     play.interactable = false;
 
-    GameObject& view = w::panel(engine(), canvas, "LevelList", {{0.0f, 0.5f}, {0, 0}, {600, 600}, {0.0f, 0.5f}}, {0, 0, 0, 1});
-    view.add_component<engine::RectMask>();
-    auto& list = view.add_component<engine::EndlessList>();
-    GameObject& content = engine().create_object("Content", &view);
-    engine::RectTransform::of(content).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    list.content = &engine::RectTransform::of(content);
+    Entity& view = w::panel(engine(), canvas, "LevelList", {{0.0f, 0.5f}, {0, 0}, {600, 600}, {0.0f, 0.5f}}, {0, 0, 0, 1});
+    view.add<engine::ClipArea>();
+    auto& list = view.add<engine::EndlessList>();
+    Entity& content = engine().create_entity("Content", &view);
+    engine::UiRect::of(content).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    list.content = &engine::UiRect::of(content);
     list.horizontal = false;
     list.vertical = true;
     list.per_line = 5;
-    list.entry_template = engine::Prefab("LevelButton", [](GameObject& entry) {
+    list.entry_template = engine::Template("LevelButton", [](Entity& entry) {
       engine::Engine& e = entry.engine();
       w::image(entry, {0.2f, 0.2f, 0.2f, 1});
-      auto& button = entry.add_component<engine::Button>();
-      auto& click = entry.add_component<ButtonClick>();
-      click.locked = &e.create_object("Locked", &entry);
-      click.unLocked = &e.create_object("Unlocked", &entry);
-      click.outerEffect = &e.create_object("Glow", &entry);
+      auto& button = entry.add<engine::Button>();
+      auto& click = entry.add<ButtonClick>();
+      click.locked = &e.create_entity("Locked", &entry);
+      click.unLocked = &e.create_entity("Unlocked", &entry);
+      click.outerEffect = &e.create_entity("Glow", &entry);
       w::label(e, entry, "Number", {{0.5f, 0.5f}, {0, 0}, {100, 40}}, "", 20);
       button.on_click.add_listener([&click] { click._OnClick(); });
     });
 
-    GameObject& manager_object = engine().create_object("LevelManagerUpdated", &canvas);
-    manager = &manager_object.add_component<LevelManagerUpdated>();
+    Entity& manager_object = engine().create_entity("LevelManagerUpdated", &canvas);
+    manager = &manager_object.add<LevelManagerUpdated>();
     manager->scroll = &list;
     manager->missionController = briefing;
     manager->menuContainer = &content;
@@ -72,15 +72,15 @@ class ScrollingListTest : public MenuFixture {
     manager->playButton = &play;
     step();
   }
-  GameObject& entry(int index) {
-    GameObject* e = manager->scroll->entry(index);
+  Entity& entry(int index) {
+    Entity* e = manager->scroll->entry(index);
     if (!e) throw std::runtime_error("no entry " + std::to_string(index));
     return *e;
   }
 
   campaign::MissionController* briefing = nullptr;
-  GameObject* description = nullptr;
-  GameObject* marker = nullptr;
+  Entity* description = nullptr;
+  Entity* marker = nullptr;
   LevelManagerUpdated* manager = nullptr;
 };
 
@@ -89,23 +89,23 @@ TEST_F(ScrollingListTest, ButtonsShowTheirNumberAndMarks) {
   EXPECT_EQ(manager->scroll->total_count(), 1000);
   EXPECT_EQ(text_of(*entry(4).find_child("Number")), "5");
   EXPECT_EQ(keys::levelUnlocked(0).read(prefs()), 1);
-  EXPECT_TRUE(entry(1).find_child("Unlocked")->active_self());
-  EXPECT_FALSE(entry(1).find_child("Locked")->active_self());
-  EXPECT_TRUE(entry(2).find_child("Locked")->active_self());
-  EXPECT_FALSE(entry(2).find_child("Glow")->active_self());
+  EXPECT_TRUE(entry(1).find_child("Unlocked")->active());
+  EXPECT_FALSE(entry(1).find_child("Locked")->active());
+  EXPECT_TRUE(entry(2).find_child("Locked")->active());
+  EXPECT_FALSE(entry(2).find_child("Glow")->active());
 }
 
 TEST_F(ScrollingListTest, TheNextLevelGlowsAndIsSelected) {
   build(2);
-  GameObject& next = entry(1);
-  EXPECT_FALSE(next.find_child("Locked")->active_self());
-  EXPECT_FALSE(next.find_child("Unlocked")->active_self());
-  EXPECT_TRUE(next.find_child("Glow")->active_self());
+  Entity& next = entry(1);
+  EXPECT_FALSE(next.find_child("Locked")->active());
+  EXPECT_FALSE(next.find_child("Unlocked")->active());
+  EXPECT_TRUE(next.find_child("Glow")->active());
   EXPECT_EQ(keys::kCurrentLevel.read(prefs()), 1);
   EXPECT_EQ(keys::kTempLevel.read(prefs()), 2);
   EXPECT_TRUE(manager->playButton->interactable);
   EXPECT_TRUE(manager->canMove);
-  EXPECT_TRUE(description->active_self());
+  EXPECT_TRUE(description->active());
   EXPECT_FALSE(manager->scroll->scrolling_enabled) << "the list holds still while it glides";
   const glm::vec3 at = next.transform().local_position;
   EXPECT_EQ(manager->desiredMenuPosition, -at + LevelManagerUpdated::kMenuOffset);
@@ -118,19 +118,19 @@ TEST_F(ScrollingListTest, ATapSelectsAndTheBriefingFollowsASecondLater) {
   EXPECT_EQ(keys::kCurrentLevel.read(prefs()), 3);
   EXPECT_FALSE(manager->playButton->interactable) << "slot 3 is locked";
   const auto objective = [&](int slot) { return briefing->missions.mission.at(static_cast<std::size_t>(slot)).mission1.value_or(""); };
-  EXPECT_EQ(text_of(briefing->mission1->game_object()), objective(0));
+  EXPECT_EQ(text_of(briefing->mission1->entity()), objective(0));
   run_seconds(0.9);
-  EXPECT_EQ(text_of(briefing->mission1->game_object()), objective(0));
+  EXPECT_EQ(text_of(briefing->mission1->entity()), objective(0));
   run_seconds(0.2);
   EXPECT_EQ(briefing->currentLevel, 3);
-  EXPECT_EQ(text_of(briefing->mission1->game_object()), objective(3));
+  EXPECT_EQ(text_of(briefing->mission1->entity()), objective(3));
 }
 
 TEST_F(ScrollingListTest, AButtonNotNamedByItsSlotIsSwitchedOff) {
   engine::log::Capture log;
-  GameObject& canvas = w::canvas(engine(), "Canvas");
-  GameObject& odd = w::rect(engine(), canvas, "Play", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
-  auto& click = odd.add_component<ButtonClick>();
+  Entity& canvas = w::canvas(engine(), "Canvas");
+  Entity& odd = w::rect(engine(), canvas, "Play", {{0.5f, 0.5f}, {0, 0}, {100, 100}});
+  auto& click = odd.add<ButtonClick>();
   step();
   EXPECT_FALSE(click.enabled());
   EXPECT_TRUE(log.contains("is not named by its slot"));

@@ -4,7 +4,7 @@
 #include "core/xml_serializer.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -330,7 +330,7 @@ struct DocumentFixture : ::testing::Test {
                        .platform_data_path = data,
                        .fail_operation = [this](FileOperation op, const fs::path& p) { return fail(op, p); }}};
   std::unique_ptr<engine::Prefs> prefs = engine::make_memory_prefs();
-  engine::Resources resources{temp.path() / "resources"};
+  engine::TextResources resources{temp.path() / "resources"};
   DocumentInfo info{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
 
   void SetUp() override { write_file(temp.path() / "resources" / "Notes.xml", notes_text({"seed"})); }
@@ -489,7 +489,7 @@ TEST(DocumentStoreTest, NoDirectoryLoadsTheResourceInMemoryAndSaveFails) {
   write_file(temp.path() / "resources" / "Notes.xml", notes_text({"seed"}));
   DataFileStore store({.filesystem_root = temp.path() / "root", .platform_data_path = {}});
   auto prefs = engine::make_memory_prefs();
-  engine::Resources resources(temp.path() / "resources");
+  engine::TextResources resources(temp.path() / "resources");
   const DocumentInfo info{"Notes.xml", "Notes", kNotesKey, DocumentDirectory::DataDirectory};
   LogCapture log;
   EXPECT_EQ(store.load<Notes>(info, *prefs, resources).note, std::vector<std::string>{"seed"});

@@ -219,7 +219,7 @@ class StartupTest : public ::testing::Test {
     if (!runner_) runner_.emplace(*engine_, 7);
     return *runner_;
   }
-  core::Preloader* preloader() const { return engine_->find_object_of_type<core::Preloader>(); }
+  core::Preloader* preloader() const { return engine_->find_first<core::Preloader>(); }
   fs::path weapons_file() const { return data_dir_ / "Weapons.xml"; }
 
   // The stored catalogue, read the way every owner reads it.
@@ -281,23 +281,23 @@ TEST_F(StartupTest, MainMenuOpensAfterDelayTimeOfGameTime) {
   ASSERT_NE(preloader(), nullptr);
   EXPECT_FLOAT_EQ(preloader()->delayTime, 1.5f);
 
-  ASSERT_TRUE(runner().run_until([&] { return engine_->time().time() >= 1.4; }));
-  EXPECT_EQ(scene(), kStartup) << "at " << engine_->time().time() << " s";
+  ASSERT_TRUE(runner().run_until([&] { return engine_->clock().game_seconds() >= 1.4; }));
+  EXPECT_EQ(scene(), kStartup) << "at " << engine_->clock().game_seconds() << " s";
 
   ASSERT_TRUE(reaches_main_menu());
-  const double opened_at = engine_->time().time();
+  const double opened_at = engine_->clock().game_seconds();
   EXPECT_GE(opened_at, 1.5);
   EXPECT_LE(opened_at, 1.5 + 2 * kFrame) << "the wait starts at the first frame";
 }
 
 TEST_F(StartupTest, MainMenuNeverOpensWhileTimeIsFrozen) {
-  engine_->time().set_time_scale(0.0f);
+  engine_->clock().set_speed(0.0f);
   start_up();
   runner().run_real_seconds(10.0);
   EXPECT_EQ(scene(), kStartup);
-  EXPECT_EQ(engine_->time().time(), 0.0);
+  EXPECT_EQ(engine_->clock().game_seconds(), 0.0);
 
-  engine_->time().set_time_scale(1.0f);
+  engine_->clock().set_speed(1.0f);
   EXPECT_TRUE(reaches_main_menu());
 }
 
@@ -610,7 +610,7 @@ TEST_P(CatalogueFailureTest, MainMenuStillOpensWithGoldAndSuppliesImported) {
   const fs::path empty_resources = data_dir_ / "no-resources";
   if (c.resource_missing) {
     fs::create_directories(empty_resources);
-    engine_->set_resources(engine::Resources(empty_resources));
+    engine_->set_resources(engine::TextResources(empty_resources));
   }
   set_legacy_record(openssl_record(legacy(250, 3, 2, 0b1110)));
 
@@ -663,7 +663,7 @@ TEST_F(StartupTest, ASecondSaveManagerDestroysItself) {
   ASSERT_NE(first, nullptr);
   prefs_->writes.clear();
 
-  engine_->create_object("SecondSaveManager").add_component<core::SaveManager>();
+  engine_->create_entity("SecondSaveManager").add<core::SaveManager>();
   runner().step();
   EXPECT_EQ(engine_->find("SecondSaveManager"), nullptr);
   EXPECT_EQ(core::SaveManager::Instance.get(), first);
@@ -719,7 +719,7 @@ TEST_F(StartupTest, ResetSaveDeletesTheRecordAndLoadRecreatesTheDefaults) {
 TEST_F(StartupTest, StartUpWithoutTheLegacyManagerStillOpensTheMenu) {
   // A first scene that lacks the manager: the first-run defaults are written, nothing is imported.
   engine_->add_scene("StartupWithoutManager", [](engine::Engine& e) {
-    e.create_object("Preloader").add_component<core::Preloader>();
+    e.create_entity("Preloader").add<core::Preloader>();
   });
   set_legacy_record(openssl_record(legacy(250, 3)));
   engine::log::Capture log;
@@ -742,7 +742,7 @@ TEST_F(StartupTest, SpawnSplashCreatesOneSplashAndSaysSoTheSecondTime) {
   runner().step();
 
   int splashes = 0;
-  for (const engine::GameObject* object : engine_->objects()) splashes += object->name == "SPLASH";
+  for (const engine::Entity* object : engine_->entities()) splashes += object->name == "SPLASH";
   EXPECT_EQ(splashes, 1);
   EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "<color=yellow>Splash already created</color>"), 1);
   ASSERT_TRUE(core::SplashScript::instance);
@@ -750,7 +750,7 @@ TEST_F(StartupTest, SpawnSplashCreatesOneSplashAndSaysSoTheSecondTime) {
 }
 
 TEST_F(StartupTest, SpawnSplashTwiceWhileASceneIsBuiltStillCreatesOneSplash) {
-  // Inside a scene build no awake() has run yet, so the first splash is not registered when the
+  // Inside a scene build no on_create() has run yet, so the first splash is not registered when the
   // second call comes.
   engine_->add_scene("SplashTwice", [](engine::Engine& e) {
     core::SplashScript::SpawnSplash(e);
@@ -761,21 +761,21 @@ TEST_F(StartupTest, SpawnSplashTwiceWhileASceneIsBuiltStillCreatesOneSplash) {
   runner().step();
 
   int splashes = 0;
-  for (const engine::GameObject* object : engine_->objects()) splashes += object->name == "SPLASH";
+  for (const engine::Entity* object : engine_->entities()) splashes += object->name == "SPLASH";
   EXPECT_EQ(splashes, 1);
   EXPECT_TRUE(log.contains("<color=yellow>Splash already created</color>"));
   EXPECT_TRUE(core::SplashScript::instance);
 }
 
 TEST_F(StartupTest, ASecondSplashComponentDestroysItselfAndPortraitPlaysThePortraitFilm) {
-  auto& first = engine_->create_object("SPLASH").add_component<core::SplashScript>();
+  auto& first = engine_->create_entity("SPLASH").add<core::SplashScript>();
   first.gameOrientation = core::Orientation::Portrait;
-  auto& second_object = engine_->create_object("AnotherSplash");
-  second_object.add_component<core::SplashScript>();
+  auto& second_object = engine_->create_entity("AnotherSplash");
+  second_object.add<core::SplashScript>();
   runner().step();
 
   EXPECT_EQ(core::SplashScript::instance.get(), &first);
-  EXPECT_EQ(second_object.get_component<core::SplashScript>(), nullptr);
+  EXPECT_EQ(second_object.find<core::SplashScript>(), nullptr);
   EXPECT_EQ(first.playing_film(), "Splash_Portrait.mp4");
 }
 

@@ -4,7 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/prefs.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
@@ -42,14 +42,14 @@ TEST_P(PlayerLevelTest, ShowsTheSavedLevel) {
   keys::kNext.write(prefs, c.next);
   keys::kVal.write(prefs, c.val);
 
-  engine::GameObject& canvas = engine.create_object("Canvas");
-  canvas.add_component<engine::Canvas>();
-  engine::GameObject& badge = engine.create_object("Badge", &canvas);
-  auto& level = engine.create_object("Level", &badge).add_component<engine::Text>();
-  auto& experience = engine.create_object("Experience", &badge).add_component<engine::Text>();
-  auto& fill = engine.create_object("Fill", &badge).add_component<engine::Image>();
+  engine::Entity& canvas = engine.create_entity("Canvas");
+  canvas.add<engine::UiRoot>();
+  engine::Entity& badge = engine.create_entity("Badge", &canvas);
+  auto& level = engine.create_entity("Level", &badge).add<engine::Text>();
+  auto& experience = engine.create_entity("Experience", &badge).add<engine::Text>();
+  auto& fill = engine.create_entity("Fill", &badge).add<engine::Image>();
   fill.type = engine::ImageType::Filled;
-  auto& player_level = badge.add_component<economy::PlayerLevel>();
+  auto& player_level = badge.add<economy::PlayerLevel>();
   player_level.level = &level;
   player_level.experience = &experience;
   player_level.fillImage = &fill;

@@ -11,32 +11,32 @@ namespace {
 
 using engine::Component;
 using engine::Engine;
-using engine::GameObject;
+using engine::Entity;
 
 // Logs every hook as "<object>.<hook>".
 class Recorder : public Component {
  public:
   explicit Recorder(std::vector<std::string>& log) : log_(log) {}
-  void awake() override { note("awake"); }
-  void on_enable() override { note("enable"); }
-  void on_disable() override { note("disable"); }
-  void start() override { note("start"); }
-  void fixed_update() override { note("fixed"); }
-  void update() override { note("update"); }
-  void late_update() override { note("late"); }
-  void on_destroy() override { note("destroy"); }
+  void on_create() override { note("create"); }
+  void on_enabled() override { note("enable"); }
+  void on_disabled() override { note("disable"); }
+  void on_start() override { note("start"); }
+  void on_physics_step() override { note("fixed"); }
+  void on_frame() override { note("update"); }
+  void after_frame() override { note("late"); }
+  void on_destroyed() override { note("destroy"); }
   void on_focus_lost() override { note("focus"); }
 
  private:
-  void note(const char* hook) { log_.push_back(game_object().name + "." + hook); }
+  void note(const char* hook) { log_.push_back(entity().name + "." + hook); }
   std::vector<std::string>& log_;
 };
 
-// Finds another object in awake(): proves every object of its batch exists by then.
+// Finds another object in on_create(): proves every object of its batch exists by then.
 class FindsInAwake : public Component {
  public:
   explicit FindsInAwake(std::string other) : other_(std::move(other)) {}
-  void awake() override { found = engine().find(other_) != nullptr; }
+  void on_create() override { found = engine().find(other_) != nullptr; }
   bool found = false;
  private:
   std::string other_;
@@ -54,15 +54,15 @@ TEST(ObjectModel, SceneLoadAwakesEveryObjectBeforeAnyStart) {
   Engine engine;
   FindsInAwake* finder = nullptr;
   engine.add_scene("MainMenu", [&](Engine& e) {
-    auto& a = e.create_object("A");
-    finder = &a.add_component<FindsInAwake>("B");
-    a.add_component<Recorder>(log);
-    e.create_object("B").add_component<Recorder>(log);
+    auto& a = e.create_entity("A");
+    finder = &a.add<FindsInAwake>("B");
+    a.add<Recorder>(log);
+    e.create_entity("B").add<Recorder>(log);
   });
   ASSERT_TRUE(engine.load_scene("MainMenu"));
   EXPECT_EQ(engine.active_scene().name(), "MainMenu");
   EXPECT_TRUE(finder->found);
-  EXPECT_EQ(log, (std::vector<std::string>{"A.awake", "A.enable", "B.awake", "B.enable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A.create", "A.enable", "B.create", "B.enable"}));
 
   engine.step_frame(0.02f);
   const std::vector<std::string> first_frame(log.begin() + 4, log.end());
@@ -73,11 +73,11 @@ TEST(ObjectModel, SceneLoadAwakesEveryObjectBeforeAnyStart) {
 TEST(ObjectModel, InactiveObjectsAndDisabledComponentsGetNoFrames) {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  auto& parent = engine.create_object("P");
-  auto& child = engine.create_object("C", &parent);
-  auto& rec = child.add_component<Recorder>(log);
+  auto& parent = engine.create_entity("P");
+  auto& child = engine.create_entity("C", &parent);
+  auto& rec = child.add<Recorder>(log);
   parent.set_active(false);
-  EXPECT_EQ(log, (std::vector<std::string>{"C.awake", "C.enable", "C.disable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"C.create", "C.enable", "C.disable"}));
   log.clear();
 
   engine.step_frame(0.02f);
@@ -98,21 +98,21 @@ TEST(ObjectModel, InactiveObjectsAndDisabledComponentsGetNoFrames) {
 TEST(ObjectModel, AwakeWaitsForFirstActivation) {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  auto& o = engine.create_object("O");
+  auto& o = engine.create_entity("O");
   o.set_active(false);
-  o.add_component<Recorder>(log);
+  o.add<Recorder>(log);
   EXPECT_TRUE(log.empty());
   o.set_active(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"O.awake", "O.enable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"O.create", "O.enable"}));
 }
 
 TEST(ObjectModel, DestructionIsDeferredToTheEndOfTheFrame) {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  auto& parent = engine.create_object("P");
-  parent.add_component<Recorder>(log);
-  engine.create_object("C", &parent).add_component<Recorder>(log);
-  engine::WeakRef<GameObject> handle(&parent);
+  auto& parent = engine.create_entity("P");
+  parent.add<Recorder>(log);
+  engine.create_entity("C", &parent).add<Recorder>(log);
+  engine::WeakRef<Entity> handle(&parent);
   engine.step_frame(0.02f);
   log.clear();
 
@@ -122,13 +122,13 @@ TEST(ObjectModel, DestructionIsDeferredToTheEndOfTheFrame) {
   engine.step_frame(0.02f);
   EXPECT_FALSE(handle);
   EXPECT_EQ(log, (std::vector<std::string>{"P.disable", "C.disable", "P.destroy", "C.destroy"}));
-  EXPECT_EQ(engine.object_count(), 0u);
+  EXPECT_EQ(engine.entity_count(), 0u);
 }
 
 TEST(ObjectModel, DelayedDestroyCountsGameTime) {
   Engine engine;
   engine::HeadlessRunner runner(engine, 1, 0.1f);
-  engine::WeakRef<GameObject> o(&engine.create_object("Shell"));
+  engine::WeakRef<Entity> o(&engine.create_entity("Shell"));
   engine.destroy(*o, 0.5f);
   runner.step(4);
   EXPECT_TRUE(o);
@@ -138,20 +138,20 @@ TEST(ObjectModel, DelayedDestroyCountsGameTime) {
 
 TEST(ObjectModel, FindsByNameAndTagOnlyActiveObjects) {
   Engine engine;
-  auto& cam = engine.create_object("Camera");
+  auto& cam = engine.create_entity("Camera");
   cam.tag = "MainCamera";
-  auto& hidden = engine.create_object("Hidden");
+  auto& hidden = engine.create_entity("Hidden");
   hidden.tag = "Enemy";
   hidden.set_active(false);
-  auto& enemy = engine.create_object("Soldier");
+  auto& enemy = engine.create_entity("Soldier");
   enemy.tag = "Enemy";
-  auto& panel = engine.create_object("Panel");
-  auto& button = engine.create_object("Button", &panel);
+  auto& panel = engine.create_entity("Panel");
+  auto& button = engine.create_entity("Button", &panel);
 
   EXPECT_EQ(engine.find("Camera"), &cam);
   EXPECT_EQ(engine.find("Hidden"), nullptr);
-  EXPECT_EQ(engine.find_with_tag("MainCamera"), &cam);
-  EXPECT_EQ(engine.find_objects_with_tag("Enemy"), std::vector<GameObject*>{&enemy});
+  EXPECT_EQ(engine.find_tagged("MainCamera"), &cam);
+  EXPECT_EQ(engine.find_all_tagged("Enemy"), std::vector<Entity*>{&enemy});
   EXPECT_EQ(panel.find_child("Button"), &button);
   EXPECT_EQ(panel.find_child("Nope"), nullptr);
 }
@@ -159,31 +159,31 @@ TEST(ObjectModel, FindsByNameAndTagOnlyActiveObjects) {
 TEST(ObjectModel, TemplatesAreCopiedWithPositionRotationAndParent) {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  engine::Prefab bullet("bullet", [&](GameObject& root) {
-    root.add_component<Recorder>(log);
-    auto& trail = root.engine().create_object("Trail", &root);
-    trail.add_component<Recorder>(log);
+  engine::Template bullet("bullet", [&](Entity& root) {
+    root.add<Recorder>(log);
+    auto& trail = root.engine().create_entity("Trail", &root);
+    trail.add<Recorder>(log);
   });
-  auto& holder = engine.create_object("Pool");
+  auto& holder = engine.create_entity("Pool");
   holder.transform().local_position = {10, 0, 0};
-  GameObject& copy = engine.instantiate(bullet, {1, 2, 3}, engine::Transform::euler_to_quat({0, 90, 0}), &holder);
+  Entity& copy = engine.spawn(bullet, {1, 2, 3}, engine::Transform::euler_to_quat({0, 90, 0}), &holder);
   EXPECT_EQ(copy.name, "bullet");
   EXPECT_EQ(copy.parent(), &holder);
   EXPECT_NEAR(copy.transform().position().x, 1.0f, 1e-5f);
   EXPECT_NEAR(copy.transform().forward().x, 1.0f, 1e-5f);
   // Awake of the whole copy runs after all of it exists.
-  EXPECT_EQ(log, (std::vector<std::string>{"bullet.awake", "bullet.enable", "Trail.awake", "Trail.enable"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"bullet.create", "bullet.enable", "Trail.create", "Trail.enable"}));
 }
 
 TEST(ObjectModel, ObjectsKeptAcrossSceneLoadsSurvive) {
   Engine engine;
-  engine::WeakRef<GameObject> kept, dropped;
+  engine::WeakRef<Entity> kept, dropped;
   engine.add_scene("Startup", [&](Engine& e) {
-    kept = &e.create_object("Rewarded");
-    e.dont_destroy_on_load(*kept);
-    dropped = &e.create_object("Preloader");
+    kept = &e.create_entity("Rewarded");
+    e.keep_across_scenes(*kept);
+    dropped = &e.create_entity("Preloader");
   });
-  engine.add_scene("MainMenu", [](Engine& e) { e.create_object("Menu"); });
+  engine.add_scene("MainMenu", [](Engine& e) { e.create_entity("Menu"); });
   engine.load_scene(0);
   engine.load_scene("MainMenu");
   EXPECT_TRUE(kept);
@@ -194,19 +194,19 @@ TEST(ObjectModel, ObjectsKeptAcrossSceneLoadsSurvive) {
 
 TEST(ObjectModel, LoadsInsideAFrameAndInTheBackground) {
   Engine engine;
-  engine.add_scene("MainMenu", [](Engine& e) { e.create_object("Menu"); });
-  engine.add_scene("GamePlay 1", [](Engine& e) { e.create_object("Gameplay"); });
+  engine.add_scene("MainMenu", [](Engine& e) { e.create_entity("Menu"); });
+  engine.add_scene("GamePlay 1", [](Engine& e) { e.create_entity("Gameplay"); });
   engine.load_scene("MainMenu");
 
-  auto op = engine.load_scene_async("GamePlay 1");
+  auto op = engine.load_scene_in_background("GamePlay 1");
   ASSERT_TRUE(op);
-  op->allow_scene_activation = false;
+  op->may_activate = false;
   engine::HeadlessRunner runner(engine);
   runner.step(5);
   EXPECT_FALSE(op->is_done());
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
   EXPECT_NE(engine.find("Menu"), nullptr);
-  op->allow_scene_activation = true;
+  op->may_activate = true;
   runner.step();
   EXPECT_TRUE(op->is_done());
   EXPECT_EQ(engine.active_scene().name(), "GamePlay 1");
@@ -214,12 +214,12 @@ TEST(ObjectModel, LoadsInsideAFrameAndInTheBackground) {
 
   EXPECT_FALSE(engine.load_scene("Nowhere"));
   EXPECT_FALSE(engine.load_scene(7));
-  EXPECT_EQ(engine.load_scene_async("Nowhere"), nullptr);
+  EXPECT_EQ(engine.load_scene_in_background("Nowhere"), nullptr);
 }
 
 class Damageable : public Component {
  public:
-  void awake() override {
+  void on_create() override {
     on_message("Damage", [this](const std::any& a) { total += std::any_cast<float>(a); });
   }
   float total = 0;
@@ -227,15 +227,15 @@ class Damageable : public Component {
 
 TEST(ObjectModel, NamedMessagesReachEveryAnsweringComponent) {
   Engine engine;
-  auto& soldier = engine.create_object("Soldier");
-  auto& a = soldier.add_component<Damageable>();
-  auto& b = soldier.add_component<Damageable>();
-  auto& head = engine.create_object("Head", &soldier);
-  auto& h = head.add_component<Damageable>();
-  EXPECT_TRUE(soldier.send_message("Damage", 10.0f));
-  EXPECT_FALSE(soldier.send_message("PlayDeathAnimation"));
-  EXPECT_TRUE(head.send_message_upwards("Damage", 1.0f));
-  EXPECT_TRUE(soldier.broadcast_message("Damage", 2.0f));
+  auto& soldier = engine.create_entity("Soldier");
+  auto& a = soldier.add<Damageable>();
+  auto& b = soldier.add<Damageable>();
+  auto& head = engine.create_entity("Head", &soldier);
+  auto& h = head.add<Damageable>();
+  EXPECT_TRUE(soldier.notify("Damage", 10.0f));
+  EXPECT_FALSE(soldier.notify("PlayDeathAnimation"));
+  EXPECT_TRUE(head.notify_upwards("Damage", 1.0f));
+  EXPECT_TRUE(soldier.notify_downwards("Damage", 2.0f));
   EXPECT_FLOAT_EQ(a.total, 13.0f);
   EXPECT_FLOAT_EQ(b.total, 13.0f);
   EXPECT_FLOAT_EQ(h.total, 3.0f);
@@ -244,14 +244,14 @@ TEST(ObjectModel, NamedMessagesReachEveryAnsweringComponent) {
 class Manager : public Component {
  public:
   static inline engine::WeakRef<Manager> Instance;
-  void awake() override { registered = engine::register_single_instance(Instance, *this); }
+  void on_create() override { registered = engine::register_single_instance(Instance, *this); }
   bool registered = false;
 };
 
 TEST(ObjectModel, SecondInstanceDestroysItself) {
   Engine engine;
-  auto& first = engine.create_object("First").add_component<Manager>();
-  auto& second = engine.create_object("Second").add_component<Manager>();
+  auto& first = engine.create_entity("First").add<Manager>();
+  auto& second = engine.create_entity("Second").add<Manager>();
   EXPECT_TRUE(first.registered);
   EXPECT_FALSE(second.registered);
   engine.step_frame(0.02f);
@@ -261,11 +261,11 @@ TEST(ObjectModel, SecondInstanceDestroysItself) {
 
 TEST(ObjectModel, TransformFollowsParent) {
   Engine engine;
-  auto& p = engine.create_object("P");
+  auto& p = engine.create_entity("P");
   p.transform().local_position = {1, 0, 0};
   p.transform().set_euler_angles({0, 90, 0});
   p.transform().local_scale = glm::vec3(2.0f);
-  auto& c = engine.create_object("C", &p);
+  auto& c = engine.create_entity("C", &p);
   c.transform().local_position = {0, 0, 1};
   const glm::vec3 w = c.transform().position();
   EXPECT_NEAR(w.x, 3.0f, 1e-5f);
@@ -281,7 +281,7 @@ TEST(ObjectModel, TransformFollowsParent) {
 TEST(ObjectModel, FocusLostReachesActiveComponents) {
   std::vector<std::string> log;  // outlives the engine, whose teardown still logs
   Engine engine;
-  engine.create_object("A").add_component<Recorder>(log);
+  engine.create_entity("A").add<Recorder>(log);
   engine.step_frame(0.02f);
   log.clear();
   engine.send_focus_lost();

@@ -50,7 +50,7 @@ class Sequencer : public engine::Component {
     co_await engine::wait_until([&] { return flag; });
     steps.push_back("until");
   }
-  void awake() override {
+  void on_create() override {
     register_routine("LoadScene", [this] { return game_wait(1.0); });
   }
 };
@@ -58,16 +58,16 @@ class Sequencer : public engine::Component {
 struct RoutineFixture : ::testing::Test {
   Engine engine;
   engine::HeadlessRunner runner{engine, 7, 0.1f};
-  Sequencer& seq = engine.create_object("S").add_component<Sequencer>();
+  Sequencer& seq = engine.create_entity("S").add<Sequencer>();
 };
 
 TEST_F(RoutineFixture, GameTimeWaitsStopAtTimeScaleZeroRealTimeDoesNot) {
   seq.start_routine(seq.game_wait(0.5));
   seq.start_routine(seq.real_wait(0.5));
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   runner.step(10);
   EXPECT_EQ(seq.steps, (std::vector<std::string>{"begin", "real"}));
-  engine.time().set_time_scale(1.0f);
+  engine.clock().set_speed(1.0f);
   runner.step(4);
   EXPECT_EQ(seq.steps, (std::vector<std::string>{"begin", "real"}));
   runner.step(1);
@@ -75,7 +75,7 @@ TEST_F(RoutineFixture, GameTimeWaitsStopAtTimeScaleZeroRealTimeDoesNot) {
 }
 
 TEST_F(RoutineFixture, HalfTimeScaleDoublesTheWait) {
-  engine.time().set_time_scale(0.5f);
+  engine.clock().set_speed(0.5f);
   seq.start_routine(seq.game_wait(0.5));
   runner.step(9);
   EXPECT_EQ(seq.steps.size(), 1u);
@@ -102,15 +102,15 @@ TEST_F(RoutineFixture, StoppedByNameByDisableAndByDestroy) {
   struct Case { const char* how; };
   for (const Case c : {Case{"name"}, Case{"disable"}, Case{"deactivate"}, Case{"destroy"}}) {
     SCOPED_TRACE(c.how);
-    auto& s = engine.create_object("T").add_component<Sequencer>();
+    auto& s = engine.create_entity("T").add<Sequencer>();
     const auto id = s.start_routine("LoadScene");
     ASSERT_NE(id, 0u);
     EXPECT_TRUE(s.is_routine_running(id));
     const std::string how = c.how;
     if (how == "name") s.stop_routine("LoadScene");
     if (how == "disable") s.set_enabled(false);
-    if (how == "deactivate") s.game_object().set_active(false);
-    if (how == "destroy") engine.destroy(s.game_object());
+    if (how == "deactivate") s.entity().set_active(false);
+    if (how == "destroy") engine.destroy(s.entity());
     runner.step(20);
     EXPECT_FALSE(engine.is_routine_running(id));
     if (how != "destroy") EXPECT_EQ(s.steps, std::vector<std::string>{"begin"});
@@ -131,7 +131,7 @@ TEST_F(RoutineFixture, WaitUntilAndErrorsStopOnlyTheirRoutine) {
 }
 
 TEST_F(RoutineFixture, RoutineOfInactiveComponentDoesNotStart) {
-  seq.game_object().set_active(false);
+  seq.entity().set_active(false);
   EXPECT_EQ(seq.start_routine(seq.game_wait(1)), 0u);
 }
 

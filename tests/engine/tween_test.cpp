@@ -3,10 +3,10 @@
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/tween/tween.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 
 #include <cmath>
@@ -15,7 +15,7 @@
 namespace {
 
 using engine::Ease;
-using engine::GameObject;
+using engine::Entity;
 using engine::Tween;
 
 struct EaseCase {
@@ -57,7 +57,7 @@ class TweenTest : public ::testing::Test {
   static constexpr float kFrame = 0.1f;  // ten frames a second keep the arithmetic exact enough
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 1, kFrame};
-  GameObject& object = engine.create_object("Panel");
+  Entity& object = engine.create_entity("Panel");
 };
 
 TEST_F(TweenTest, MovesOverItsDurationAndCompletesOnceExactlyAtTheTarget) {
@@ -80,14 +80,14 @@ TEST_F(TweenTest, MovesOverItsDurationAndCompletesOnceExactlyAtTheTarget) {
 }
 
 TEST_F(TweenTest, RealTimeRunsWhilePausedAndGameTimeWaits) {
-  GameObject& paused_menu = engine.create_object("PauseMenu");
+  Entity& paused_menu = engine.create_entity("PauseMenu");
   Tween::scale(object, {2, 2, 2}, 0.5f);
   Tween::scale(paused_menu, {2, 2, 2}, 0.5f).set_use_real_time();
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   runner.step(10);
   EXPECT_EQ(object.transform().local_scale, glm::vec3(1.0f)) << "game time stands still";
   EXPECT_EQ(paused_menu.transform().local_scale, glm::vec3(2.0f));
-  engine.time().set_time_scale(1.0f);
+  engine.clock().set_speed(1.0f);
   runner.step(5);
   EXPECT_EQ(object.transform().local_scale, glm::vec3(2.0f));
 }
@@ -122,7 +122,7 @@ TEST_F(TweenTest, StopsSilentlyWhenItsTargetIsDestroyed) {
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(Tween::of(engine).running_count(), 0u);
 
-  GameObject& owner = engine.create_object("Owner");
+  Entity& owner = engine.create_entity("Owner");
   int calls = 0;
   Tween::delayed_call(owner, 0.5f, [&] { ++calls; });
   runner.step(1);
@@ -167,17 +167,17 @@ TEST_F(TweenTest, RotateAroundTurnsAddUp) {
 }
 
 TEST_F(TweenTest, AlphaFindsTheGroupTheGraphicOrTheChildren) {
-  auto& group = engine.create_object("Group").add_component<engine::CanvasGroup>();
-  auto& image = engine.create_object("Fade").add_component<engine::Image>();
-  GameObject& buttons = engine.create_object("TopButtons");
-  auto& a = engine.create_object("A", &buttons).add_component<engine::Image>();
-  auto& b = engine.create_object("B", &buttons).add_component<engine::Text>();
+  auto& group = engine.create_entity("Group").add<engine::UiGroup>();
+  auto& image = engine.create_entity("Fade").add<engine::Image>();
+  Entity& buttons = engine.create_entity("TopButtons");
+  auto& a = engine.create_entity("A", &buttons).add<engine::Image>();
+  auto& b = engine.create_entity("B", &buttons).add<engine::Text>();
   a.set_alpha(0.0f);
   b.set_alpha(0.5f);
-  Tween::alpha(group.game_object(), 0.0f, 0.25f);
-  Tween::alpha(image.game_object(), 0.25f, 0.25f);
+  Tween::alpha(group.entity(), 0.0f, 0.25f);
+  Tween::alpha(image.entity(), 0.25f, 0.25f);
   Tween::alpha(buttons, 1.0f, 0.25f).set_ease(Ease::OutExpo);
-  Tween::color(image.game_object(), {0, 0, 1, 0.25f}, 0.45f).set_delay(0.25f);
+  Tween::color(image.entity(), {0, 0, 1, 0.25f}, 0.45f).set_delay(0.25f);
   runner.step(3);
   EXPECT_EQ(group.alpha, 0.0f);
   EXPECT_EQ(image.color.a, 0.25f);
@@ -188,14 +188,14 @@ TEST_F(TweenTest, AlphaFindsTheGroupTheGraphicOrTheChildren) {
 }
 
 TEST_F(TweenTest, AnchoredMoveOnAnInterfaceObject) {
-  GameObject& canvas = engine.create_object("Canvas");
-  canvas.add_component<engine::Canvas>();
-  GameObject& bar = engine.create_object("BottomBar", &canvas);
-  auto& rt = engine::RectTransform::of(bar);
-  rt.set_anchored_position({0, -800});
+  Entity& canvas = engine.create_entity("Canvas");
+  canvas.add<engine::UiRoot>();
+  Entity& bar = engine.create_entity("BottomBar", &canvas);
+  auto& rt = engine::UiRect::of(bar);
+  rt.set_anchor_offset({0, -800});
   Tween::move_anchored(bar, {0, 0}, 0.25f).set_ease(Ease::InOutCubic);
   runner.step(3);
-  EXPECT_EQ(rt.anchored_position(), glm::vec2(0, 0));
+  EXPECT_EQ(rt.anchor_offset(), glm::vec2(0, 0));
   EXPECT_NEAR(rt.screen_rect({1280, 720}).center().y, 360.0f, 1e-3f);
 }
 
@@ -222,8 +222,8 @@ TEST_F(TweenTest, TweensStartedInACallbackBeginNextFrame) {
   // A chained sequence: each step starts the next one when it ends.
   std::vector<long long> frames;
   Tween::delayed_call(object, 0.1f, [&] {
-    frames.push_back(engine.time().frame_count());
-    Tween::delayed_call(object, 0.0f, [&] { frames.push_back(engine.time().frame_count()); });
+    frames.push_back(engine.clock().frame_count());
+    Tween::delayed_call(object, 0.0f, [&] { frames.push_back(engine.clock().frame_count()); });
   });
   runner.step(3);
   ASSERT_EQ(frames.size(), 2u);

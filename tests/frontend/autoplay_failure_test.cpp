@@ -16,8 +16,8 @@ namespace {
 constexpr int kExposedSlot = 4;
 
 bool active(engine::Engine& engine, const char* name) {
-  for (engine::GameObject* o : engine.objects())
-    if (o->name == name && o->active_in_hierarchy()) return true;
+  for (engine::Entity* o : engine.entities())
+    if (o->name == name && o->active_in_tree()) return true;
   return false;
 }
 
@@ -55,9 +55,9 @@ TEST(AutoplayFailureTest, TheFailLabelFreezesTimeAndAFinishedVideoRevivesOnce) {
     if (label && !seen.label) {
       seen.label = true;
       seen.label_health = damage->health;
-      seen.label_time_scale = e.time().time_scale();
-      seen.frozen_at = e.time().time();
-    } else if (label && !seen.revived && e.time().time() != seen.frozen_at) {
+      seen.label_time_scale = e.clock().speed();
+      seen.frozen_at = e.clock().game_seconds();
+    } else if (label && !seen.revived && e.clock().game_seconds() != seen.frozen_at) {
       seen.time_moved_under_label = true;
     }
     if (seen.label && !label && !seen.revived && !c->FailSequenceStarted()) {

@@ -13,8 +13,8 @@ namespace autoplay_test {
 namespace {
 
 bool active(engine::Engine& engine, const char* name) {
-  for (engine::GameObject* o : engine.objects())
-    if (o->name == name && o->active_in_hierarchy()) return true;
+  for (engine::Entity* o : engine.entities())
+    if (o->name == name && o->active_in_tree()) return true;
   return false;
 }
 
@@ -58,12 +58,12 @@ TEST(AutoplayPauseTest, PauseAndSettingsFreezeTheMission) {
     else return false;
     Watch& w = watches[phase];
     if (!w.seen) {
-      w = {true, e.time().time(), false, e.time().time_scale(), 0};
-    } else if (phase != Resumed && e.time().time() != w.time) {
+      w = {true, e.clock().game_seconds(), false, e.clock().speed(), 0};
+    } else if (phase != Resumed && e.clock().game_seconds() != w.time) {
       w.moved = true;
     }
     ++w.frames;
-    if (phase == Resumed && w.frames == 60) w.moved = e.time().time() > w.time;
+    if (phase == Resumed && w.frames == 60) w.moved = e.clock().game_seconds() > w.time;
     return false;
   };
 

@@ -17,15 +17,15 @@
 namespace autoplay_test {
 namespace {
 
-engine::GameObject* find(engine::Engine& engine, const char* name) {
-  for (engine::GameObject* o : engine.objects())
-    if (o->name == name && o->active_in_hierarchy()) return o;
+engine::Entity* find(engine::Engine& engine, const char* name) {
+  for (engine::Entity* o : engine.entities())
+    if (o->name == name && o->active_in_tree()) return o;
   return nullptr;
 }
 
 bool interactable(engine::Engine& engine, const char* name) {
-  engine::GameObject* o = find(engine, name);
-  auto* button = o ? o->get_component<engine::Button>() : nullptr;
+  engine::Entity* o = find(engine, name);
+  auto* button = o ? o->find<engine::Button>() : nullptr;
   return button && button->is_interactable();
 }
 
@@ -48,7 +48,7 @@ TEST(AutoplaySuppliesTest, CooldownsAndTheShop) {
   engine::Engine& e = game.engine();
   auto tap = [&](const char* name) { return engine::UiSystem::of(e).click(name); };
   auto controller = [] { return mission::GameplayController::Instance.get(); };
-  auto shop_open = [&] { return find(e, scenes::kShopPanelName) != nullptr && e.time().time_scale() == 0.0f; };
+  auto shop_open = [&] { return find(e, scenes::kShopPanelName) != nullptr && e.clock().speed() == 0.0f; };
 
   bool second_grenade_tap = true;
   bool grenade_cooling = false;
@@ -105,11 +105,11 @@ TEST(AutoplaySuppliesTest, CooldownsAndTheShop) {
   limits.after_frame = [&] {
     const auto* c = controller();
     if (!c || game.scene() != scenes::kGamePlay || !find(e, scenes::kGrenadeButtonName)) return false;
-    if (last_at < 0.0) last_at = e.time().time();
+    if (last_at < 0.0) last_at = e.clock().game_seconds();
     if (next < steps.size()) {
-      if (e.time().time() - last_at >= steps[next].after) {
+      if (e.clock().game_seconds() - last_at >= steps[next].after) {
         steps[next++].act();
-        last_at = e.time().time();
+        last_at = e.clock().game_seconds();
         shopping = next == steps.size();
       }
       return false;
@@ -127,7 +127,7 @@ TEST(AutoplaySuppliesTest, CooldownsAndTheShop) {
     if (grenade_shopping && !shop_open() && !done) {
       grenades_bought = keys::kGrenade.read(game.prefs());
       gold_after_shop = keys::kGold.read(game.prefs());
-      scale_after_shop = e.time().time_scale();
+      scale_after_shop = e.clock().speed();
       done = true;
     }
     return done;

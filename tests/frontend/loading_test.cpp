@@ -2,7 +2,7 @@
 // the timed start-up bar, the scene loader, and the panels' opening and closing motion.
 #include "frontend/menu_fixture.hpp"
 
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "frontend/loading_bar.hpp"
@@ -20,11 +20,11 @@ namespace {
 
 namespace names = scenes::main_menu_names;
 namespace w = frontend::widgets;
-using engine::GameObject;
+using engine::Entity;
 
 class LoadingTest : public MenuFixture {
  protected:
-  GameObject& loading_panel() { return object(names::kLoadingPanel); }
+  Entity& loading_panel() { return object(names::kLoadingPanel); }
 };
 
 TEST_F(LoadingTest, WithoutARequestThePanelClosesAfterTwoSecondsAndLoadsNothing) {
@@ -32,9 +32,9 @@ TEST_F(LoadingTest, WithoutARequestThePanelClosesAfterTwoSecondsAndLoadsNothing)
   open_main_menu();
   loading_panel().set_active(true);
   run_seconds(1.9);
-  EXPECT_TRUE(loading_panel().active_self());
+  EXPECT_TRUE(loading_panel().active());
   run_seconds(0.2);
-  EXPECT_FALSE(loading_panel().active_self());
+  EXPECT_FALSE(loading_panel().active());
   step(10);
   EXPECT_EQ(scene(), scenes::kMainMenu);
 }
@@ -44,9 +44,9 @@ TEST_F(LoadingTest, ARequestLoadsTheMissionAndThePanelLeavesWithTheMenu) {
   keys::kCurrentLevel.write(prefs(), 0);
   open_main_menu();
   frontend::LoadingManager::loading = true;
-  GameObject& panel = loading_panel();
-  const engine::WeakRef<GameObject> ref = &panel;
-  auto* manager = panel.get_component<frontend::LoadingManager>();
+  Entity& panel = loading_panel();
+  const engine::WeakRef<Entity> ref = &panel;
+  auto* manager = panel.find<frontend::LoadingManager>();
   keys::kCurrentLevel.write(prefs(), 6);
   panel.set_active(true);
   EXPECT_FALSE(frontend::LoadingManager::loading);
@@ -61,13 +61,13 @@ class LoadingBarTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    GameObject& canvas = w::canvas(engine(), "Canvas");
-    GameObject& bar = w::panel(engine(), canvas, "Bar", {{0.5f, 0.5f}, {0, 0}, {400, 10}}, {1, 1, 1, 1});
-    slider = &bar.add_component<engine::Slider>();
+    Entity& canvas = w::canvas(engine(), "Canvas");
+    Entity& bar = w::panel(engine(), canvas, "Bar", {{0.5f, 0.5f}, {0, 0}, {400, 10}}, {1, 1, 1, 1});
+    slider = &bar.add<engine::Slider>();
     slider->set_max_value(100.0f);
     slider->set_whole_numbers(true);
     text = &w::label(engine(), bar, frontend::LoadingBar::kTextName, {{0.5f, 0.5f}, {0, -20}, {400, 30}}, "", 16);
-    loading_bar = &bar.add_component<frontend::LoadingBar>();
+    loading_bar = &bar.add<frontend::LoadingBar>();
   }
   engine::Slider* slider = nullptr;
   engine::Text* text = nullptr;
@@ -95,32 +95,32 @@ TEST_F(LoadingBarTest, RunsUpHoldsRunsDownAndHolds) {
 TEST_F(LoadingBarTest, StandsStillWhileTheGameIsPaused) {
   step(10);
   const float at = slider->value();
-  engine().time().set_time_scale(0.0f);
+  engine().clock().set_speed(0.0f);
   step(30);
   EXPECT_EQ(slider->value(), at);
-  engine().time().set_time_scale(0.5f);
+  engine().clock().set_speed(0.5f);
   step(5);
   EXPECT_EQ(slider->value(), at) << "only a time scale of exactly 1 moves it";
-  engine().time().set_time_scale(1.0f);
+  engine().clock().set_speed(1.0f);
   step(5);
   EXPECT_EQ(slider->value(), at + 5.0f);
 }
 
 TEST_F(LoadingTest, TheStartUpBarFillsInAboutASecondAndLoadsItsSceneOnce) {
-  GameObject& holder = engine().create_object("StartUpBar");
-  auto& fill = holder.add_component<engine::Image>();
+  Entity& holder = engine().create_entity("StartUpBar");
+  auto& fill = holder.add<engine::Image>();
   fill.type = engine::ImageType::Filled;
   fill.set_fill_amount(0.0f);
-  auto& percent = engine().create_object("Percent", &holder).add_component<engine::Text>();
-  auto& bar = holder.add_component<frontend::LoadingController>();
+  auto& percent = engine().create_entity("Percent", &holder).add<engine::Text>();
+  auto& bar = holder.add<frontend::LoadingController>();
   bar.slider = &fill;
   bar.percent = &percent;
-  engine().dont_destroy_on_load(holder);
+  engine().keep_across_scenes(holder);
   // Each load of the menu builds a new menu controller: counting them counts the loads.
   int loads = 0;
   const frontend::MainMenuManager* seen = nullptr;
   const auto count_loads = [&] {
-    const auto* now = engine().find_object_of_type<frontend::MainMenuManager>(true);
+    const auto* now = engine().find_first<frontend::MainMenuManager>(true);
     if (now && now != seen) ++loads;
     seen = now;
   };
@@ -128,7 +128,7 @@ TEST_F(LoadingTest, TheStartUpBarFillsInAboutASecondAndLoadsItsSceneOnce) {
     count_loads();
     return fill.fill_amount() == 1.0f;
   }, 200);
-  EXPECT_NEAR(engine().time().time(), 1.0, 0.1);
+  EXPECT_NEAR(engine().clock().game_seconds(), 1.0, 0.1);
   EXPECT_EQ(percent.text, "100%");
   EXPECT_EQ(bar.value, 100);
   for (int frame = 0; frame < 120; ++frame) {
@@ -141,11 +141,11 @@ TEST_F(LoadingTest, TheStartUpBarFillsInAboutASecondAndLoadsItsSceneOnce) {
 }
 
 TEST_F(LoadingTest, ThePlayManagerLoadsScenesByNameAndKeepsOneInstance) {
-  GameObject& first = engine().create_object("PlayManager");
-  auto& manager = first.add_component<frontend::PlayManager>();
-  engine().dont_destroy_on_load(first);
-  GameObject& second = engine().create_object("PlayManager (1)");
-  second.add_component<frontend::PlayManager>();
+  Entity& first = engine().create_entity("PlayManager");
+  auto& manager = first.add<frontend::PlayManager>();
+  engine().keep_across_scenes(first);
+  Entity& second = engine().create_entity("PlayManager (1)");
+  second.add<frontend::PlayManager>();
   step();
   EXPECT_EQ(frontend::PlayManager::Instance.get(), &manager);
   EXPECT_EQ(find_any("PlayManager (1)"), nullptr);
@@ -157,27 +157,27 @@ class PopupTest : public MenuFixture {
  protected:
   void SetUp() override {
     MenuFixture::SetUp();
-    GameObject& canvas = w::canvas(engine(), "Canvas");
+    Entity& canvas = w::canvas(engine(), "Canvas");
     panel = &w::panel(engine(), canvas, "Panel", {{0.5f, 0.5f}, {0, 0}, {300, 200}}, {1, 1, 1, 1});
     fade = &w::panel(engine(), canvas, "Fade", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0, 0, 0, 1});
-    popup = &panel->add_component<frontend::Popup>();
+    popup = &panel->add<frontend::Popup>();
     popup->doScaleX = true;
     popup->dropAnimation = true;
-    popup->fadeImage = fade->get_component<engine::Image>();
+    popup->fadeImage = fade->find<engine::Image>();
     panel->set_active(false);
     fade->set_active(false);
     step();
   }
-  GameObject* panel = nullptr;
-  GameObject* fade = nullptr;
+  Entity* panel = nullptr;
+  Entity* fade = nullptr;
   frontend::Popup* popup = nullptr;
 };
 
 TEST_F(PopupTest, OpeningCollapsesThePanelThenUnfoldsItAfterTheDelay) {
   panel->set_active(true);
   EXPECT_EQ(panel->transform().local_scale, glm::vec3(0.0f, 1.0f, 1.0f));
-  EXPECT_TRUE(fade->active_self());
-  EXPECT_EQ(fade->get_component<engine::Image>()->alpha(), 0.0f);
+  EXPECT_TRUE(fade->active());
+  EXPECT_EQ(fade->find<engine::Image>()->alpha(), 0.0f);
   run_seconds(0.25);
   EXPECT_EQ(panel->transform().local_scale.x, 0.0f);
   run_seconds(0.3);
@@ -190,10 +190,10 @@ TEST_F(PopupTest, ClosingFoldsThePanelAndDeactivatesIt) {
   popup->set_enabled(false);
   run_seconds(0.25);
   EXPECT_EQ(panel->transform().local_scale.x, 0.0f);
-  EXPECT_TRUE(panel->active_self());
+  EXPECT_TRUE(panel->active());
   run_seconds(0.1);
-  EXPECT_FALSE(panel->active_self());
-  EXPECT_FALSE(fade->active_self());
+  EXPECT_FALSE(panel->active());
+  EXPECT_FALSE(fade->active());
 }
 
 TEST_F(PopupTest, ReopeningBeforeTheCloseEndsKeepsThePanelOpen) {
@@ -203,7 +203,7 @@ TEST_F(PopupTest, ReopeningBeforeTheCloseEndsKeepsThePanelOpen) {
   run_seconds(0.1);
   popup->set_enabled(true);
   run_seconds(1.0);
-  EXPECT_TRUE(panel->active_self());
+  EXPECT_TRUE(panel->active());
   EXPECT_EQ(panel->transform().local_scale, glm::vec3(1.0f));
 }
 
@@ -213,12 +213,12 @@ TEST_F(PopupTest, WithoutTheDropAnimationDisablingLeavesThePanelVisible) {
   run_seconds(0.6);
   popup->set_enabled(false);
   run_seconds(1.0);
-  EXPECT_TRUE(panel->active_self());
+  EXPECT_TRUE(panel->active());
   EXPECT_EQ(panel->transform().local_scale, glm::vec3(1.0f));
 }
 
 TEST_F(PopupTest, TheMotionsRunWhileTheGameIsPaused) {
-  engine().time().set_time_scale(0.0f);
+  engine().clock().set_speed(0.0f);
   panel->set_active(true);
   run_seconds(0.6);
   EXPECT_EQ(panel->transform().local_scale, glm::vec3(1.0f));

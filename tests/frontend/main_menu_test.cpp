@@ -3,7 +3,7 @@
 #include "frontend/menu_fixture.hpp"
 
 #include "engine/input/input.hpp"
-#include "engine/ui/input_field.hpp"
+#include "engine/ui/text_field.hpp"
 #include "frontend/daily_bonus_stand_in.hpp"
 #include "frontend/networking_stand_in.hpp"
 #include "frontend/popup.hpp"
@@ -25,7 +25,7 @@ class MainMenuTest : public MenuFixture {
     open_main_menu();
     run_seconds(0.6);
   }
-  bool panel_open(int index) { return panel(index).active_in_hierarchy(); }
+  bool panel_open(int index) { return panel(index).active_in_tree(); }
   frontend::StoreStandIn& store() { return *menu().store; }
   bool name_is_numbered(const std::string& name, const std::string& base) {
     std::smatch match;
@@ -53,7 +53,7 @@ TEST_F(MainMenuTest, TheFirstVisitAsksForANameThenOpensTheBonusAndTheWelcome) {
   EXPECT_FALSE(active("DailyBonusManager"));
   run_seconds(0.1);
   EXPECT_TRUE(active("DailyBonusManager"));
-  EXPECT_EQ(object("DailyBonusManager").get_component<frontend::DailyBonusStandIn>()->enableRoutineRuns, 1);
+  EXPECT_EQ(object("DailyBonusManager").find<frontend::DailyBonusStandIn>()->enableRoutineRuns, 1);
   EXPECT_FALSE(active("WelcomeOffer"));
   run_seconds(0.5);
   EXPECT_TRUE(active("WelcomeOffer_1"));
@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, TheFirstVisitAsksForANameThenOpensTheBonusAndTheWelcome) {
 TEST_F(MainMenuTest, ATypedNameGetsANumberAndAnEmptyOneIsNoName) {
   start_up();
   run_seconds(0.6);
-  engine::InputField& field = *object(names::kNameField).get_component<engine::InputField>();
+  engine::TextField& field = *object(names::kNameField).find<engine::TextField>();
   field.activate();
   field.submit();
   EXPECT_TRUE(keys::kName.read(prefs()).empty()) << "nothing typed is no name";
@@ -77,7 +77,7 @@ TEST_F(MainMenuTest, ATypedNameGetsANumberAndAnEmptyOneIsNoName) {
   ui().type_text("Ghost");
   ASSERT_TRUE(tap(names::kConfirmNameButton));
   EXPECT_TRUE(name_is_numbered(keys::kName.read(prefs()), "Ghost")) << keys::kName.read(prefs());
-  EXPECT_FALSE(panel(MainMenuManager::kNameEntryPanel).get_component<frontend::Popup>()->enabled());
+  EXPECT_FALSE(panel(MainMenuManager::kNameEntryPanel).find<frontend::Popup>()->enabled());
 }
 
 TEST_F(MainMenuTest, TheNameEntryOpensOnlyOnce) {
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, ThePanelSwitchClosesOnlyPanelsWithAPopup) {
   open_panel(MainMenuManager::kSettingsPanel);
   ASSERT_TRUE(panel_open(MainMenuManager::kSettingsPanel));
   menu().EnablePanel(MainMenuManager::kCampaignPanel);
-  EXPECT_FALSE(panel(MainMenuManager::kSettingsPanel).get_component<frontend::Popup>()->enabled());
+  EXPECT_FALSE(panel(MainMenuManager::kSettingsPanel).find<frontend::Popup>()->enabled());
   run_seconds(0.6);
   EXPECT_FALSE(panel_open(MainMenuManager::kSettingsPanel)) << "folded away, then deactivated";
   EXPECT_TRUE(panel_open(MainMenuManager::kCampaignPanel));
@@ -193,7 +193,7 @@ TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
   EXPECT_FALSE(network.is_connected());
   EXPECT_TRUE(network.offline_mode());
   EXPECT_TRUE(panel_open(MainMenuManager::kCampaignPanel));
-  EXPECT_FALSE(panel(MainMenuManager::kMultiplayerPanel).active_self());
+  EXPECT_FALSE(panel(MainMenuManager::kMultiplayerPanel).active());
   EXPECT_EQ(keys::kOnceMulti.read(prefs()), 1);
 
   menu()._OfflinePracticeButton();
@@ -275,7 +275,7 @@ TEST_F(MainMenuTest, ARemovedPlayerIsWarnedAndTheFlagClearsASecondLater) {
 
 TEST_F(MainMenuTest, TheDailyRewardButtonShowsItsPanel) {
   open_as_returning_player();
-  auto& bonus = *object("DailyBonusManager").get_component<frontend::DailyBonusStandIn>();
+  auto& bonus = *object("DailyBonusManager").find<frontend::DailyBonusStandIn>();
   const int runs = bonus.enableRoutineRuns;
   ASSERT_TRUE(tap("DailyRewardButton"));
   EXPECT_TRUE(active("DailyRewardPanel"));

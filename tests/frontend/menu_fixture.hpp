@@ -91,46 +91,46 @@ class MenuFixture : public ::testing::Test {
   }
 
   frontend::MainMenuManager& menu() {
-    auto* m = engine_->find_object_of_type<frontend::MainMenuManager>(true);
+    auto* m = engine_->find_first<frontend::MainMenuManager>(true);
     if (!m) throw std::runtime_error("no main menu in the scene");
     return *m;
   }
-  engine::GameObject& panel(int index) {
-    engine::GameObject* p = menu().panel(index);
+  engine::Entity& panel(int index) {
+    engine::Entity* p = menu().panel(index);
     if (!p) throw std::runtime_error("no panel " + std::to_string(index));
     return *p;
   }
   /// The first object with this name, active or not.
-  engine::GameObject* find_any(std::string_view name) const {
-    for (engine::GameObject* o : engine_->objects())
+  engine::Entity* find_any(std::string_view name) const {
+    for (engine::Entity* o : engine_->entities())
       if (o->name == name && !o->is_destroying()) return o;
     return nullptr;
   }
-  engine::GameObject& object(std::string_view name) const {
-    engine::GameObject* o = find_any(name);
+  engine::Entity& object(std::string_view name) const {
+    engine::Entity* o = find_any(name);
     if (!o) throw std::runtime_error("no object named " + std::string(name));
     return *o;
   }
   /// `name`'s child path `path` ("Card/Title").
-  engine::GameObject& child(std::string_view name, std::string_view path) const {
-    engine::GameObject* c = object(name).find_child(path);
+  engine::Entity& child(std::string_view name, std::string_view path) const {
+    engine::Entity* c = object(name).find_child(path);
     if (!c) throw std::runtime_error("no child " + std::string(path) + " under " + std::string(name));
     return *c;
   }
-  std::string text_of(engine::GameObject& o) const {
-    auto* t = o.get_component<engine::Text>();
+  std::string text_of(engine::Entity& o) const {
+    auto* t = o.find<engine::Text>();
     return t ? t->text : std::string("<no text>");
   }
   bool active(std::string_view name) const {
-    engine::GameObject* o = find_any(name);
-    return o && o->active_in_hierarchy();
+    engine::Entity* o = find_any(name);
+    return o && o->active_in_tree();
   }
   /// Taps the widget through the interface's routing; false when it is covered, hidden or disabled.
   bool tap(std::string_view name) {
-    engine::GameObject* o = find_any(name);
+    engine::Entity* o = find_any(name);
     return o && ui().click(*o);
   }
-  bool tap(engine::GameObject& o) { return ui().click(o); }
+  bool tap(engine::Entity& o) { return ui().click(o); }
   /// Opens a panel through the menu and lets its opening motion finish.
   void open_panel(int index) {
     menu().EnablePanel(index);

@@ -45,7 +45,7 @@ TEST_F(MissionRoadTest, SlotZeroGoesFromTheMenuToTheMission) {
 
   ASSERT_TRUE(tap(names::kStartMissionButton));
   EXPECT_TRUE(active(names::kLoadingPanel));
-  const engine::WeakRef<engine::GameObject> loading_panel = find_any(names::kLoadingPanel);
+  const engine::WeakRef<engine::Entity> loading_panel = find_any(names::kLoadingPanel);
   EXPECT_FALSE(active(names::kLevelSelection)) << "the briefing's object is hidden";
   ASSERT_NE(last_event("LevelInit"), nullptr);
   EXPECT_EQ(last_event("LevelInit")->params, (engine::AnalyticsParams{{"levelIndex_111", 1}}));
@@ -84,7 +84,7 @@ TEST_F(MissionRoadTest, ComingBackFromTheMissionShowsTheMenuAgain) {
   run_seconds(0.6);
   EXPECT_TRUE(active("HomePanel"));
   EXPECT_FALSE(active("NameEntryPanel")) << "the name entry opens once";
-  EXPECT_EQ(engine().find_objects_of_type<frontend::MainMenuManager>().size(), 1u);
+  EXPECT_EQ(engine().find_every<frontend::MainMenuManager>().size(), 1u);
 }
 
 }  // namespace

@@ -12,17 +12,17 @@ namespace {
 
 struct Rig {
   Rig() : runner(engine, 3) {
-    engine::GameObject& head = engine.create_object("Head");
-    camera = &engine.create_object("Camera", &head);
+    engine::Entity& head = engine.create_entity("Head");
+    camera = &engine.create_entity("Camera", &head);
     camera->transform().local_position = {0.0f, 1.65f, 0.0f};
-    shaker = &camera->add_component<kit::kv_CameraShaker>();
+    shaker = &camera->add<kit::kv_CameraShaker>();
   }
   void shot() { kit::kv_EventHub::of(engine).LocalShake.raise(0.03f, 0.25f, 0.03f, false); }
   glm::vec3 position() const { return camera->transform().local_position; }
 
   engine::Engine engine;
   engine::HeadlessRunner runner;
-  engine::GameObject* camera = nullptr;
+  engine::Entity* camera = nullptr;
   kit::kv_CameraShaker* shaker = nullptr;
 };
 
@@ -70,7 +70,7 @@ TEST(CameraShaker, TheLastQuarterFadesOut) {
     rig.runner.step();
     middle = std::max(middle, glm::distance(rig.position(), rest));
   }
-  rig.runner.run_game_seconds(3.95 - rig.engine.time().time() + 1.0 / 60.0);
+  rig.runner.run_game_seconds(3.95 - rig.engine.clock().game_seconds() + 1.0 / 60.0);
   EXPECT_LT(glm::distance(rig.position(), rest), middle * 0.5f);
 }
 

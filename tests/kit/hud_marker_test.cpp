@@ -3,8 +3,8 @@
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "kit/kv_hud_marker.hpp"
@@ -18,28 +18,28 @@ using kit::kv_HudMarker;
 class MarkerScene : public ::testing::Test {
  protected:
   MarkerScene() {
-    engine::GameObject& camera = engine.create_object("Camera");
+    engine::Entity& camera = engine.create_entity("Camera");
     camera.tag = "MainCamera";
-    camera.add_component<engine::Camera>();
-    hud = &engine.create_object("Hud");
-    hud->add_component<engine::Canvas>();
+    camera.add<engine::Camera>();
+    hud = &engine.create_entity("Hud");
+    hud->add<engine::UiRoot>();
   }
 
   kv_HudMarker& marker(glm::vec3 at) {
-    engine::GameObject& o = engine.create_object("Objective");
+    engine::Entity& o = engine.create_entity("Objective");
     o.transform().set_position(at);
-    auto& m = o.add_component<kv_HudMarker>();
+    auto& m = o.add<kv_HudMarker>();
     m.Offset = glm::vec3(0.0f);
     m.CreateIcon(*hud, "marker_objective");
     return m;
   }
 
-  glm::vec2 icon_center(const kv_HudMarker& m) { return engine::RectTransform::of(*m.Icon).screen_rect().center(); }
+  glm::vec2 icon_center(const kv_HudMarker& m) { return engine::UiRect::of(*m.Icon).screen_rect().center(); }
   glm::vec2 screen() { return engine::UiSystem::of(engine).screen_size(); }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine};
-  engine::GameObject* hud = nullptr;
+  engine::Entity* hud = nullptr;
 };
 
 TEST_F(MarkerScene, TheIconSitsOnThePointsScreenPosition) {
@@ -72,7 +72,7 @@ TEST_F(MarkerScene, TheMissionSwitchesEveryMarkerOffAndOn) {
   kv_HudMarker& a = marker({0, 0, 10});
   kv_HudMarker& b = marker({1, 0, 12});
   kv_HudMarker& parked = marker({0, 1, 10});
-  parked.game_object().set_active(false);
+  parked.entity().set_active(false);
   runner.step(2);
 
   const auto all = kv_HudMarker::FindAll(engine);
@@ -92,13 +92,13 @@ TEST_F(MarkerScene, TheMissionSwitchesEveryMarkerOffAndOn) {
 
 TEST_F(MarkerScene, RangeAndDistanceLabel) {
   kv_HudMarker& m = marker({0, 0, 12});
-  auto& label = engine.create_object("Distance", m.Icon.get()).add_component<engine::Text>();
+  auto& label = engine.create_entity("Distance", m.Icon.get()).add<engine::Text>();
   m.DistanceText = &label;
   m.MaxDistance = 20.0f;
   runner.step(2);
   EXPECT_TRUE(m.is_shown());
   EXPECT_EQ(label.text, "12 m");
-  m.game_object().transform().set_position({0, 0, 30});
+  m.entity().transform().set_position({0, 0, 30});
   runner.step();
   EXPECT_FALSE(m.is_shown());
 }
@@ -106,7 +106,7 @@ TEST_F(MarkerScene, RangeAndDistanceLabel) {
 TEST_F(MarkerScene, TheIconGoesWithItsMarker) {
   kv_HudMarker& m = marker({0, 0, 10});
   const engine::ObjectId icon = m.Icon->id();
-  engine.destroy(m.game_object());
+  engine.destroy(m.entity());
   runner.step(2);
   EXPECT_FALSE(engine::Object::is_alive(icon));
 }
@@ -115,7 +115,7 @@ TEST_F(MarkerScene, WithoutACameraTheIconHides) {
   kv_HudMarker& m = marker({0, 0, 10});
   runner.step(2);
   ASSERT_TRUE(m.is_shown());
-  engine.find_with_tag("MainCamera")->set_active(false);
+  engine.find_tagged("MainCamera")->set_active(false);
   runner.step();
   EXPECT_FALSE(m.is_shown());
 }

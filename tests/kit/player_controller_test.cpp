@@ -6,7 +6,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_player_controller.hpp"
@@ -28,24 +28,24 @@ using kit::PlayerState;
 class ControllerScene : public ::testing::Test {
  protected:
   ControllerScene() {
-    engine::GameObject& floor = engine.create_object("Floor");
+    engine::Entity& floor = engine.create_entity("Floor");
     floor.tag = "Metal";
-    floor.add_component<engine::BoxCollider>(glm::vec3(200, 1, 200), glm::vec3(0, -0.5f, 0));
+    floor.add<engine::BoxCollider>(glm::vec3(200, 1, 200), glm::vec3(0, -0.5f, 0));
   }
 
   kv_PlayerController& spawn(glm::vec3 at = {0, 0, 0}, float yaw = 0.0f) {
     player = &kit::build_player(engine, at, yaw);
-    controller = player->get_component<kv_PlayerController>();
+    controller = player->find<kv_PlayerController>();
     runner.step(10);  // settle onto the floor
     return *controller;
   }
 
-  engine::GameObject& box(const char* name, glm::vec3 size, glm::vec3 center, glm::vec3 euler = glm::vec3(0.0f)) {
-    engine::GameObject& o = engine.create_object(name);
+  engine::Entity& box(const char* name, glm::vec3 size, glm::vec3 center, glm::vec3 euler = glm::vec3(0.0f)) {
+    engine::Entity& o = engine.create_entity(name);
     o.tag = "Concrete";
     o.transform().set_position(center);
     o.transform().set_euler_angles(euler);
-    o.add_component<engine::BoxCollider>(size);
+    o.add<engine::BoxCollider>(size);
     return o;
   }
 
@@ -60,7 +60,7 @@ class ControllerScene : public ::testing::Test {
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 11};
-  engine::GameObject* player = nullptr;
+  engine::Entity* player = nullptr;
   kv_PlayerController* controller = nullptr;
 };
 
@@ -98,7 +98,7 @@ TEST_P(Gaits, SpeedStateBodyAndView) {
   EXPECT_EQ(controller->State(), c.state);
   EXPECT_EQ(controller->IsRunning(), c.state == PlayerState::Running);
   EXPECT_EQ(controller->IsCrouching(), c.state == PlayerState::Crouching);
-  EXPECT_FLOAT_EQ(player->get_component<engine::CharacterController>()->height(), c.capsule_height);
+  EXPECT_FLOAT_EQ(player->find<engine::CapsuleMover>()->height(), c.capsule_height);
   EXPECT_NEAR(controller->EyeHeight(), c.eye_height, 1e-4f);
   EXPECT_NEAR(controller->RunFov(), c.run_fov, 1e-4f);
   EXPECT_TRUE(controller->IsGrounded());
@@ -174,7 +174,7 @@ TEST_F(ControllerScene, ACrouchedPlayerStaysDownUnderLowCover) {
   input().set_axis("Vertical", 1.0f);
   runner.run_game_seconds(2.0);  // walks out from under it
   EXPECT_FALSE(controller->IsCrouching());
-  EXPECT_FLOAT_EQ(player->get_component<engine::CharacterController>()->height(), controller->StandHeight);
+  EXPECT_FLOAT_EQ(player->find<engine::CapsuleMover>()->height(), controller->StandHeight);
 }
 
 TEST_F(ControllerScene, CrouchToggleFlipsOnEachPress) {
@@ -330,7 +330,7 @@ TEST_F(ControllerScene, AHeldStickTurnsAtItsRate) {
 
 TEST_F(ControllerScene, AFrozenGameNeitherTurnsNorMoves) {
   spawn();
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   const glm::vec3 before = position();
   input().set_axis("Vertical", 1.0f);
   input().add_axis_delta("Mouse X", 10.0f);
@@ -363,7 +363,7 @@ TEST_F(ControllerScene, WalkingBobsTheHeadAndStepsSoundOfTheSurface) {
   spawn();
   engine::Audio::of(engine).clear_records();
   const int landed_steps = controller->FootstepCount();  // the landing after spawning is one
-  engine::GameObject* head = player->find_child("Head");
+  engine::Entity* head = player->find_child("Head");
   ASSERT_NE(head, nullptr);
   input().set_axis("Vertical", 1.0f);
   float lowest = 10.0f;

@@ -5,7 +5,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "kit/kv_event_hub.hpp"
@@ -46,20 +46,20 @@ class RecordingMission : public mission::GameplayController {
 class PlayerDamageScene : public ::testing::Test {
  protected:
   PlayerDamageScene() {
-    engine::GameObject& floor = engine.create_object("Floor");
-    floor.add_component<engine::BoxCollider>(glm::vec3(40, 1, 40), glm::vec3(0, -0.5f, 0));
+    engine::Entity& floor = engine.create_entity("Floor");
+    floor.add<engine::BoxCollider>(glm::vec3(40, 1, 40), glm::vec3(0, -0.5f, 0));
     player = &kit::build_player(engine, {0, 0, 0}, 0.0f);
-    damage = player->get_component<kv_PlayerDamage>();
+    damage = player->find<kv_PlayerDamage>();
   }
 
   RecordingMission& add_mission() {
-    auto& m = engine.create_object("GameplayController").add_component<RecordingMission>();
+    auto& m = engine.create_entity("GameplayController").add<RecordingMission>();
     return m;
   }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 3};
-  engine::GameObject* player = nullptr;
+  engine::Entity* player = nullptr;
   kv_PlayerDamage* damage = nullptr;
 };
 
@@ -67,7 +67,7 @@ TEST_F(PlayerDamageScene, StartsAtFullHealthReadableThroughItsBar) {
   EXPECT_FLOAT_EQ(damage->health, 100.0f);
   EXPECT_FLOAT_EQ(damage->maxHealth, 100.0f);
   EXPECT_FLOAT_EQ(damage->SpawnProtectionTime, 2.0f);
-  auto* bar = player->get_component<mission::HealthBar>();
+  auto* bar = player->find<mission::HealthBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->healthLink.IsLinked());
   EXPECT_FLOAT_EQ(bar->GetCurrentHealth(), 100.0f);
@@ -122,12 +122,12 @@ TEST_F(PlayerDamageScene, TheLabelFreezesTimeAndDeathFadesTheBar) {
   damage->health = 12.0f;
   damage->OnEnemyDamage(8.0f, {0, 0, 5}, 0);
   EXPECT_TRUE(mission.isLevelFailed);
-  EXPECT_FLOAT_EQ(engine.time().time_scale(), 0.0f);
+  EXPECT_FLOAT_EQ(engine.clock().speed(), 0.0f);
   damage->OnEnemyDamage(8.0f, {0, 0, 5}, 0);
   EXPECT_TRUE(damage->isDead());
-  auto* bar = player->get_component<mission::HealthBar>();
+  auto* bar = player->find<mission::HealthBar>();
   EXPECT_FLOAT_EQ(bar->canvasGroup->alpha, bar->alphaSettings.nullAlpha);
-  EXPECT_FALSE(player->get_component<kit::kv_PlayerController>()->isControlable);
+  EXPECT_FALSE(player->find<kit::kv_PlayerController>()->isControlable);
 }
 
 TEST_F(PlayerDamageScene, WithoutAMissionThePlayerSimplyDiesAtZero) {
@@ -262,7 +262,7 @@ TEST_F(PlayerDamageScene, TheHitAngleTurnsWithThePlayer) {
   };
   for (const Case& c : {Case{{0, 0, 10}, 0, 0}, Case{{-10, 0, 0}, 0, -90}, Case{{0, 0, -10}, 0, 180},
                         Case{{10, 0, 0}, 90, 0}, Case{{0, 0, 10}, 90, -90}}) {
-    player->get_component<kit::kv_PlayerController>()->SetLook(c.yaw, 0);
+    player->find<kit::kv_PlayerController>()->SetLook(c.yaw, 0);
     damage->OnEnemyDamage(1.0f, c.from, 0);
     // 180 and -180 are the same direction.
     EXPECT_NEAR(std::remainder(damage->HitAngle() - c.angle, 360.0f), 0.0f, 0.5f)
@@ -300,8 +300,8 @@ TEST_F(PlayerDamageScene, DescribedHitsAndBodyPartsLandOnTheSameHealth) {
   EXPECT_FLOAT_EQ(damage->health, 85.0f);
   EXPECT_EQ(damage->LastHit().Attacker, "Bot 3");
 
-  engine::GameObject& head = engine.create_object("HeadBox", player);
-  auto& part = head.add_component<kit::kv_PlayerBodyPart>();
+  engine::Entity& head = engine.create_entity("HeadBox", player);
+  auto& part = head.add<kit::kv_PlayerBodyPart>();
   part.damageMultiplier = 2.0f;
   part.isHead = true;
   EXPECT_EQ(head.tag, "BodyPart");
@@ -313,7 +313,7 @@ TEST_F(PlayerDamageScene, DescribedHitsAndBodyPartsLandOnTheSameHealth) {
 TEST(PlayerBodyPart, WithoutDamageHandlingAboveAHitIsLoggedAndDropped) {
   engine::Engine engine;
   engine::log::Capture log;
-  auto& part = engine.create_object("Loose").add_component<kit::kv_PlayerBodyPart>();
+  auto& part = engine.create_entity("Loose").add<kit::kv_PlayerBodyPart>();
   part.GetDamage(10.0f, "Bot", weapons::DamageCause::Bot, {}, 0);
   EXPECT_TRUE(log.contains("no player damage handling above it"));
 }

@@ -20,7 +20,7 @@ class GrenadeAction : public ::testing::TestWithParam<GrenadeCase> {};
 TEST_P(GrenadeAction, RaisesTheRequestOnlyWithAGrenadeSaved) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  engine.create_object("Touch").add_component<kit::kv_TouchControls>();
+  engine.create_entity("Touch").add<kit::kv_TouchControls>();
   engine.prefs().set_int("Grenade", GetParam().grenades);
   engine::Input::of(engine).tap("Grenade");
   runner.step();
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, GrenadeAction,
 TEST(TouchControls, TapsAreRaisedOnceAndTheAimCanToggle) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& touch = engine.create_object("Touch").add_component<kit::kv_TouchControls>();
+  auto& touch = engine.create_entity("Touch").add<kit::kv_TouchControls>();
   int fires = 0;
   int reloads = 0;
   touch.FireTap.subscribe([&] { ++fires; });

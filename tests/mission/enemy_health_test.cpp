@@ -1,6 +1,6 @@
 // The simple shooting target and the squad set-up.
 #include "agents/enemy_agent.hpp"
-#include "engine/animation/animation.hpp"
+#include "engine/animation/clip_player.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
@@ -16,16 +16,16 @@ namespace {
 TEST(EnemyHealth, PlaysIdleUntilItsHealthIsGoneThenDeath) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& target = engine.create_object("Target");
-  auto& anim = target.add_component<engine::Animation>();
+  auto& target = engine.create_entity("Target");
+  auto& anim = target.add<engine::ClipPlayer>();
   anim.add_clip("Idle", 1.0f, engine::WrapMode::Loop);
   anim.add_clip("Death", 1.0f, engine::WrapMode::ClampForever);
-  auto& health = target.add_component<mission::EnemyHealth>();
+  auto& health = target.add<mission::EnemyHealth>();
   health.Health = 50.0f;
   runner.step();
   EXPECT_TRUE(anim.is_playing("Idle"));
   health.GetDamage(30);
-  target.send_message("Damage", 15.0f);
+  target.notify("Damage", 15.0f);
   runner.step();
   EXPECT_FLOAT_EQ(health.Health, 5.0f);
   EXPECT_TRUE(anim.is_playing("Idle"));
@@ -40,7 +40,7 @@ TEST(EnemyHealth, PlaysIdleUntilItsHealthIsGoneThenDeath) {
 TEST(EnemyHealth, WithoutAnAnimationPlayerItStillTakesHits) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& health = engine.create_object("Target").add_component<mission::EnemyHealth>();
+  auto& health = engine.create_entity("Target").add<mission::EnemyHealth>();
   runner.step();
   health.GetDamage(120);
   runner.step();
@@ -49,11 +49,11 @@ TEST(EnemyHealth, WithoutAnAnimationPlayerItStillTakesHits) {
 
 TEST(EnemyMesh, NamesTheMainMeshForTheHighlight) {
   engine::Engine engine;
-  auto& soldier = engine.create_object("Soldier");
-  auto& torso = engine.create_object("Torso", &soldier);
-  auto& mesh = soldier.add_component<mission::EnemyMesh>();
+  auto& soldier = engine.create_entity("Soldier");
+  auto& torso = engine.create_entity("Torso", &soldier);
+  auto& mesh = soldier.add<mission::EnemyMesh>();
   mesh.mainMesh = &torso;
-  const kit::EnemyMeshSource* source = soldier.get_component<kit::EnemyMeshSource>();
+  const kit::EnemyMeshSource* source = soldier.find<kit::EnemyMeshSource>();
   ASSERT_NE(source, nullptr);
   EXPECT_EQ(source->MainMesh(), &torso);
 }
@@ -62,10 +62,10 @@ TEST(SquadMemberSetter, GivesTheCaptainHisSquadWhenCreated) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   engine.begin_batch();
-  auto& captain = engine.create_object("Captain").add_component<agents::EnemyAgent>();
-  auto& a = engine.create_object("A").add_component<agents::EnemyAgent>();
-  auto& b = engine.create_object("B").add_component<agents::EnemyAgent>();
-  auto& setter = engine.create_object("Squad").add_component<mission::SquadMemberSetter>();
+  auto& captain = engine.create_entity("Captain").add<agents::EnemyAgent>();
+  auto& a = engine.create_entity("A").add<agents::EnemyAgent>();
+  auto& b = engine.create_entity("B").add<agents::EnemyAgent>();
+  auto& setter = engine.create_entity("Squad").add<mission::SquadMemberSetter>();
   setter.captain = &captain;
   setter.squadMembers = {&a, &b};
   engine.end_batch();
@@ -77,7 +77,7 @@ TEST(SquadMemberSetter, GivesTheCaptainHisSquadWhenCreated) {
 TEST(SquadMemberSetter, WithoutACaptainItSaysSo) {
   engine::Engine engine;
   engine::log::Capture log;
-  engine.create_object("Squad").add_component<mission::SquadMemberSetter>();
+  engine.create_entity("Squad").add<mission::SquadMemberSetter>();
   EXPECT_TRUE(log.contains("no captain"));
 }
 

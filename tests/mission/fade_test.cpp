@@ -1,8 +1,8 @@
 // The material fades of spawned bodies: "_TimeOffs" from 1 toward 0 at 0.1 per second.
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 #include "mission/desolving_spawner.hpp"
 #include "mission/destroy_enemies.hpp"
 #include "mission/reverse_spawn.hpp"
@@ -13,22 +13,22 @@
 
 namespace {
 
-engine::GameObject& body(engine::Engine& engine, bool skinned, int materials) {
-  auto& root = engine.create_object("Body");
-  auto& mesh = engine.create_object("Mesh", &root);
+engine::Entity& body(engine::Engine& engine, bool skinned, int materials) {
+  auto& root = engine.create_entity("Body");
+  auto& mesh = engine.create_entity("Mesh", &root);
   std::vector<engine::MaterialRef> list;
   for (int i = 0; i < materials; ++i) list.push_back(engine::make_material("M" + std::to_string(i)));
   if (skinned) {
-    mesh.add_component<engine::SkinnedMeshRenderer>().set_shared_materials(list);
+    mesh.add<engine::SkinnedMeshView>().assign_materials(list);
   } else {
-    mesh.add_component<engine::MeshRenderer>().set_shared_materials(list);
+    mesh.add<engine::MeshView>().assign_materials(list);
   }
   return root;
 }
 
-float time_offs(engine::GameObject& root, std::size_t index = 0) {
-  auto* r = root.get_component_in_children<engine::Renderer>();
-  return r->shared_materials()[index]->get_float("_TimeOffs");
+float time_offs(engine::Entity& root, std::size_t index = 0) {
+  auto* r = root.find_below<engine::Drawable>();
+  return r->assigned_materials()[index]->get_float("_TimeOffs");
 }
 
 struct FadeCase {
@@ -45,9 +45,9 @@ TEST_P(Fades, FromOneTowardZeroAtATenthPerSecond) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine, 0, 0.05f);
   auto& reverse_body = body(engine, true, 2);
-  auto& reverse = reverse_body.add_component<mission::ReverseSpawn>();
+  auto& reverse = reverse_body.add<mission::ReverseSpawn>();
   auto& desolving_body = body(engine, false, 1);
-  desolving_body.add_component<mission::DesolvingSpawner>();
+  desolving_body.add<mission::DesolvingSpawner>();
   runner.run_game_seconds(GetParam().seconds);
   EXPECT_NEAR(time_offs(reverse_body, 0), GetParam().reverse, 0.011f);
   EXPECT_NEAR(time_offs(reverse_body, 1), GetParam().reverse, 0.011f);
@@ -63,22 +63,22 @@ TEST(ReverseSpawn, OneMaterialIsEnoughAndAThirdIsLeftAlone) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine, 0, 0.05f);
   auto& single = body(engine, true, 1);
-  single.add_component<mission::ReverseSpawn>();
+  single.add<mission::ReverseSpawn>();
   auto& triple = body(engine, true, 3);
-  triple.add_component<mission::ReverseSpawn>();
+  triple.add<mission::ReverseSpawn>();
   runner.run_game_seconds(2.0);
   EXPECT_NEAR(time_offs(single), 0.8f, 0.011f);
   EXPECT_NEAR(time_offs(triple, 1), 0.8f, 0.011f);
-  EXPECT_FALSE(triple.get_component_in_children<engine::Renderer>()->shared_materials()[2]->has_property("_TimeOffs"));
+  EXPECT_FALSE(triple.find_below<engine::Drawable>()->assigned_materials()[2]->has_property("_TimeOffs"));
 }
 
 TEST(Fades, EachBodyFadesItsOwnCopy) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine, 0, 0.05f);
   auto shared = engine::make_material("Shared");
-  auto& a = engine.create_object("A");
-  a.add_component<engine::MeshRenderer>().set_shared_material(shared);
-  a.add_component<mission::DesolvingSpawner>();
+  auto& a = engine.create_entity("A");
+  a.add<engine::MeshView>().assign_material(shared);
+  a.add<mission::DesolvingSpawner>();
   runner.run_game_seconds(3.0);
   EXPECT_FALSE(shared->has_property("_TimeOffs"));
 }
@@ -87,20 +87,20 @@ TEST(DestroyEnemies, TakesTheSkinnedMaterialAndLeavesIt) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   auto& b = body(engine, true, 2);
-  auto& destroy = b.add_component<mission::DestroyEnemies>();
+  auto& destroy = b.add<mission::DestroyEnemies>();
   runner.run_game_seconds(3.0);
   ASSERT_TRUE(destroy.m_Mat);
-  EXPECT_EQ(destroy.m_Mat.get(), b.get_component_in_children<engine::Renderer>()->shared_materials()[0].get());
+  EXPECT_EQ(destroy.m_Mat.get(), b.find_below<engine::Drawable>()->assigned_materials()[0].get());
   EXPECT_FALSE(destroy.m_Mat->has_property("_TimeOffs"));
 }
 
 TEST(Fades, ABodyWithoutMeshesIsLoggedNotACrash) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& bare = engine.create_object("Bare");
-  bare.add_component<mission::ReverseSpawn>();
-  bare.add_component<mission::DesolvingSpawner>();
-  bare.add_component<mission::DestroyEnemies>();
+  auto& bare = engine.create_entity("Bare");
+  bare.add<mission::ReverseSpawn>();
+  bare.add<mission::DesolvingSpawner>();
+  bare.add<mission::DestroyEnemies>();
   runner.run_game_seconds(1.0);
   SUCCEED();
 }

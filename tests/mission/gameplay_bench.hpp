@@ -4,7 +4,7 @@
 // player carrying the real damage handler, and a headless runner. No level, no soldiers.
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/memory_analytics.hpp"
 #include "engine/prefs.hpp"
@@ -24,7 +24,7 @@ namespace keys = core::keys;
 class Bench {
  public:
   explicit Bench(std::uint64_t seed = 3) : runner(engine, seed) {
-    engine.time().set_fixed_delta_time(mission::GameplayController::kPhysicsStep);
+    engine.clock().set_physics_step_seconds(mission::GameplayController::kPhysicsStep);
     engine::Prefs& prefs = engine.prefs();
     keys::kFireMode.write(prefs, 2);
     keys::kQualitySetting.write(prefs, 1);
@@ -36,9 +36,9 @@ class Bench {
   mission::GameplayController& build(int current_level) {
     keys::kCurrentLevel.write(engine.prefs(), current_level);
     keys::kTempLevel.write(engine.prefs(), current_level + 1);
-    engine::GameObject& object = engine.create_object("GameplayController");
-    controller = &object.add_component<mission::GameplayController>();
-    shop = &object.add_component<mission::GameplayShop>();
+    engine::Entity& object = engine.create_entity("GameplayController");
+    controller = &object.add<mission::GameplayController>();
+    shop = &object.add<mission::GameplayShop>();
     mission::GameplayController& c = *controller;
     c.gameplayPanel = &panel("GameplayPanel", true);
     c.levelPausePanel = &panel("LevelPausePanel");
@@ -70,7 +70,7 @@ class Bench {
     c.goldText = &text("GoldText");
     c.totalScoreText = &text("TotalScoreText");
     c._text = &text("GoldNotice");
-    c._text->game_object().set_active(false);
+    c._text->entity().set_active(false);
     c.grenadeButton = &button("GrenadeButton");
     c.medicKitButton = &button("InjectionButton");
     shop->gamePlayController = controller;
@@ -80,7 +80,7 @@ class Bench {
     shop->grenadeCount = &text("GrenadeCount");
     shop->injectionCount = &text("InjectionCount");
     shop->noGoldText = &text("NoGoldText");
-    shop->noGoldText->game_object().set_active(false);
+    shop->noGoldText->entity().set_active(false);
     return c;
   }
 
@@ -93,9 +93,9 @@ class Bench {
 
   /// A stand-in player with the real damage handler, handed to the controller.
   kit::kv_PlayerDamage& add_player(float health) {
-    engine::GameObject& p = engine.create_object("Player");
+    engine::Entity& p = engine.create_entity("Player");
     p.tag = "Player";
-    auto& damage = p.add_component<kit::kv_PlayerDamage>();
+    auto& damage = p.add<kit::kv_PlayerDamage>();
     damage.health = health;
     if (controller) controller->FindPlayer(p);
     return damage;
@@ -123,7 +123,7 @@ class Bench {
     return k.read(engine.prefs());
   }
   engine::Prefs& prefs() { return engine.prefs(); }
-  float time_scale() { return engine.time().time_scale(); }
+  float speed() { return engine.clock().speed(); }
 
   engine::Engine engine;
   engine::HeadlessRunner runner;
@@ -131,13 +131,13 @@ class Bench {
   mission::GameplayShop* shop = nullptr;
 
  private:
-  engine::GameObject& panel(const std::string& name, bool active = false) {
-    engine::GameObject& o = engine.create_object(name);
+  engine::Entity& panel(const std::string& name, bool active = false) {
+    engine::Entity& o = engine.create_entity(name);
     o.set_active(active);
     return o;
   }
-  engine::Text& text(const std::string& name) { return engine.create_object(name).add_component<engine::Text>(); }
-  engine::Button& button(const std::string& name) { return engine.create_object(name).add_component<engine::Button>(); }
+  engine::Text& text(const std::string& name) { return engine.create_entity(name).add<engine::Text>(); }
+  engine::Button& button(const std::string& name) { return engine.create_entity(name).add<engine::Button>(); }
 };
 
 }  // namespace mission_test

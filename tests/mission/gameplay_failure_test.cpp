@@ -31,19 +31,19 @@ class FailurePath : public ::testing::Test {
 TEST_F(FailurePath, FiveHealthOrLessOpensTheFailLabelAndFreezesTime) {
   hit(94.0f);
   EXPECT_FALSE(c->isLevelFailed);
-  EXPECT_EQ(bench.time_scale(), 1.0f);
+  EXPECT_EQ(bench.speed(), 1.0f);
   hit(1.0f);  // exactly 5 left
   EXPECT_TRUE(c->isLevelFailed);
-  EXPECT_TRUE(c->levelFailLabel->active_self());
-  EXPECT_FALSE(c->levelFailPanel->active_self());
-  EXPECT_EQ(bench.time_scale(), 0.0f);
+  EXPECT_TRUE(c->levelFailLabel->active());
+  EXPECT_FALSE(c->levelFailPanel->active());
+  EXPECT_EQ(bench.speed(), 0.0f);
   EXPECT_EQ(bench.events_named("LevelFail"), 0);
 }
 
 TEST_F(FailurePath, OneHitFromAboveFiveToZeroOpensTheLabelAndRunsTheSequence) {
   keys::kDeath.write(bench.prefs(), 1);
   hit(150.0f);
-  EXPECT_TRUE(c->levelFailLabel->active_self());
+  EXPECT_TRUE(c->levelFailLabel->active());
   EXPECT_TRUE(c->FailSequenceStarted());
   EXPECT_TRUE(damage->isDead());
   EXPECT_EQ(bench.key(keys::kDeath), 2);
@@ -55,11 +55,11 @@ TEST_F(FailurePath, OneHitFromAboveFiveToZeroOpensTheLabelAndRunsTheSequence) {
   EXPECT_EQ(fail->params[2].name, "TimePlayed");
   // The panel comes after 1.5 s of real time while game time stands still.
   bench.runner.run_real_seconds(1.4);
-  EXPECT_FALSE(c->levelFailPanel->active_self());
+  EXPECT_FALSE(c->levelFailPanel->active());
   bench.runner.run_real_seconds(0.2);
-  EXPECT_TRUE(c->levelFailPanel->active_self());
-  EXPECT_FALSE(c->levelFailLabel->active_self());
-  EXPECT_EQ(bench.time_scale(), 0.0f);
+  EXPECT_TRUE(c->levelFailPanel->active());
+  EXPECT_FALSE(c->levelFailLabel->active());
+  EXPECT_EQ(bench.speed(), 0.0f);
 }
 
 TEST_F(FailurePath, EndingTheMissionTwiceCountsOneFailure) {
@@ -70,24 +70,24 @@ TEST_F(FailurePath, EndingTheMissionTwiceCountsOneFailure) {
   EXPECT_EQ(bench.key(keys::kDeath), 1);
   EXPECT_EQ(bench.key(keys::kWeaponPopCount), 1);
   EXPECT_EQ(bench.events_named("LevelFail"), 1);
-  EXPECT_TRUE(c->levelFailPanel->active_self());
+  EXPECT_TRUE(c->levelFailPanel->active());
 }
 
 TEST_F(FailurePath, ARevivesHealsOnceAndALaterFallGoesStraightToTheSequence) {
   hit(97.0f);  // 3 left: the label
-  ASSERT_TRUE(c->levelFailLabel->active_self());
+  ASSERT_TRUE(c->levelFailLabel->active());
   c->_ReviveButton();
-  EXPECT_EQ(bench.time_scale(), 1.0f);
+  EXPECT_EQ(bench.speed(), 1.0f);
   EXPECT_FLOAT_EQ(damage->health, 100.0f);  // 3 + 100, capped at the maximum
-  EXPECT_TRUE(c->gameplayPanel->active_self());
-  EXPECT_FALSE(c->levelFailLabel->active_self());
+  EXPECT_TRUE(c->gameplayPanel->active());
+  EXPECT_FALSE(c->levelFailLabel->active());
   const auto* revive = bench.last_event("LevelFail");
   ASSERT_NE(revive, nullptr);
   EXPECT_EQ(revive->params, engine::AnalyticsParams({{"levelIndex_111", 3}, {"Revive", 1}}));
 
   hit(97.0f);  // 3 left again: no second label
-  EXPECT_FALSE(c->levelFailLabel->active_self());
-  EXPECT_EQ(bench.time_scale(), 1.0f);
+  EXPECT_FALSE(c->levelFailLabel->active());
+  EXPECT_EQ(bench.speed(), 1.0f);
   hit(10.0f);
   EXPECT_TRUE(c->FailSequenceStarted());
   EXPECT_TRUE(damage->isDead());
@@ -97,17 +97,17 @@ TEST_F(FailurePath, ARefillThatArrivesAfterTheSequenceBeganRevivesNobody) {
   hit(150.0f);
   bench.runner.run_real_seconds(2.0);
   c->_ReviveButton();
-  EXPECT_EQ(bench.time_scale(), 0.0f);
-  EXPECT_TRUE(c->levelFailPanel->active_self());
-  EXPECT_FALSE(c->levelFailLabel->active_self());
+  EXPECT_EQ(bench.speed(), 0.0f);
+  EXPECT_TRUE(c->levelFailPanel->active());
+  EXPECT_FALSE(c->levelFailLabel->active());
 }
 
 TEST_F(FailurePath, AStrayHitAfterTheLastKillDoesNotFailTheMission) {
   bench.kill(5);
   hit(99.0f);
   EXPECT_FALSE(c->isLevelFailed);
-  EXPECT_FALSE(c->levelFailLabel->active_self());
-  EXPECT_FLOAT_EQ(bench.time_scale(), GameplayController::kSlowMoScale);
+  EXPECT_FALSE(c->levelFailLabel->active());
+  EXPECT_FLOAT_EQ(bench.speed(), GameplayController::kSlowMoScale);
 }
 
 TEST(WeaponOffer, OnlyTheFirstTwoFailuresOfARunOpenIt) {
@@ -121,7 +121,7 @@ TEST(WeaponOffer, OnlyTheFirstTwoFailuresOfARunOpenIt) {
     keys::kOffersPopUpFail.write(bench.prefs(), 4);
     GameplayController& c = bench.start(0);
     c._EndMissionButton();
-    EXPECT_EQ(c.weaponBuyPopUp->active_self(), p.offered) << p.count_before;
+    EXPECT_EQ(c.weaponBuyPopUp->active(), p.offered) << p.count_before;
     EXPECT_EQ(bench.key(keys::kWeaponPopCount), p.count_before + 1);
     const auto* offer = bench.last_event("OffersPopUpFail");
     EXPECT_EQ(offer != nullptr, p.offered);

@@ -30,12 +30,12 @@ TEST_P(LevelChoice, TheSlotChoosesTheEnvironmentTheSpawnsAndTheKillTarget) {
   GameplayController& c = bench.start(p.current_level);
   EXPECT_EQ(c.currentLevel, p.played);
   EXPECT_EQ(c.totalEnemies, p.kills);
-  EXPECT_EQ(c.env1->active_self(), p.environment == 1);
-  EXPECT_EQ(c.env2->active_self(), p.environment == 2);
+  EXPECT_EQ(c.env1->active(), p.environment == 1);
+  EXPECT_EQ(c.env2->active(), p.environment == 2);
   for (int slot = 0; slot < GameplayController::kSlotCount; ++slot) {
     const auto i = static_cast<std::size_t>(slot);
-    EXPECT_EQ(c.playerSpawnPoints[i]->active_self(), slot == p.played) << "player start " << slot;
-    EXPECT_EQ(c.enemySpawnPoints[i]->active_self(), slot == p.played) << "enemy group " << slot;
+    EXPECT_EQ(c.playerSpawnPoints[i]->active(), slot == p.played) << "player start " << slot;
+    EXPECT_EQ(c.enemySpawnPoints[i]->active(), slot == p.played) << "enemy group " << slot;
   }
   EXPECT_EQ(bench.text_of(c.remainingEnemyText), std::to_string(p.kills));
   const auto* start = bench.last_event("LevelStart");
@@ -61,13 +61,13 @@ TEST(MissionKills, SlotTwoCompletesOnItsFifthKillAndASixthDoesNotCompleteAgain) 
   GameplayController& c = bench.start(2);
   bench.kill(4);
   EXPECT_FALSE(c.isLevelCompleted);
-  EXPECT_EQ(bench.time_scale(), 1.0f);
+  EXPECT_EQ(bench.speed(), 1.0f);
   EXPECT_FALSE(keys::levelUnlocked(3).exists(bench.prefs()));
 
   bench.kill(1);
   EXPECT_TRUE(c.isLevelCompleted);
-  EXPECT_FLOAT_EQ(bench.time_scale(), GameplayController::kSlowMoScale);
-  EXPECT_FLOAT_EQ(bench.engine.time().fixed_delta_time(), 0.3f * 0.0334f);
+  EXPECT_FLOAT_EQ(bench.speed(), GameplayController::kSlowMoScale);
+  EXPECT_FLOAT_EQ(bench.engine.clock().physics_step_seconds(), 0.3f * 0.0334f);
   EXPECT_EQ(bench.key(keys::levelUnlocked(3)), 1);
   EXPECT_EQ(bench.key(keys::kNextLevel), 4);
 
@@ -81,8 +81,8 @@ TEST(MissionKills, SlotTwoCompletesOnItsFifthKillAndASixthDoesNotCompleteAgain) 
 
   // One second of game time later the slow motion ends.
   ASSERT_TRUE(bench.runner.run_game_seconds(1.05));
-  EXPECT_EQ(bench.time_scale(), 1.0f);
-  EXPECT_FLOAT_EQ(bench.engine.time().fixed_delta_time(), 0.0334f);
+  EXPECT_EQ(bench.speed(), 1.0f);
+  EXPECT_FLOAT_EQ(bench.engine.clock().physics_step_seconds(), 0.0334f);
   EXPECT_EQ(bench.events_named("LevelComplete"), 0);
   ASSERT_TRUE(bench.runner.run_game_seconds(6.0));
   EXPECT_EQ(bench.events_named("LevelComplete"), 1);
@@ -94,7 +94,7 @@ TEST(MissionKills, ASlotOutsideTheTableIsNeverCompletedByKills) {
   GameplayController& c = bench.start(-1);
   bench.kill(30);
   EXPECT_FALSE(c.isLevelCompleted);
-  EXPECT_EQ(bench.time_scale(), 1.0f);
+  EXPECT_EQ(bench.speed(), 1.0f);
 }
 
 struct UnlockCase {
@@ -175,7 +175,7 @@ TEST(MissionStart, TheResolutionGoesDownOncePerRunOfTheGame) {
   EXPECT_TRUE(screen.full_screen());
   EXPECT_FALSE(GameplayController::pixelDown.get());
   // A second mission in the same run keeps the resolution.
-  bench.engine.destroy(bench.controller->game_object());
+  bench.engine.destroy(bench.controller->entity());
   bench.runner.step();
   bench.start(1);
   EXPECT_EQ(screen.width(), 1024);

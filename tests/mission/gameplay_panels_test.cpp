@@ -1,12 +1,12 @@
 // The mission's overlay panels: pause and focus, settings, fire mode and quality, and the buttons
 // that leave the mission.
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/fake_device.hpp"
 #include "engine/quality.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/toggle_group.hpp"
+#include "engine/ui/radio_group.hpp"
 #include "gameplay_bench.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_game_settings.hpp"
@@ -25,30 +25,30 @@ namespace keys = core::keys;
 TEST(MissionPause, PauseFreezesTimeAndResumeRestoresIt) {
   Bench bench;
   GameplayController& c = bench.start(0);
-  engine::GameObject& camera_object = bench.engine.create_object("Camera");
+  engine::Entity& camera_object = bench.engine.create_entity("Camera");
   camera_object.tag = "MainCamera";
-  c.mainCamera = &camera_object.add_component<engine::Camera>();
-  engine::GameObject& root = bench.engine.create_object("HealthbarRoot");
+  c.mainCamera = &camera_object.add<engine::Camera>();
+  engine::Entity& root = bench.engine.create_entity("HealthbarRoot");
   c.healthBarObject = &root;
-  engine::GameObject& marker_object = bench.engine.create_object("Marker");
-  auto& marker = marker_object.add_component<kit::kv_HudMarker>();
+  engine::Entity& marker_object = bench.engine.create_entity("Marker");
+  auto& marker = marker_object.add<kit::kv_HudMarker>();
   bench.runner.step();
 
   c._PauseButton();
-  EXPECT_EQ(bench.time_scale(), 0.0f);
-  EXPECT_TRUE(c.levelPausePanel->active_self());
-  EXPECT_FALSE(root.active_self());
+  EXPECT_EQ(bench.speed(), 0.0f);
+  EXPECT_TRUE(c.levelPausePanel->active());
+  EXPECT_FALSE(root.active());
   EXPECT_FALSE(marker.is_on());
   EXPECT_FLOAT_EQ(c.mainCamera->far_clip_plane(), 30.0f);
-  const double frozen = bench.engine.time().time();
+  const double frozen = bench.engine.clock().game_seconds();
   bench.runner.step(30);
-  EXPECT_EQ(bench.engine.time().time(), frozen);
+  EXPECT_EQ(bench.engine.clock().game_seconds(), frozen);
 
   c._ResumeButton();
-  EXPECT_EQ(bench.time_scale(), 1.0f);
-  EXPECT_TRUE(c.gameplayPanel->active_self());
-  EXPECT_FALSE(c.levelPausePanel->active_self());
-  EXPECT_TRUE(root.active_self());
+  EXPECT_EQ(bench.speed(), 1.0f);
+  EXPECT_TRUE(c.gameplayPanel->active());
+  EXPECT_FALSE(c.levelPausePanel->active());
+  EXPECT_TRUE(root.active());
   EXPECT_TRUE(marker.is_on());
   EXPECT_FLOAT_EQ(c.mainCamera->far_clip_plane(), 1000.0f);
 }
@@ -64,11 +64,11 @@ TEST(MissionPause, LosingFocusPausesOnlyWhileNoResultOrLoadingPanelIsUp) {
     Bench bench;
     GameplayController& c = bench.start(0);
     c.loadingPanel->set_active(false);
-    for (engine::GameObject* o : bench.engine.objects())
+    for (engine::Entity* o : bench.engine.entities())
       if (*p.open && o->name == p.open) o->set_active(true);
     bench.engine.send_focus_lost();
-    EXPECT_EQ(c.levelPausePanel->active_self(), p.pauses) << p.open;
-    EXPECT_EQ(bench.time_scale() == 0.0f, p.pauses) << p.open;
+    EXPECT_EQ(c.levelPausePanel->active(), p.pauses) << p.open;
+    EXPECT_EQ(bench.speed() == 0.0f, p.pauses) << p.open;
   }
 }
 
@@ -82,20 +82,20 @@ TEST(MissionSettings, ClosingOverThePausePanelKeepsTheGameFrozen) {
     GameplayController& c = bench.start(0);
     if (p.from_pause) c._PauseButton();
     c._SettingButton();
-    EXPECT_TRUE(c.settingPanel->active_self());
-    EXPECT_EQ(c.levelPausePanel->active_self(), p.from_pause);
-    EXPECT_EQ(bench.time_scale(), 0.0f);
+    EXPECT_TRUE(c.settingPanel->active());
+    EXPECT_EQ(c.levelPausePanel->active(), p.from_pause);
+    EXPECT_EQ(bench.speed(), 0.0f);
     c._CloseSettingButton();
-    EXPECT_FALSE(c.settingPanel->active_self());
-    EXPECT_EQ(bench.time_scale(), p.scale_after) << p.from_pause;
+    EXPECT_FALSE(c.settingPanel->active());
+    EXPECT_EQ(bench.speed(), p.scale_after) << p.from_pause;
   }
 }
 
 TEST(MissionSettings, VolumeSlidersWriteTheirKeysAndSetTheVolumes) {
   Bench bench;
   GameplayController& c = bench.build(0);
-  engine::GameObject& music_object = bench.engine.create_object("Music");
-  c.bgMusic = &music_object.add_component<engine::AudioSource>();
+  engine::Entity& music_object = bench.engine.create_entity("Music");
+  c.bgMusic = &music_object.add<engine::SoundSource>();
   keys::kMusic.write(bench.prefs(), 0.4f);
   keys::kSound.write(bench.prefs(), 0.3f);
   bench.runner.step();
@@ -124,24 +124,24 @@ TEST_P(FireMode, TheSavedModeSetsTheButtonsTheTogglesAndTheKitsAutoFire) {
   Bench bench;
   keys::kFireMode.write(bench.prefs(), p.mode);
   GameplayController& c = bench.build(0);
-  c.fireButton1 = &bench.engine.create_object("FireButton1");
-  c.fireButton2 = &bench.engine.create_object("FireButton2");
-  engine::GameObject& toggles = bench.engine.create_object("FireModeToggles");
-  auto& group = toggles.add_component<engine::ToggleGroup>();
-  auto& on = bench.engine.create_object("AutoShootOn", &toggles).add_component<engine::Toggle>();
-  auto& off = bench.engine.create_object("AutoShootOff", &toggles).add_component<engine::Toggle>();
+  c.fireButton1 = &bench.engine.create_entity("FireButton1");
+  c.fireButton2 = &bench.engine.create_entity("FireButton2");
+  engine::Entity& toggles = bench.engine.create_entity("FireModeToggles");
+  auto& group = toggles.add<engine::RadioGroup>();
+  auto& on = bench.engine.create_entity("AutoShootOn", &toggles).add<engine::Toggle>();
+  auto& off = bench.engine.create_entity("AutoShootOff", &toggles).add<engine::Toggle>();
   on.set_group(&group);
   off.set_group(&group);
   c.autoShootOn = &on;
   c.autoShootOff = &off;
-  auto& sensor = bench.engine.create_object("AutoFireSensor").add_component<kit::kv_AutoFire>();
+  auto& sensor = bench.engine.create_entity("AutoFireSensor").add<kit::kv_AutoFire>();
   sensor.set_enabled(false);
   c.autoFireScript = &sensor;
   bench.runner.step();
 
   EXPECT_EQ(c.fireType, p.fire_type);
-  EXPECT_EQ(c.fireButton1->active_self(), p.buttons_shown);
-  EXPECT_EQ(c.fireButton2->active_self(), p.buttons_shown);
+  EXPECT_EQ(c.fireButton1->active(), p.buttons_shown);
+  EXPECT_EQ(c.fireButton2->active(), p.buttons_shown);
   EXPECT_EQ(on.is_on(), p.auto_fire);
   EXPECT_EQ(off.is_on(), !p.auto_fire);
   EXPECT_EQ(kit::kv_GameSettings::Instance().AutoFire, p.auto_fire);
@@ -167,12 +167,12 @@ TEST(MissionSettings, QualityLevelsMapToTheEngineAndTheirToggle) {
   for (const Case& p : {Case{4, 0, 0}, Case{3, 1, 1}, Case{2, 2, 2}, Case{1, 3, 3}, Case{7, 0, -1}}) {
     Bench bench;
     GameplayController& c = bench.build(0);
-    engine::GameObject& row = bench.engine.create_object("QualityToggles");
-    auto& group = row.add_component<engine::ToggleGroup>();
+    engine::Entity& row = bench.engine.create_entity("QualityToggles");
+    auto& group = row.add<engine::RadioGroup>();
     engine::Toggle* toggles[4];
     engine::WeakRef<engine::Toggle>* fields[4] = {&c.low, &c.med, &c.high, &c.ultra};
     for (int i = 0; i < 4; ++i) {
-      toggles[i] = &bench.engine.create_object("Quality" + std::to_string(i), &row).add_component<engine::Toggle>();
+      toggles[i] = &bench.engine.create_entity("Quality" + std::to_string(i), &row).add<engine::Toggle>();
       toggles[i]->set_group(&group);
       *fields[i] = toggles[i];
     }
@@ -199,7 +199,7 @@ TEST(MissionLeaving, NextMovesToTheFollowingSlotAndLoadsTheMissionTwoSecondsLate
     bool loaded = false;
     bench.engine.add_scene("GamePlay 1", [&loaded](engine::Engine& e) {
       loaded = true;
-      e.create_object("Next");
+      e.create_entity("Next");
     });
     keys::kLevelIndex.write(bench.prefs(), 7);
     GameplayController& c = bench.start(p.current_level);
@@ -208,9 +208,9 @@ TEST(MissionLeaving, NextMovesToTheFollowingSlotAndLoadsTheMissionTwoSecondsLate
     EXPECT_EQ(bench.key(keys::kCurrentLevel), p.current_level + 1);
     EXPECT_EQ(bench.key(keys::kTempLevel), p.current_level + 2);
     EXPECT_EQ(bench.key(keys::kNextButtonPressed), 1);
-    EXPECT_EQ(bench.time_scale(), 1.0f);
-    EXPECT_FLOAT_EQ(bench.engine.time().fixed_delta_time(), 0.0334f);
-    EXPECT_TRUE(c.loadingPanel->active_self());
+    EXPECT_EQ(bench.speed(), 1.0f);
+    EXPECT_FLOAT_EQ(bench.engine.clock().physics_step_seconds(), 0.0334f);
+    EXPECT_TRUE(c.loadingPanel->active());
     const int index = bench.key(keys::kLevelIndex);
     if (p.draws_index) {
       EXPECT_GE(index, 6);
@@ -234,7 +234,7 @@ TEST(MissionLeaving, MainMenuAndStoreWriteTheirKeysAndLoadTheMenu) {
     bool menu = false;
     bench.engine.add_scene("MainMenu", [&menu](engine::Engine& e) {
       menu = true;
-      e.create_object("Menu");
+      e.create_entity("Menu");
     });
     keys::kOnceShow.write(bench.prefs(), 2);
     keys::kNextButtonPressed.write(bench.prefs(), 1);
@@ -245,7 +245,7 @@ TEST(MissionLeaving, MainMenuAndStoreWriteTheirKeysAndLoadTheMenu) {
     } else {
       c._MainMenuButton();
     }
-    EXPECT_EQ(bench.time_scale(), 1.0f);
+    EXPECT_EQ(bench.speed(), 1.0f);
     EXPECT_EQ(bench.key(keys::kOnceShow), 3);
     EXPECT_EQ(bench.key(keys::kNextButtonPressed), 0);
     EXPECT_EQ(bench.key(keys::kOpenStore), p.store ? 1 : 0);

@@ -6,7 +6,7 @@
 #include "agents/enemy_agent_health.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
@@ -62,7 +62,7 @@ class MissionScene : public ::testing::Test {
     keys::kOnceRam.write(prefs, 1);
     keys::kMusic.write(prefs, 0.4f);
     keys::kSound.write(prefs, 0.4f);
-    engine.add_scene("MainMenu", [](engine::Engine& e) { e.create_object("MainMenu"); });
+    engine.add_scene("MainMenu", [](engine::Engine& e) { e.create_entity("MainMenu"); });
     engine.add_scene("GamePlay 1", scenes::build_gameplay_scene);
     engine.load_scene("GamePlay 1");
     runner.step(3);
@@ -86,53 +86,53 @@ class GameplayScene : public MissionScene, public ::testing::WithParamInterface<
 TEST_P(GameplayScene, TheSlotsEnvironmentPlayerAndSoldiersAreThere) {
   GameplayController& c = load();
   const scenes::SlotSpawns* spawns = nullptr;
-  engine::GameObject* shown = std::string(GetParam().environment) == "env1" ? c.env1.get() : c.env2.get();
-  engine::GameObject* other = std::string(GetParam().environment) == "env1" ? c.env2.get() : c.env1.get();
+  engine::Entity* shown = std::string(GetParam().environment) == "env1" ? c.env1.get() : c.env2.get();
+  engine::Entity* other = std::string(GetParam().environment) == "env1" ? c.env2.get() : c.env1.get();
   ASSERT_NE(shown, nullptr);
   ASSERT_NE(other, nullptr);
-  EXPECT_TRUE(shown->active_self());
-  EXPECT_FALSE(other->active_self());
-  spawns = shown->get_component<scenes::LevelEnvironment>()->slot(GetParam().slot);
+  EXPECT_TRUE(shown->active());
+  EXPECT_FALSE(other->active());
+  spawns = shown->find<scenes::LevelEnvironment>()->slot(GetParam().slot);
   ASSERT_NE(spawns, nullptr);
 
-  engine::GameObject* player = c.player.get();
+  engine::Entity* player = c.player.get();
   ASSERT_NE(player, nullptr);
   const glm::vec3 at = player->transform().position();
   EXPECT_LT(glm::length(glm::vec2(at.x - spawns->player.position.x, at.z - spawns->player.position.z)), 0.3f);
   EXPECT_NEAR(at.y, spawns->player.position.y, 0.5f);
 
   int soldiers = 0;
-  for (agents::EnemyAgent* agent : engine.find_objects_of_type<agents::EnemyAgent>())
-    if (agent->game_object().active_in_hierarchy()) ++soldiers;
+  for (agents::EnemyAgent* agent : engine.find_every<agents::EnemyAgent>())
+    if (agent->entity().active_in_tree()) ++soldiers;
   EXPECT_EQ(soldiers, static_cast<int>(spawns->soldiers.size()));
   EXPECT_GE(soldiers, c.totalEnemies);
 
   // The loading overlay went with the player's camera; the HUD shows the target.
-  EXPECT_FALSE(c.loadingPanel->active_self());
-  EXPECT_TRUE(c.gameplayPanel->active_self());
+  EXPECT_FALSE(c.loadingPanel->active());
+  EXPECT_TRUE(c.gameplayPanel->active());
   EXPECT_EQ(c.remainingEnemyText->text, std::to_string(c.totalEnemies));
   // The gun rig took the scene's HUD parts rather than making its own.
-  EXPECT_EQ(engine.find_objects_of_type<kit::kv_AutoFire>(true).size(), 1u);
-  EXPECT_EQ(engine.find_objects_of_type<kit::kv_Crosshair>(true).size(), 1u);
-  EXPECT_FLOAT_EQ(engine.time().fixed_delta_time(), 0.0334f);
+  EXPECT_EQ(engine.find_every<kit::kv_AutoFire>(true).size(), 1u);
+  EXPECT_EQ(engine.find_every<kit::kv_Crosshair>(true).size(), 1u);
+  EXPECT_FLOAT_EQ(engine.clock().physics_step_seconds(), 0.0334f);
 }
 
 TEST_P(GameplayScene, PauseFreezesTimeAndResumeRestoresIt) {
   GameplayController& c = load();
   ASSERT_TRUE(ui().click(scenes::kPauseButtonName));
-  EXPECT_EQ(engine.time().time_scale(), 0.0f);
-  EXPECT_TRUE(c.levelPausePanel->active_self());
-  const double frozen = engine.time().time();
+  EXPECT_EQ(engine.clock().speed(), 0.0f);
+  EXPECT_TRUE(c.levelPausePanel->active());
+  const double frozen = engine.clock().game_seconds();
   runner.step(20);
-  EXPECT_EQ(engine.time().time(), frozen);
+  EXPECT_EQ(engine.clock().game_seconds(), frozen);
   // The HUD's buttons are out of reach under the pause panel.
   EXPECT_FALSE(ui().click(scenes::kGrenadeButtonName));
 
   ASSERT_TRUE(ui().click(scenes::kResumeButtonName));
-  EXPECT_EQ(engine.time().time_scale(), 1.0f);
-  EXPECT_FALSE(c.levelPausePanel->active_self());
+  EXPECT_EQ(engine.clock().speed(), 1.0f);
+  EXPECT_FALSE(c.levelPausePanel->active());
   runner.step(5);
-  EXPECT_GT(engine.time().time(), frozen);
+  EXPECT_GT(engine.clock().game_seconds(), frozen);
 }
 
 TEST_P(GameplayScene, ALowHitOpensTheFailLabelAndFreezesTime) {
@@ -143,15 +143,15 @@ TEST_P(GameplayScene, ALowHitOpensTheFailLabelAndFreezesTime) {
   damage->OnEnemyDamage(damage->health - 4.0f, damage->transform().position() + glm::vec3(0, 0, 5), 1);
   EXPECT_LE(damage->health, 5.0f);
   EXPECT_FALSE(damage->isDead());
-  EXPECT_TRUE(c.levelFailLabel->active_self());
-  EXPECT_EQ(engine.time().time_scale(), 0.0f);
-  const double frozen = engine.time().time();
+  EXPECT_TRUE(c.levelFailLabel->active());
+  EXPECT_EQ(engine.clock().speed(), 0.0f);
+  const double frozen = engine.clock().game_seconds();
   runner.step(10);
-  EXPECT_EQ(engine.time().time(), frozen);
+  EXPECT_EQ(engine.clock().game_seconds(), frozen);
   // Ending the mission from the label leads to the fail panel after 1.5 s of real time.
   ASSERT_TRUE(ui().click(scenes::kEndMissionButtonName));
   runner.run_real_seconds(1.6);
-  EXPECT_TRUE(c.levelFailPanel->active_self());
+  EXPECT_TRUE(c.levelFailPanel->active());
   EXPECT_EQ(keys::kDeath.read(engine.prefs()), 1);
 }
 
@@ -161,7 +161,7 @@ TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   engine::Prefs& prefs = engine.prefs();
   keys::kGold.write(prefs, 20);
   int killed = 0;
-  for (agents::EnemyAgentHealth* health : engine.find_objects_of_type<agents::EnemyAgentHealth>())
+  for (agents::EnemyAgentHealth* health : engine.find_every<agents::EnemyAgentHealth>())
     if (killed < c.totalEnemies) {
       health->ApplyDamage(1000.0f, health->transform().position() + glm::vec3(0, 1, 5), 1);
       ++killed;
@@ -171,7 +171,7 @@ TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   EXPECT_EQ(keys::levelUnlocked(kSlot + 1).read(prefs), 1);
   // Slow motion, the label after 3 s, the sheet 1.5 s later, the panel 1.5 s after that.
   ASSERT_TRUE(runner.run_game_seconds(6.5));
-  EXPECT_TRUE(c.levelCompletePanel->active_self());
+  EXPECT_TRUE(c.levelCompletePanel->active());
   EXPECT_FALSE(ui().click(scenes::kPauseButtonName));  // the panel covers the HUD
   EXPECT_TRUE(c.isShown);
   EXPECT_EQ(c.totalScoreText->text, std::to_string(c.totalScore));
@@ -192,7 +192,7 @@ TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->currentLevel, kSlot + 1);
   EXPECT_EQ(next->totalEnemies, 7);
-  EXPECT_TRUE(next->env1->active_self());
+  EXPECT_TRUE(next->env1->active());
   EXPECT_FALSE(next->isLevelCompleted);
 }
 

@@ -67,7 +67,7 @@ TEST(MissionScore, TheControllersSheetFillsItsTextsAndPaysOnce) {
   GameplayController& c = bench.start(2);
   bench.kill(5);
   keys::kTempHeadShots.write(prefs, 2);
-  c.startPlayTime = static_cast<float>(bench.engine.time().time()) - 100.0f;
+  c.startPlayTime = static_cast<float>(bench.engine.clock().game_seconds()) - 100.0f;
   c.OnCompleteStats();
   EXPECT_EQ(bench.text_of(c.killsText), "5");
   EXPECT_EQ(bench.text_of(c.headshotsText), "2");
@@ -97,12 +97,12 @@ TEST(MissionScore, TheLevelUpdateRunsOneSecondAfterTheSheet) {
   keys::kExperience.write(bench.prefs(), 400);
   GameplayController& c = bench.start(2);
   bench.kill(5);
-  c.startPlayTime = static_cast<float>(bench.engine.time().time()) - 60.0f;
+  c.startPlayTime = static_cast<float>(bench.engine.clock().game_seconds()) - 60.0f;
   c.OnCompleteStats();  // 353 more: 753 in all, level 1
   EXPECT_FALSE(keys::kPreviousLevel.exists(bench.prefs()));
   bench.runner.run_game_seconds(1.1);
   EXPECT_EQ(bench.key(keys::kLastLevel), 1);
-  EXPECT_TRUE(c.levelUp->active_self());
+  EXPECT_TRUE(c.levelUp->active());
 }
 
 TEST(LevelCurve, TriangularNumbersAndThresholds) {
@@ -140,7 +140,7 @@ TEST_P(LevelUpdate, RaisesTheLevelWhileTheExperienceIsStrictlyAboveTheNextThresh
   EXPECT_EQ(bench.key(keys::kCurrentExp), p.current_exp);
   EXPECT_EQ(bench.key(keys::kNext), p.next);
   EXPECT_NEAR(keys::kVal.read(prefs), p.val, 1e-6f);
-  EXPECT_EQ(c.levelUp->active_self(), p.screen_shown);
+  EXPECT_EQ(c.levelUp->active(), p.screen_shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +161,7 @@ TEST(LevelUpdateEdge, WithoutAnyExperienceNothingIsWritten) {
   for (const auto* key : {&keys::kLastLevel, &keys::kPreviousLevel, &keys::kCurrentExp, &keys::kNext})
     EXPECT_FALSE(key->exists(bench.prefs())) << key->name();
   EXPECT_FALSE(keys::kVal.exists(bench.prefs()));
-  EXPECT_FALSE(c.levelUp->active_self());
+  EXPECT_FALSE(c.levelUp->active());
 }
 
 TEST(LevelUpdateEdge, TheLargestTotalEndsOnAFiniteLevel) {

@@ -14,10 +14,10 @@ namespace keys = core::keys;
 /// Steps `seconds` of game time and counts the frames in which the "Grenade" action went down.
 int grenade_actions_over(Bench& bench, double seconds) {
   int downs = 0;
-  const double until = bench.engine.time().time() + seconds;
-  while (bench.engine.time().time() < until) {
+  const double until = bench.engine.clock().game_seconds() + seconds;
+  while (bench.engine.clock().game_seconds() < until) {
     bench.runner.step();
-    if (engine::Input::of(bench.engine).get_button_down(engine::input_names::kGrenade)) ++downs;
+    if (engine::Input::of(bench.engine).was_pressed(engine::input_names::kGrenade)) ++downs;
   }
   return downs;
 }
@@ -85,17 +85,17 @@ TEST_P(EmptyStock, OpensTheShopWithEnoughGoldAndOtherwiseOnlyTheNotice) {
   } else {
     c._InjectionButton();
   }
-  EXPECT_EQ(c.shopPanel->active_self(), p.shop_opens);
-  EXPECT_EQ((p.grenade ? bench.shop->gernadeBuy : bench.shop->injectionBuy)->active_self(), p.shop_opens);
-  EXPECT_EQ(bench.time_scale(), p.shop_opens ? 0.0f : 1.0f);
-  EXPECT_EQ(c._text->game_object().active_self(), !p.shop_opens);
+  EXPECT_EQ(c.shopPanel->active(), p.shop_opens);
+  EXPECT_EQ((p.grenade ? bench.shop->gernadeBuy : bench.shop->injectionBuy)->active(), p.shop_opens);
+  EXPECT_EQ(bench.speed(), p.shop_opens ? 0.0f : 1.0f);
+  EXPECT_EQ(c._text->entity().active(), !p.shop_opens);
   EXPECT_EQ(bench.key(keys::kGrenade), 0);
   EXPECT_EQ(bench.key(keys::kInjection), 0);
   EXPECT_EQ(bench.key(keys::kGold), p.gold);
   if (!p.shop_opens) {
     // The notice goes again by itself.
     bench.runner.run_real_seconds(2.1);
-    EXPECT_FALSE(c._text->game_object().active_self());
+    EXPECT_FALSE(c._text->entity().active());
   }
 }
 

@@ -34,7 +34,7 @@ struct ReadCase {
 class LinkRead : public ::testing::TestWithParam<ReadCase> {
  protected:
   engine::Engine engine;
-  Fighter& fighter = engine.create_object("Fighter").add_component<Fighter>();
+  Fighter& fighter = engine.create_entity("Fighter").add<Fighter>();
 };
 
 TEST_P(LinkRead, ReadsTheFieldOrZero) {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, LinkRead,
 
 TEST(HealthBarLink, AMissingOrGoneComponentReadsZeroAndIgnoresWrites) {
   engine::Engine engine;
-  auto& crate = engine.create_object("Crate").add_component<Crate>();
+  auto& crate = engine.create_entity("Crate").add<Crate>();
   mission::RemoteFloatHealth none;
   EXPECT_FLOAT_EQ(none.Get(), 0.0f);
   none.Set(5.0f);
@@ -64,8 +64,8 @@ TEST(HealthBarLink, AMissingOrGoneComponentReadsZeroAndIgnoresWrites) {
   no_fields.Set(5.0f);
   EXPECT_FALSE(no_fields.IsLinked());
 
-  engine::GameObject& object = engine.create_object("Fighter");
-  mission::RemoteFloatHealth gone(&object.add_component<Fighter>(), "Health");
+  engine::Entity& object = engine.create_entity("Fighter");
+  mission::RemoteFloatHealth gone(&object.add<Fighter>(), "Health");
   EXPECT_TRUE(gone.IsLinked());
   engine.destroy(object);
   engine.step_frame(0.02f);
@@ -75,7 +75,7 @@ TEST(HealthBarLink, AMissingOrGoneComponentReadsZeroAndIgnoresWrites) {
 
 TEST(HealthBarLink, WritesSetExistingFieldsOnly) {
   engine::Engine engine;
-  auto& fighter = engine.create_object("Fighter").add_component<Fighter>();
+  auto& fighter = engine.create_entity("Fighter").add<Fighter>();
   mission::RemoteFloatHealth(&fighter, "Health").Set(12.0f);
   EXPECT_FLOAT_EQ(fighter.Health, 12.0f);
   mission::RemoteFloatHealth(&fighter, "Armour").Set(7.9f);
@@ -88,7 +88,7 @@ TEST(HealthBarLink, WritesSetExistingFieldsOnly) {
 
 TEST(HealthBarLink, ValuesAnIntegerCannotHoldAreRefusedOrSaturated) {
   engine::Engine engine;
-  auto& fighter = engine.create_object("Fighter").add_component<Fighter>();
+  auto& fighter = engine.create_entity("Fighter").add<Fighter>();
   mission::RemoteFloatHealth(&fighter, "Armour").Set(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(fighter.Armour, 30);
   mission::RemoteFloatHealth(&fighter, "Armour").Set(1e20f);

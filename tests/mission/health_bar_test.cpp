@@ -4,9 +4,9 @@
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
-#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "mission/health_bar.hpp"
@@ -37,10 +37,10 @@ class Vitals : public engine::Component, public mission::RemoteFieldSource {
 class HealthBarScene : public ::testing::Test {
  protected:
   HealthBarScene() {
-    engine.time().set_fixed_delta_time(kStep);
-    engine::GameObject& camera = engine.create_object("Camera");
+    engine.clock().set_physics_step_seconds(kStep);
+    engine::Entity& camera = engine.create_entity("Camera");
     camera.tag = "MainCamera";
-    camera.add_component<engine::Camera>().set_field_of_view(60.0f);
+    camera.add<engine::Camera>().set_field_of_view(60.0f);
     canvas = &mission::build_health_canvas(engine);
   }
 
@@ -48,10 +48,10 @@ class HealthBarScene : public ::testing::Test {
   HealthBar& character(glm::vec3 position, float health = 100.0f,
                        const std::function<void(HealthBar&)>& setup = {}) {
     engine.begin_batch();
-    engine::GameObject& object = engine.create_object("Soldier");
+    engine::Entity& object = engine.create_entity("Soldier");
     object.transform().set_position(position);
-    auto& vitals = object.add_component<Vitals>(health);
-    auto& bar = object.add_component<HealthBar>();
+    auto& vitals = object.add<Vitals>(health);
+    auto& bar = object.add<HealthBar>();
     bar.healthLink = mission::RemoteFloatHealth(&vitals, "Health");
     bar.HealthbarPrefab = mission::health_bar_template();
     bar.yOffset = 2.0f;
@@ -60,29 +60,29 @@ class HealthBarScene : public ::testing::Test {
     return bar;
   }
 
-  static Vitals& vitals(HealthBar& bar) { return *bar.game_object().get_component<Vitals>(); }
+  static Vitals& vitals(HealthBar& bar) { return *bar.entity().find<Vitals>(); }
   static float fill(const HealthBar& bar) { return bar.healthVolume->fill_amount(); }
   static float lag(const HealthBar& bar) { return bar.backGround->fill_amount(); }
   static float alpha(const HealthBar& bar) { return bar.canvasGroup->alpha; }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 7, kStep};
-  engine::GameObject* canvas = nullptr;
+  engine::Entity* canvas = nullptr;
 };
 
 TEST_F(HealthBarScene, StartBuildsTheBarUnderTheRootWithItsParts) {
   HealthBar& bar = character({0, 0, 10});
   runner.step();
   ASSERT_FALSE(bar.IsInert());
-  engine::GameObject* root = canvas->find_child("HealthbarRoot");
+  engine::Entity* root = canvas->find_child("HealthbarRoot");
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(root->get_component<mission::HealthbarRoot>(), nullptr);
+  EXPECT_NE(root->find<mission::HealthbarRoot>(), nullptr);
   ASSERT_NE(bar.healthbar.get(), nullptr);
   EXPECT_EQ(bar.healthbar->name, "HealthBar");
   EXPECT_EQ(bar.healthbar->parent(), root);
   ASSERT_TRUE(bar.healthVolume && bar.backGround && bar.healthInfo && bar.canvasGroup);
   EXPECT_FALSE(bar.canvasGroup->interactable);
-  EXPECT_FALSE(bar.canvasGroup->blocks_raycasts);
+  EXPECT_FALSE(bar.canvasGroup->blocks_presses);
   EXPECT_TRUE(bar.healthInfo->best_fit);
   EXPECT_EQ(bar.healthInfo->min_size, 1);
   EXPECT_EQ(bar.healthInfo->max_size, 500);
@@ -96,7 +96,7 @@ TEST_F(HealthBarScene, TheBarFollowsThePointAboveItsCharacter) {
   runner.step(2);
   const engine::Camera* camera = engine::Camera::main(engine);
   const glm::vec3 expected = camera->world_to_screen_point({3, 2, 10}, engine::UiSystem::of(engine).screen_size());
-  const engine::Rect rect = engine::RectTransform::of(*bar.healthbar).screen_rect();
+  const engine::Rect rect = engine::UiRect::of(*bar.healthbar).screen_rect();
   // The template's pivot is its bottom centre.
   EXPECT_NEAR(rect.center().x, expected.x, 0.5f);
   EXPECT_NEAR(rect.min.y, expected.y, 0.5f);
@@ -153,10 +153,10 @@ TEST_F(HealthBarScene, AHitIsFullyOpaqueForOneSecondThenFadesToTheDamagedAlpha) 
 
   vitals(bar).Health = 70.0f;
   runner.step();  // the frame that sees the change starts the highlight
-  const double hit_time = engine.time().time();
+  const double hit_time = engine.clock().game_seconds();
   EXPECT_FLOAT_EQ(alpha(bar), 1.0f);
   runner.run_game_seconds(1.0 - 2 * kStep);
-  EXPECT_LT(engine.time().time() - hit_time, 1.0);
+  EXPECT_LT(engine.clock().game_seconds() - hit_time, 1.0);
   EXPECT_FLOAT_EQ(alpha(bar), 1.0f);
   runner.run_game_seconds(2 * kStep);  // the highlight is over
   runner.step(3);                      // 0.1 per frame toward 0.7
@@ -292,10 +292,10 @@ TEST_P(HealthBarSize, BarAndTextFollowTheDivisor) {
   runner.step(2);
   EXPECT_NEAR(bar.camDistance, c.depth, 1e-4f);
   const glm::vec2 expected = mission::kHealthBarTemplateSize / c.divisor;
-  const glm::vec2 size = engine::RectTransform::of(*bar.healthbar).size_delta();
+  const glm::vec2 size = engine::UiRect::of(*bar.healthbar).size_offset();
   EXPECT_NEAR(size.x, expected.x, 1e-3f);
   EXPECT_NEAR(size.y, expected.y, 1e-3f);
-  const glm::vec2 text = engine::RectTransform::of(bar.healthInfo->game_object()).size_delta();
+  const glm::vec2 text = engine::UiRect::of(bar.healthInfo->entity()).size_offset();
   EXPECT_NEAR(text.x, expected.x * 0.5f, 1e-3f);
   EXPECT_NEAR(text.y, expected.y * 0.5f, 1e-3f);
 }
@@ -310,10 +310,10 @@ INSTANTIATE_TEST_SUITE_P(Divisors, HealthBarSize,
 TEST_F(HealthBarScene, ABarAtTheCameraKeepsItsLastSize) {
   HealthBar& bar = character({0, 0, 10});
   runner.step(2);
-  const glm::vec2 before = engine::RectTransform::of(*bar.healthbar).size_delta();
-  bar.game_object().transform().set_position({0, 0, 0});
+  const glm::vec2 before = engine::UiRect::of(*bar.healthbar).size_offset();
+  bar.entity().transform().set_position({0, 0, 0});
   runner.step(2);
-  EXPECT_EQ(engine::RectTransform::of(*bar.healthbar).size_delta(), before);
+  EXPECT_EQ(engine::UiRect::of(*bar.healthbar).size_offset(), before);
 }
 
 struct TextCase {
@@ -337,7 +337,7 @@ TEST_P(HealthBarText, TextAndItsPlace) {
   vitals(bar).Health = 72.5f;
   runner.step();
   EXPECT_EQ(bar.healthInfo->text, c.text);
-  const glm::vec2 at = engine::RectTransform::of(bar.healthInfo->game_object()).anchored_position();
+  const glm::vec2 at = engine::UiRect::of(bar.healthInfo->entity()).anchor_offset();
   EXPECT_NEAR(at.x, c.position.x, 1e-3f);
   EXPECT_NEAR(at.y, c.position.y, 1e-3f);
 }
@@ -358,7 +358,7 @@ TEST_F(HealthBarScene, NearerBarsAreDrawnOverFartherOnes) {
   EXPECT_GT(near_bar.healthbar->sibling_index(), far_bar.healthbar->sibling_index());
 
   // The far one walks up close: the order turns round on the next frame.
-  far_bar.game_object().transform().set_position({0, 0, 5});
+  far_bar.entity().transform().set_position({0, 0, 5});
   runner.step();
   EXPECT_GT(far_bar.healthbar->sibling_index(), near_bar.healthbar->sibling_index());
 
@@ -390,12 +390,12 @@ TEST_F(HealthBarScene, AFinishedMatchFreezesEveryBar) {
 
 TEST_F(HealthBarScene, WithoutATemplateTheBarWarnsAndStaysInert) {
   engine::log::Capture log;
-  HealthBar& bar = character({0, 0, 10}, 100.0f, [](HealthBar& b) { b.HealthbarPrefab = engine::Prefab(); });
+  HealthBar& bar = character({0, 0, 10}, 100.0f, [](HealthBar& b) { b.HealthbarPrefab = engine::Template(); });
   runner.step(3);
   EXPECT_TRUE(log.contains("HealthbarPrefab is empty, please assign your healthbar prefab in inspector"));
   EXPECT_TRUE(bar.IsInert());
   EXPECT_EQ(bar.healthbar.get(), nullptr);
-  const engine::GameObject* root = canvas->find_child("HealthbarRoot");
+  const engine::Entity* root = canvas->find_child("HealthbarRoot");
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(root->children().empty());
 }
@@ -410,13 +410,13 @@ TEST_F(HealthBarScene, AMissingLinkReadsZeroSoTheBarShowsEmpty) {
 }
 
 TEST_F(HealthBarScene, AMissingCameraIsLookedUpAgain) {
-  engine.find_with_tag("MainCamera")->set_active(false);
+  engine.find_tagged("MainCamera")->set_active(false);
   HealthBar& bar = character({0, 0, 10});
   runner.step(3);
   EXPECT_EQ(bar.cam.get(), nullptr);
-  engine::GameObject& camera = engine.create_object("Late camera");
+  engine::Entity& camera = engine.create_entity("Late camera");
   camera.tag = "MainCamera";
-  camera.add_component<engine::Camera>();
+  camera.add<engine::Camera>();
   runner.step(2);
   EXPECT_NE(bar.cam.get(), nullptr);
   EXPECT_TRUE(bar.IsVisible());
@@ -425,15 +425,15 @@ TEST_F(HealthBarScene, AMissingCameraIsLookedUpAgain) {
 TEST_F(HealthBarScene, TheBarHidesAndGoesWithItsCharacter) {
   HealthBar& bar = character({0, 0, 10});
   runner.step(2);
-  engine::GameObject* copy = bar.healthbar.get();
+  engine::Entity* copy = bar.healthbar.get();
   ASSERT_NE(copy, nullptr);
-  bar.game_object().set_active(false);
-  EXPECT_FALSE(copy->active_self());
-  bar.game_object().set_active(true);
-  EXPECT_TRUE(copy->active_self());
+  bar.entity().set_active(false);
+  EXPECT_FALSE(copy->active());
+  bar.entity().set_active(true);
+  EXPECT_TRUE(copy->active());
 
   const engine::ObjectId copy_id = copy->id();
-  engine.destroy(bar.game_object());
+  engine.destroy(bar.entity());
   runner.step(2);
   EXPECT_FALSE(engine::Object::is_alive(copy_id));
 }
@@ -441,7 +441,7 @@ TEST_F(HealthBarScene, TheBarHidesAndGoesWithItsCharacter) {
 // Health events: each frame's health and what the handler announces on that frame.
 TEST_F(HealthBarScene, HealthEventsFollowTheHealth) {
   HealthBar& bar = character({0, 0, 10});
-  auto& handler = bar.game_object().add_component<mission::HealthBarEventHandler>();
+  auto& handler = bar.entity().add<mission::HealthBarEventHandler>();
   std::string heard;
   handler.OnHealthDecrease.add_listener([&] { heard += "decrease "; });
   handler.OnDeath.add_listener([&] { heard += "death "; });
@@ -495,9 +495,9 @@ TEST_F(HealthBarScene, ABarCreatesTheRootWhenTheCanvasHasNone) {
   runner.step();
   HealthBar& bar = character({0, 0, 10});
   runner.step();
-  engine::GameObject* root = canvas->find_child("HealthbarRoot");
+  engine::Entity* root = canvas->find_child("HealthbarRoot");
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(root->get_component<mission::HealthbarRoot>(), nullptr);
+  EXPECT_NE(root->find<mission::HealthbarRoot>(), nullptr);
   EXPECT_EQ(bar.healthbar->parent(), root);
 }
 

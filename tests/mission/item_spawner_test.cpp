@@ -19,12 +19,12 @@ namespace {
 const char* const kItems[] = {"bullet", "health", "cash", "bottle", "medikit", "crate"};
 
 mission::ItemSpawner& make_spawner(engine::Engine& engine, int index) {
-  auto& object = engine.create_object("ItemSpawner " + std::to_string(index));
-  auto& spawner = object.add_component<mission::ItemSpawner>();
-  engine::WeakRef<engine::GameObject>* slots[] = {&spawner.bullet, &spawner.health, &spawner.cash,
+  auto& object = engine.create_entity("ItemSpawner " + std::to_string(index));
+  auto& spawner = object.add<mission::ItemSpawner>();
+  engine::WeakRef<engine::Entity>* slots[] = {&spawner.bullet, &spawner.health, &spawner.cash,
                                                   &spawner.bottle, &spawner.medikit, &spawner.crate};
   for (int i = 0; i < 6; ++i) {
-    auto& item = engine.create_object(kItems[i], &object);
+    auto& item = engine.create_entity(kItems[i], &object);
     item.set_active(false);
     *slots[i] = &item;
   }
@@ -34,9 +34,9 @@ mission::ItemSpawner& make_spawner(engine::Engine& engine, int index) {
 // The item (by name) that is active, or "" for none; checks that at most one is.
 std::string dropped(const mission::ItemSpawner& s) {
   std::string found;
-  const engine::WeakRef<engine::GameObject>* slots[] = {&s.bullet, &s.health, &s.cash, &s.bottle, &s.medikit, &s.crate};
+  const engine::WeakRef<engine::Entity>* slots[] = {&s.bullet, &s.health, &s.cash, &s.bottle, &s.medikit, &s.crate};
   for (int i = 0; i < 6; ++i) {
-    if (!(*slots[i])->active_self()) continue;
+    if (!(*slots[i])->active()) continue;
     EXPECT_TRUE(found.empty()) << "two items dropped";
     EXPECT_EQ((*slots[i])->parent(), nullptr) << "a dropped item is detached";
     found = kItems[i];
@@ -117,7 +117,7 @@ TEST(ItemSpawner, AMissingItemIsLoggedNotACrash) {
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     engine::Engine engine;
     engine::HeadlessRunner runner(engine, seed);
-    auto& bare = engine.create_object("Bare").add_component<mission::ItemSpawner>();
+    auto& bare = engine.create_entity("Bare").add<mission::ItemSpawner>();
     engine::log::Capture log;
     runner.step();
     EXPECT_EQ(log.contains("its main item is missing"), bare.Rand < 50) << "rolled " << bare.Rand;

@@ -1,8 +1,8 @@
 // The level-up screen and its medal burst: the two levels, the event, the camera canvas, the hand
 // back to the completed or failed screen, and a burst that plays and removes itself in real time.
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/audio/sound_source.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "gameplay_bench.hpp"
@@ -26,21 +26,21 @@ class LevelUpScreen : public ::testing::Test {
     controller = &bench.start(2);
     keys::kPreviousLevel.write(bench.prefs(), 2);
     keys::kLastLevel.write(bench.prefs(), 4);
-    root = &bench.engine.create_object("LevelUpCanvas");
+    root = &bench.engine.create_entity("LevelUpCanvas");
     root->set_active(false);
-    canvas = &root->add_component<engine::Canvas>();
-    screen = &root->add_component<LevelUpController>();
+    canvas = &root->add<engine::UiRoot>();
+    screen = &root->add<LevelUpController>();
     screen->_canvas = canvas;
-    screen->previousText = &bench.engine.create_object("Previous", root).add_component<engine::Text>();
-    screen->nextText = &bench.engine.create_object("Next", root).add_component<engine::Text>();
-    camera = &bench.engine.create_object("LevelUpCamera");
+    screen->previousText = &bench.engine.create_entity("Previous", root).add<engine::Text>();
+    screen->nextText = &bench.engine.create_entity("Next", root).add<engine::Text>();
+    camera = &bench.engine.create_entity("LevelUpCamera");
     camera->set_active(false);
     screen->animationCamera = camera;
     screen->levelComplete = controller->levelCompletePanel;
     screen->levelFail = controller->levelFailPanel;
-    hidden = &bench.engine.create_object("HealthCanvas");
+    hidden = &bench.engine.create_entity("HealthCanvas");
     screen->gameObjectsToHide.emplace_back(hidden);
-    screen->globalSource = &root->add_component<engine::AudioSource>();
+    screen->globalSource = &root->add<engine::SoundSource>();
     engine::Audio& audio = engine::Audio::of(bench.engine);
     screen->medal = audio.add_clip("medal", 1.0f);
     screen->previous = audio.add_clip("previous", 0.5f);
@@ -49,11 +49,11 @@ class LevelUpScreen : public ::testing::Test {
 
   Bench bench;
   mission::GameplayController* controller = nullptr;
-  engine::GameObject* root = nullptr;
-  engine::Canvas* canvas = nullptr;
+  engine::Entity* root = nullptr;
+  engine::UiRoot* canvas = nullptr;
   LevelUpController* screen = nullptr;
-  engine::GameObject* camera = nullptr;
-  engine::GameObject* hidden = nullptr;
+  engine::Entity* camera = nullptr;
+  engine::Entity* hidden = nullptr;
 };
 
 TEST_F(LevelUpScreen, ShowsBothLevelsAndDrawsThroughItsCamera) {
@@ -63,9 +63,9 @@ TEST_F(LevelUpScreen, ShowsBothLevelsAndDrawsThroughItsCamera) {
   const auto* event = bench.last_event("PlayerLevelv111");
   ASSERT_NE(event, nullptr);
   EXPECT_EQ(event->params, engine::AnalyticsParams({{"count", 4}}));
-  EXPECT_FALSE(hidden->active_self());
-  EXPECT_TRUE(camera->active_self());
-  EXPECT_EQ(canvas->render_mode, engine::CanvasRenderMode::ScreenSpaceCamera);
+  EXPECT_FALSE(hidden->active());
+  EXPECT_TRUE(camera->active());
+  EXPECT_EQ(canvas->root_mode, engine::UiRootMode::OnCamera);
   EXPECT_EQ(canvas->camera.get(), camera);
 }
 
@@ -93,59 +93,59 @@ TEST_F(LevelUpScreen, ContinueHandsBackToTheScreenOfTheOutcome) {
     controller->levelFailPanel->set_active(false);
     root->set_active(true);
     screen->_ContinueButton();
-    EXPECT_FALSE(root->active_self());
-    EXPECT_FALSE(camera->active_self());
-    EXPECT_EQ(controller->levelCompletePanel->active_self(), p.to_complete);
-    EXPECT_EQ(controller->levelFailPanel->active_self(), !p.to_complete);
-    EXPECT_EQ(canvas->render_mode, engine::CanvasRenderMode::ScreenSpaceOverlay);
+    EXPECT_FALSE(root->active());
+    EXPECT_FALSE(camera->active());
+    EXPECT_EQ(controller->levelCompletePanel->active(), p.to_complete);
+    EXPECT_EQ(controller->levelFailPanel->active(), !p.to_complete);
+    EXPECT_EQ(canvas->root_mode, engine::UiRootMode::Overlay);
   }
 }
 
 TEST(MedalBurst, PlaysInRealTimeOverAFrozenGameAndRemovesItself) {
   Bench bench;
   bench.start(2);
-  bench.engine.time().set_time_scale(0.0f);
-  engine::GameObject& root = bench.engine.create_object("LevelUp");
+  bench.engine.clock().set_speed(0.0f);
+  engine::Entity& root = bench.engine.create_entity("LevelUp");
   root.set_active(false);
-  engine::GameObject& burst = bench.engine.create_object("MedalBurst", &root);
-  auto image = [&](const char* name) -> engine::GameObject& {
-    engine::GameObject& o = bench.engine.create_object(name, &burst);
-    o.add_component<engine::Image>().color = glm::vec4(1.0f);
+  engine::Entity& burst = bench.engine.create_entity("MedalBurst", &root);
+  auto image = [&](const char* name) -> engine::Entity& {
+    engine::Entity& o = bench.engine.create_entity(name, &burst);
+    o.add<engine::Image>().color = glm::vec4(1.0f);
     return o;
   };
-  engine::GameObject& fade = image("BackFade");
-  engine::GameObject& light = image("BackLight");
-  engine::GameObject& medal = image("Medal");
-  auto& popup = burst.add_component<LevelupPopup>();
+  engine::Entity& fade = image("BackFade");
+  engine::Entity& light = image("BackLight");
+  engine::Entity& medal = image("Medal");
+  auto& popup = burst.add<LevelupPopup>();
   popup.medal = &medal;
   popup.backLight = &light;
   popup.backFade = &fade;
-  auto& effect = burst.add_component<mission::LevelupEffect>();
+  auto& effect = burst.add<mission::LevelupEffect>();
   effect._LevelupPopup = &popup;
-  auto& animation = root.add_component<mission::LevelUpAnimation>();
+  auto& animation = root.add<mission::LevelUpAnimation>();
   animation.effect = &effect;
-  const engine::WeakRef<engine::GameObject> burst_ref = &burst;
+  const engine::WeakRef<engine::Entity> burst_ref = &burst;
 
   root.set_active(true);
   // Created: veil and rays transparent, medal hidden.
-  EXPECT_FLOAT_EQ(fade.get_component<engine::Image>()->color.a, 0.0f);
-  EXPECT_FLOAT_EQ(light.get_component<engine::Image>()->color.a, 0.0f);
-  EXPECT_FALSE(medal.active_self());
+  EXPECT_FLOAT_EQ(fade.find<engine::Image>()->color.a, 0.0f);
+  EXPECT_FLOAT_EQ(light.find<engine::Image>()->color.a, 0.0f);
+  EXPECT_FALSE(medal.active());
   bench.runner.run_real_seconds(0.55);
-  EXPECT_FLOAT_EQ(fade.get_component<engine::Image>()->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(fade.find<engine::Image>()->color.a, 1.0f);
   const float turned = light.transform().local_euler_angles().z;
   EXPECT_NE(turned, 0.0f);
   // The medal comes on its key frame, the rays light up over a second.
   bench.runner.run_real_seconds(0.2);
-  EXPECT_TRUE(medal.active_self());
+  EXPECT_TRUE(medal.active());
   bench.runner.run_real_seconds(1.05);
-  EXPECT_FLOAT_EQ(light.get_component<engine::Image>()->color.a, 1.0f);
+  EXPECT_FLOAT_EQ(light.find<engine::Image>()->color.a, 1.0f);
   // The exit cue (1.4 s) + 2 s + 0.1 s + a 0.2 s fade: gone by 3.8 s, not before 3.6 s.
   bench.runner.run_real_seconds(1.75);
   EXPECT_TRUE(burst_ref);
   bench.runner.run_real_seconds(0.3);
   EXPECT_FALSE(burst_ref);
-  EXPECT_EQ(bench.engine.time().time_scale(), 0.0f);
+  EXPECT_EQ(bench.engine.clock().speed(), 0.0f);
 }
 
 }  // namespace

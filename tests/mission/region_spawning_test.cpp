@@ -4,7 +4,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/physics.hpp"
 #include "mission/region_spawning.hpp"
 #include "mission/region_trigger.hpp"
@@ -21,19 +21,19 @@ namespace {
 class RegionScene {
  public:
   explicit RegionScene(int groups) {
-    auto& system = engine.create_object("RegionSystem");
-    spawning = &system.add_component<mission::RegionSpawning>();
+    auto& system = engine.create_entity("RegionSystem");
+    spawning = &system.add<mission::RegionSpawning>();
     for (int i = 0; i < groups; ++i) {
-      auto& group = engine.create_object("Group " + std::to_string(i));
+      auto& group = engine.create_entity("Group " + std::to_string(i));
       spawning->spawnRegions.emplace_back(&group);
     }
     runner.step();  // start: region 1
   }
 
   mission::RegionTrigger& trigger(const std::string& tag) {
-    auto& door = engine.create_object("Door " + tag);
+    auto& door = engine.create_entity("Door " + tag);
     door.tag = tag;
-    auto& t = door.add_component<mission::RegionTrigger>();
+    auto& t = door.add<mission::RegionTrigger>();
     t.regionSpawn = spawning;
     return t;
   }
@@ -41,7 +41,7 @@ class RegionScene {
   std::vector<int> active() const {
     std::vector<int> out;
     for (std::size_t i = 0; i < spawning->spawnRegions.size(); ++i)
-      if (spawning->spawnRegions[i]->active_self()) out.push_back(static_cast<int>(i));
+      if (spawning->spawnRegions[i]->active()) out.push_back(static_cast<int>(i));
     return out;
   }
 
@@ -128,14 +128,14 @@ TEST(RegionTrigger, PlainTriggerFromRegionOneAndBackWithFourGroups) {
 TEST(RegionTrigger, OnlyThePlayerWalkingInCounts) {
   RegionScene scene(4);
   auto& door = scene.trigger("Untagged");
-  door.game_object().transform().set_position(glm::vec3(0.0f, 1.0f, 5.0f));
-  door.game_object().add_component<engine::BoxCollider>(glm::vec3(3.0f, 2.0f, 1.0f)).set_is_trigger(true);
+  door.entity().transform().set_position(glm::vec3(0.0f, 1.0f, 5.0f));
+  door.entity().add<engine::BoxCollider>(glm::vec3(3.0f, 2.0f, 1.0f)).set_is_trigger(true);
 
-  auto make_walker = [&](const char* name, const char* tag, float x) -> engine::CharacterController& {
-    auto& walker = scene.engine.create_object(name);
+  auto make_walker = [&](const char* name, const char* tag, float x) -> engine::CapsuleMover& {
+    auto& walker = scene.engine.create_entity(name);
     walker.tag = tag;
     walker.transform().set_position(glm::vec3(x, 0.0f, 0.0f));
-    return walker.add_component<engine::CharacterController>(0.3f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    return walker.add<engine::CapsuleMover>(0.3f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
   };
   auto& soldier = make_walker("Soldier", "Enemy", -0.8f);
   auto& player = make_walker("Player", "Player", 0.8f);

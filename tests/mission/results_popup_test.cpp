@@ -17,10 +17,10 @@ namespace keys = core::keys;
 
 /// A popup object with its six texts, inactive until shown.
 CompletePopup& make_popup(Bench& bench) {
-  engine::GameObject& object = bench.engine.create_object("ResultsPopup");
+  engine::Entity& object = bench.engine.create_entity("ResultsPopup");
   object.set_active(false);
-  auto& popup = object.add_component<CompletePopup>();
-  auto text = [&](const char* name) { return &bench.engine.create_object(name, &object).add_component<engine::Text>(); };
+  auto& popup = object.add<CompletePopup>();
+  auto text = [&](const char* name) { return &bench.engine.create_entity(name, &object).add<engine::Text>(); };
   popup.killsText = text("Kills");
   popup.headshotsText = text("Headshots");
   popup.timePlayedText = text("TimePlayed");
@@ -31,7 +31,7 @@ CompletePopup& make_popup(Bench& bench) {
 }
 
 void played_for(GameplayController& c, Bench& bench, float seconds) {
-  c.startPlayTime = static_cast<float>(bench.engine.time().time()) - seconds;
+  c.startPlayTime = static_cast<float>(bench.engine.clock().game_seconds()) - seconds;
 }
 
 struct PopupCase {
@@ -58,7 +58,7 @@ TEST_P(PopupSheet, ScoresTheMissionPaysOnceAndHandsItsFiguresToTheController) {
   keys::kTempHeadShots.write(bench.prefs(), p.headshots);
   played_for(c, bench, p.seconds);
   CompletePopup& popup = make_popup(bench);
-  popup.game_object().set_active(true);
+  popup.entity().set_active(true);
 
   EXPECT_EQ(popup.killsText->text, std::to_string(p.completed ? 5 : p.kills));
   EXPECT_EQ(popup.headshotsText->text, std::to_string(p.headshots));
@@ -74,8 +74,8 @@ TEST_P(PopupSheet, ScoresTheMissionPaysOnceAndHandsItsFiguresToTheController) {
 
   // Neither the controller's sheet nor a second showing pays again.
   c.OnCompleteStats();
-  popup.game_object().set_active(false);
-  popup.game_object().set_active(true);
+  popup.entity().set_active(false);
+  popup.entity().set_active(true);
   EXPECT_EQ(bench.key(keys::kGold), 10 + p.gold);
   EXPECT_EQ(bench.key(keys::kExperience), p.total);
 }
@@ -98,7 +98,7 @@ TEST(PaysOnce, AfterTheControllersSheetThePopupShowsWhatWasPaid) {
   ASSERT_EQ(bench.key(keys::kExperience), 405);
 
   CompletePopup& popup = make_popup(bench);
-  popup.game_object().set_active(true);
+  popup.entity().set_active(true);
   EXPECT_FALSE(popup.PaidHere());
   EXPECT_EQ(popup.totalScoreText->text, "405");
   EXPECT_EQ(popup.goldText->text, "50");
@@ -113,12 +113,12 @@ TEST(PaysOnce, AFailedMissionsPopupRunsTheLevelUpdateWhileTimeIsFrozen) {
   bench.kill(3);
   keys::kTempHeadShots.write(bench.prefs(), 1);
   played_for(c, bench, 120.0f);
-  bench.engine.time().set_time_scale(0.0f);
-  make_popup(bench).game_object().set_active(true);  // 181 more: 481, past the first threshold
+  bench.engine.clock().set_speed(0.0f);
+  make_popup(bench).entity().set_active(true);  // 181 more: 481, past the first threshold
   bench.runner.run_real_seconds(1.1);
   EXPECT_EQ(bench.key(keys::kLastLevel), 1);
   EXPECT_EQ(bench.key(keys::kCurrentExp), 41);
-  EXPECT_TRUE(c.levelUp->active_self());
+  EXPECT_TRUE(c.levelUp->active());
 }
 
 TEST(PaysOnce, ASecondPopupRemovesItself) {
@@ -126,21 +126,21 @@ TEST(PaysOnce, ASecondPopupRemovesItself) {
   bench.start(2);
   CompletePopup& first = make_popup(bench);
   CompletePopup& second = make_popup(bench);
-  first.game_object().set_active(true);
-  second.game_object().set_active(true);
+  first.entity().set_active(true);
+  second.entity().set_active(true);
   bench.runner.step();
   EXPECT_EQ(CompletePopup::Instance.get(), &first);
-  EXPECT_EQ(bench.engine.find_objects_of_type<CompletePopup>(true).size(), 1u);
+  EXPECT_EQ(bench.engine.find_every<CompletePopup>(true).size(), 1u);
 }
 
 TEST(PopupPlacement, TheControllerPlacesACopySixtyUnitsUp) {
   Bench bench;
   bench.start(2);
-  engine::GameObject& holder = bench.engine.create_object("Results");
-  auto& placer = holder.add_component<mission::CompleteController>();
-  placer.completePopup = engine::Prefab("ResultsPopup", [](engine::GameObject& root) { root.add_component<CompletePopup>(); });
+  engine::Entity& holder = bench.engine.create_entity("Results");
+  auto& placer = holder.add<mission::CompleteController>();
+  placer.completePopup = engine::Template("ResultsPopup", [](engine::Entity& root) { root.add<CompletePopup>(); });
   bench.runner.step();
-  engine::GameObject* copy = placer.popupInstance.get();
+  engine::Entity* copy = placer.popupInstance.get();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->name, "ResultsPopup");
   EXPECT_EQ(copy->parent(), &holder);

@@ -26,11 +26,11 @@ class Offers : public ::testing::Test {
     engine::AdvertisingService::of(bench.engine).set_provider(std::move(scripted));
     rewards::VideoAdsManager::of(bench.engine);
     c = &bench.build(2);
-    engine::GameObject& object = bench.engine.create_object("Offers");
-    reward = &object.add_component<GameplayReward>();
+    engine::Entity& object = bench.engine.create_entity("Offers");
+    reward = &object.add<GameplayReward>();
     reward->gamePlayController = c;
     auto panel = [&](const char* name) {
-      engine::GameObject& o = bench.engine.create_object(name);
+      engine::Entity& o = bench.engine.create_entity(name);
       o.set_active(false);
       return &o;
     };
@@ -39,8 +39,8 @@ class Offers : public ::testing::Test {
     reward->offlineRewardPanel = panel("OfflineRewardPanel");
     reward->onlineRewardPanel = panel("OnlineRewardPanel");
     for (const char* name : {"Grenades", "Injections", "DoubleGold"}) reward->offlineRewards.emplace_back(panel(name));
-    bonus_button = &bench.engine.create_object("WatchVideo").add_component<engine::Button>();
-    refill_button = &bench.engine.create_object("Refill").add_component<engine::Button>();
+    bonus_button = &bench.engine.create_entity("WatchVideo").add<engine::Button>();
+    refill_button = &bench.engine.create_entity("Refill").add<engine::Button>();
     reward->secretButtons.emplace_back(bonus_button);
     reward->refillHealthButtons.emplace_back(refill_button);
     bench.runner.step();
@@ -64,7 +64,7 @@ class Offers : public ::testing::Test {
 TEST_F(Offers, WithNoVideoTheBonusShowsTheNoVideoPanelAndStillCountsTheEvent) {
   ads->set_ready(false);
   reward->_SecretRewardButton();
-  EXPECT_TRUE(reward->offlineNoVideoPanel->active_self());
+  EXPECT_TRUE(reward->offlineNoVideoPanel->active());
   EXPECT_FALSE(reward->secretReward);
   const auto* event = bench.last_event("LevelComplete");
   ASSERT_NE(event, nullptr);
@@ -100,9 +100,9 @@ TEST_P(Bonus, AFinishedVideoShowsAndGivesTheDrawnReward) {
 
   EXPECT_FALSE(reward->secretReward);
   EXPECT_FALSE(bonus_button->interactable);
-  EXPECT_TRUE(reward->offlineRewardPanel->active_self());
+  EXPECT_TRUE(reward->offlineRewardPanel->active());
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(reward->offlineRewards[static_cast<std::size_t>(i)]->active_self(), i == p.index) << i;
+    EXPECT_EQ(reward->offlineRewards[static_cast<std::size_t>(i)]->active(), i == p.index) << i;
   EXPECT_EQ(bench.key(keys::kGrenade), p.grenades);
   EXPECT_EQ(bench.key(keys::kInjection), p.injections);
   EXPECT_EQ(bench.key(keys::kGold), p.gold);
@@ -134,7 +134,7 @@ TEST_F(Offers, OneFinishedVideoGivesThePendingBonusAndRevivesThePlayer) {
   kit::kv_PlayerDamage& damage = bench.add_player(100.0f);
   bench.runner.run_game_seconds(2.5);
   damage.OnEnemyDamage(97.0f, glm::vec3(0.0f), 1);
-  ASSERT_TRUE(c->levelFailLabel->active_self());
+  ASSERT_TRUE(c->levelFailLabel->active());
   reward->secretReward = true;
   reward->randomIndex = 1;
   keys::kInjection.write(bench.prefs(), 0);
@@ -146,9 +146,9 @@ TEST_F(Offers, OneFinishedVideoGivesThePendingBonusAndRevivesThePlayer) {
   EXPECT_FALSE(refill_button->interactable);
   EXPECT_EQ(bench.key(keys::kInjection), 2);
   EXPECT_FLOAT_EQ(damage.health, 100.0f);
-  EXPECT_EQ(bench.time_scale(), 1.0f);
-  EXPECT_TRUE(c->gameplayPanel->active_self());
-  EXPECT_FALSE(c->levelFailLabel->active_self());
+  EXPECT_EQ(bench.speed(), 1.0f);
+  EXPECT_TRUE(c->gameplayPanel->active());
+  EXPECT_FALSE(c->levelFailLabel->active());
 }
 
 TEST_F(Offers, NoRefillVideoIsShownOnceTheFailureSequenceHasBegun) {
@@ -156,13 +156,13 @@ TEST_F(Offers, NoRefillVideoIsShownOnceTheFailureSequenceHasBegun) {
   kit::kv_PlayerDamage& damage = bench.add_player(100.0f);
   bench.runner.run_game_seconds(2.5);
   damage.OnEnemyDamage(150.0f, glm::vec3(0.0f), 1);  // one hit from 100 to below 0
-  ASSERT_TRUE(c->levelFailLabel->active_self());
+  ASSERT_TRUE(c->levelFailLabel->active());
   ASSERT_TRUE(c->FailSequenceStarted());
   reward->_RefillHealthButton();
   EXPECT_FALSE(reward->refillHealth);
   EXPECT_EQ(ads->show_count(), 0) << "a video was shown that could revive nobody";
   EXPECT_FALSE(refill_button->interactable);
-  EXPECT_FALSE(reward->offlineNoVideoPanel->active_self());
+  EXPECT_FALSE(reward->offlineNoVideoPanel->active());
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST_P(Packs, ChoosingAndConfirmingAPack) {
   mission::GameplayController& c = bench.start(0);
   GameplayShop& shop = *bench.shop;
   (shop.*p.choose)();
-  EXPECT_EQ(shop.permissionBuyItem->active_self(), p.affordable);
-  EXPECT_EQ(shop.noGoldText->game_object().active_self(), !p.affordable);
+  EXPECT_EQ(shop.permissionBuyItem->active(), p.affordable);
+  EXPECT_EQ(shop.noGoldText->entity().active(), !p.affordable);
   if (p.affordable) shop._YesPermissionItemButton();
-  EXPECT_FALSE(shop.permissionBuyItem->active_self());
+  EXPECT_FALSE(shop.permissionBuyItem->active());
   EXPECT_EQ(bench.key(keys::kGrenade), p.grenades_after);
   EXPECT_EQ(bench.key(keys::kInjection), p.injections_after);
   EXPECT_EQ(bench.key(keys::kGold), p.gold_after);
@@ -75,8 +75,8 @@ TEST(ShopPanels, OpeningShowsTheOwnedStock) {
   shop._InjectionButton();
   EXPECT_EQ(shop.grenadeCount->text, "You Have 4 Grenades");
   EXPECT_EQ(shop.injectionCount->text, "You Have 0 Adrenalines");
-  EXPECT_TRUE(shop.gernadeBuy->active_self());
-  EXPECT_TRUE(shop.injectionBuy->active_self());
+  EXPECT_TRUE(shop.gernadeBuy->active());
+  EXPECT_TRUE(shop.injectionBuy->active());
 }
 
 TEST(ShopPanels, ClosingRestoresTimeEvenWithoutAPurchase) {
@@ -86,16 +86,16 @@ TEST(ShopPanels, ClosingRestoresTimeEvenWithoutAPurchase) {
     mission::GameplayController& c = bench.start(0);
     c._GrenadeButton();  // no grenades: the shop opens
     c._InjectionButton();
-    ASSERT_EQ(bench.time_scale(), 0.0f);
+    ASSERT_EQ(bench.speed(), 0.0f);
     GameplayShop& shop = *bench.shop;
     shop._GernadeBuyMinButton();
     shop._NoPermissionItemButton();
-    EXPECT_FALSE(shop.permissionBuyItem->active_self());
+    EXPECT_FALSE(shop.permissionBuyItem->active());
     EXPECT_EQ(bench.key(keys::kGold), 500);
     (shop.*close)();
-    EXPECT_EQ(bench.time_scale(), 1.0f);
-    EXPECT_FALSE(shop.noGoldText->game_object().active_self());
-    EXPECT_FALSE((close == &GameplayShop::_CrossGernadeButton ? shop.gernadeBuy : shop.injectionBuy)->active_self());
+    EXPECT_EQ(bench.speed(), 1.0f);
+    EXPECT_FALSE(shop.noGoldText->entity().active());
+    EXPECT_FALSE((close == &GameplayShop::_CrossGernadeButton ? shop.gernadeBuy : shop.injectionBuy)->active());
   }
 }
 
@@ -106,7 +106,7 @@ TEST(ShopPanels, TimeStaysFrozenAfterAPurchaseUntilTheShopCloses) {
   c._GrenadeButton();
   bench.shop->_GernadeBuyMaxButton();
   bench.shop->_YesPermissionItemButton();
-  EXPECT_EQ(bench.time_scale(), 0.0f);
+  EXPECT_EQ(bench.speed(), 0.0f);
   EXPECT_EQ(bench.key(keys::kGrenade), 6);
 }
 

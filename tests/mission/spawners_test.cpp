@@ -18,41 +18,41 @@
 
 namespace {
 
-engine::Prefab soldier_template(int* built = nullptr) {
-  return engine::Prefab("Soldier", [built](engine::GameObject& root) {
-    root.add_component<agents::EnemyAgent>();
+engine::Template soldier_template(int* built = nullptr) {
+  return engine::Template("Soldier", [built](engine::Entity& root) {
+    root.add<agents::EnemyAgent>();
     if (built) ++*built;
   });
 }
 
-engine::Prefab plain_template(const char* name) {
-  return engine::Prefab(name, [](engine::GameObject&) {});
+engine::Template plain_template(const char* name) {
+  return engine::Template(name, [](engine::Entity&) {});
 }
 
 TEST(PrefabSpawner, HandsThePatrolRouteToThisCopyOnly) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  const engine::Prefab shared = soldier_template();
-  auto& patrol = engine.create_object("Patrol spawner").add_component<mission::PrefabSpawner>();
+  const engine::Template shared = soldier_template();
+  auto& patrol = engine.create_entity("Patrol spawner").add<mission::PrefabSpawner>();
   patrol.itemToSpawn = shared;
   patrol.patrolEnemies = true;
   patrol.petrolPoints = {{1, 0, 1}, {5, 0, 1}};
-  auto& guard = engine.create_object("Guard spawner").add_component<mission::PrefabSpawner>();
+  auto& guard = engine.create_entity("Guard spawner").add<mission::PrefabSpawner>();
   guard.itemToSpawn = shared;
   guard.idleEnemies = true;
   guard.keyPoint = glm::vec3(9, 0, 9);
-  auto& plain = engine.create_object("Plain spawner").add_component<mission::PrefabSpawner>();
+  auto& plain = engine.create_entity("Plain spawner").add<mission::PrefabSpawner>();
   plain.itemToSpawn = shared;
   runner.step();
 
-  auto* a = patrol.barrelInstance->get_component<agents::EnemyAgent>();
+  auto* a = patrol.barrelInstance->find<agents::EnemyAgent>();
   EXPECT_EQ(a->PatrolRoute(), patrol.petrolPoints);
   EXPECT_FALSE(a->GuardPoint());
-  auto* b = guard.barrelInstance->get_component<agents::EnemyAgent>();
+  auto* b = guard.barrelInstance->find<agents::EnemyAgent>();
   EXPECT_TRUE(b->PatrolRoute().empty());
   ASSERT_TRUE(b->GuardPoint());
   EXPECT_EQ(*b->GuardPoint(), guard.keyPoint);
-  auto* c = plain.barrelInstance->get_component<agents::EnemyAgent>();
+  auto* c = plain.barrelInstance->find<agents::EnemyAgent>();
   EXPECT_TRUE(c->PatrolRoute().empty());
   EXPECT_FALSE(c->GuardPoint());
 }
@@ -60,12 +60,12 @@ TEST(PrefabSpawner, HandsThePatrolRouteToThisCopyOnly) {
 TEST(PrefabSpawner, PatrollingWinsOverGuarding) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& spawner = engine.create_object("Spawner").add_component<mission::PrefabSpawner>();
+  auto& spawner = engine.create_entity("Spawner").add<mission::PrefabSpawner>();
   spawner.itemToSpawn = soldier_template();
   spawner.patrolEnemies = spawner.idleEnemies = true;
   spawner.petrolPoints = {{2, 0, 2}};
   runner.step();
-  const auto* agent = spawner.barrelInstance->get_component<agents::EnemyAgent>();
+  const auto* agent = spawner.barrelInstance->find<agents::EnemyAgent>();
   EXPECT_EQ(agent->PatrolRoute().size(), 1u);
   EXPECT_FALSE(agent->GuardPoint());
 }
@@ -73,10 +73,10 @@ TEST(PrefabSpawner, PatrollingWinsOverGuarding) {
 TEST(PrefabSpawner, CreatesAtItsOwnPose) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& object = engine.create_object("Spawner");
+  auto& object = engine.create_entity("Spawner");
   object.transform().set_position(glm::vec3(3, 1, -4));
   object.transform().set_euler_angles(glm::vec3(0, 90, 0));
-  auto& spawner = object.add_component<mission::PrefabSpawner>();
+  auto& spawner = object.add<mission::PrefabSpawner>();
   spawner.itemToSpawn = plain_template("Barrel");
   runner.step();
   ASSERT_TRUE(spawner.barrelInstance);
@@ -89,8 +89,8 @@ TEST(PrefabSpawner, CreatesAtItsOwnPose) {
 TEST(PrefabSpawner, ThePlayerSpawnerHandsThePlayerToTheMission) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& controller = engine.create_object("GameplayController").add_component<mission::GameplayController>();
-  auto& spawner = engine.create_object("PlayerSpawn").add_component<mission::PrefabSpawner>();
+  auto& controller = engine.create_entity("GameplayController").add<mission::GameplayController>();
+  auto& spawner = engine.create_entity("PlayerSpawn").add<mission::PrefabSpawner>();
   spawner.isPlayer = true;
   spawner.itemToSpawn = plain_template("Player");
   runner.step();
@@ -102,7 +102,7 @@ TEST(PrefabSpawner, ThePlayerSpawnerHandsThePlayerToTheMission) {
 TEST(PrefabSpawner, ThePlayerSpawnerWithoutAMissionStillCreatesThePlayer) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& spawner = engine.create_object("PlayerSpawn").add_component<mission::PrefabSpawner>();
+  auto& spawner = engine.create_entity("PlayerSpawn").add<mission::PrefabSpawner>();
   spawner.isPlayer = true;
   spawner.itemToSpawn = plain_template("Player");
   runner.step();
@@ -112,31 +112,31 @@ TEST(PrefabSpawner, ThePlayerSpawnerWithoutAMissionStillCreatesThePlayer) {
 TEST(EnemiesSpawn, CreatesAtTheEndOfTheFirstFrame) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& object = engine.create_object("Spawner");
+  auto& object = engine.create_entity("Spawner");
   object.transform().set_position(glm::vec3(0, 0, 7));
-  auto& spawner = object.add_component<mission::EnemiesSpawn>();
+  auto& spawner = object.add<mission::EnemiesSpawn>();
   spawner.barrelPrefab = plain_template("Soldier");
   // Looks during the first frame's late update: nothing yet.
   struct Watch : engine::Component {
     mission::EnemiesSpawn* spawner = nullptr;
     bool seen_during_frame = false;
-    void late_update() override { seen_during_frame = seen_during_frame || spawner->barrelInstance; }
+    void after_frame() override { seen_during_frame = seen_during_frame || spawner->barrelInstance; }
   };
-  auto& watch = engine.create_object("Watch").add_component<Watch>();
+  auto& watch = engine.create_entity("Watch").add<Watch>();
   watch.spawner = &spawner;
   runner.step();
   EXPECT_FALSE(watch.seen_during_frame);
   ASSERT_TRUE(spawner.barrelInstance);
   EXPECT_EQ(spawner.barrelInstance->transform().position(), glm::vec3(0, 0, 7));
   runner.step(3);
-  EXPECT_EQ(engine.find_objects_with_tag("Untagged").size(), 3u);  // spawner, watch, one soldier
+  EXPECT_EQ(engine.find_all_tagged("Untagged").size(), 3u);  // spawner, watch, one soldier
 }
 
 TEST(SoldiersSpawn, FirstSoldierAtOnceTheNextSpawnTimeAfterTheLastIsGone) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine, 0, 0.1f);
   int built = 0;
-  auto& spawner = engine.create_object("Spawner").add_component<mission::SoldiersSpawn>();
+  auto& spawner = engine.create_entity("Spawner").add<mission::SoldiersSpawn>();
   spawner.soldiersPrefab = soldier_template(&built);
   spawner.spawnTime = 2.0f;
   runner.step();
@@ -158,7 +158,7 @@ TEST(SoldiersSpawn, FirstSoldierAtOnceTheNextSpawnTimeAfterTheLastIsGone) {
 TEST(SoldiersSpawn, ATimeLeftAboveTheSpawnTimeIsClamped) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& spawner = engine.create_object("Spawner").add_component<mission::SoldiersSpawn>();
+  auto& spawner = engine.create_entity("Spawner").add<mission::SoldiersSpawn>();
   spawner.soldiersPrefab = soldier_template();
   runner.step();
   spawner.timeLeft = 90.0f;
@@ -180,11 +180,11 @@ TEST_P(SpawnerWithoutTemplate, LogsAClearErrorAndCreatesNothing) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   GetParam().build(engine);
-  const std::size_t before = engine.object_count();
+  const std::size_t before = engine.entity_count();
   engine::log::Capture log;
   runner.step(30);
   EXPECT_TRUE(log.contains(GetParam().message));
-  EXPECT_EQ(engine.object_count(), before);
+  EXPECT_EQ(engine.entity_count(), before);
   int errors = 0;
   for (const auto& line : log.lines()) errors += line.find(GetParam().message) != std::string::npos ? 1 : 0;
   EXPECT_EQ(errors, 1) << "said once, not every frame";
@@ -194,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
     Spawners, SpawnerWithoutTemplate,
     ::testing::Values(
         MissingCase{"PrefabSpawner",
-                    [](engine::Engine& e) { e.create_object("S").add_component<mission::PrefabSpawner>().isPlayer = true; },
+                    [](engine::Engine& e) { e.create_entity("S").add<mission::PrefabSpawner>().isPlayer = true; },
                     "PrefabSpawner \"S\": no template to spawn"},
-        MissingCase{"EnemiesSpawn", [](engine::Engine& e) { e.create_object("S").add_component<mission::EnemiesSpawn>(); },
+        MissingCase{"EnemiesSpawn", [](engine::Engine& e) { e.create_entity("S").add<mission::EnemiesSpawn>(); },
                     "EnemiesSpawn \"S\": no template to spawn"},
         MissingCase{"SoldiersSpawn",
-                    [](engine::Engine& e) { e.create_object("S").add_component<mission::SoldiersSpawn>(); },
+                    [](engine::Engine& e) { e.create_entity("S").add<mission::SoldiersSpawn>(); },
                     "SoldiersSpawn \"S\": no template to spawn"}),
     [](const auto& info) { return std::string(info.param.name); });
 

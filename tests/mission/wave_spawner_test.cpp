@@ -11,7 +11,7 @@ namespace {
 // Kills an enemy during its own update, after the wave spawner's update of the same frame.
 class LateKiller : public engine::Component {
  public:
-  void update() override {
+  void on_frame() override {
     if (kill_now) mission::GameplayController::Instance->OnEnemyKilled();
     kill_now = false;
   }
@@ -21,22 +21,22 @@ class LateKiller : public engine::Component {
 class WaveSpawnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    controller = &engine.create_object("GameplayController").add_component<mission::GameplayController>();
+    controller = &engine.create_entity("GameplayController").add<mission::GameplayController>();
     controller->totalEnemies = 20;
-    wave = &engine.create_object("Wave").add_component<mission::WaveSpawner>();
+    wave = &engine.create_entity("Wave").add<mission::WaveSpawner>();
     wave->afterKill = 3;
     for (const char* name : {"Soldier A", "Soldier B"}) {
-      auto& soldier = engine.create_object(name);
+      auto& soldier = engine.create_entity(name);
       soldier.set_active(false);
       wave->army.emplace_back(&soldier);
     }
-    killer = &engine.create_object("Killer").add_component<LateKiller>();
+    killer = &engine.create_entity("Killer").add<LateKiller>();
     runner.step();
   }
 
   bool army_active() const {
     for (const auto& s : wave->army)
-      if (!s->active_self()) return false;
+      if (!s->active()) return false;
     return true;
   }
 
@@ -62,8 +62,8 @@ TEST_F(WaveSpawnerTest, AppearsTheFrameAfterTheThirdKillAndNeverAgain) {
     killer->kill_now = true;
     runner.step(2);
   }
-  EXPECT_FALSE(wave->army.front()->active_self());
-  EXPECT_FALSE(wave->army.back()->active_self());
+  EXPECT_FALSE(wave->army.front()->active());
+  EXPECT_FALSE(wave->army.back()->active());
 }
 
 TEST_F(WaveSpawnerTest, AMissingSoldierIsSkipped) {
@@ -71,18 +71,18 @@ TEST_F(WaveSpawnerTest, AMissingSoldierIsSkipped) {
   runner.step();
   for (int kill = 0; kill < 3; ++kill) controller->OnEnemyKilled();
   runner.step();
-  EXPECT_TRUE(wave->army.back()->active_self());
+  EXPECT_TRUE(wave->army.back()->active());
 }
 
 TEST(WaveSpawner, WithoutAMissionControllerNothingComes) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
-  auto& wave = engine.create_object("Wave").add_component<mission::WaveSpawner>();
-  auto& soldier = engine.create_object("Soldier");
+  auto& wave = engine.create_entity("Wave").add<mission::WaveSpawner>();
+  auto& soldier = engine.create_entity("Soldier");
   soldier.set_active(false);
   wave.army.emplace_back(&soldier);
   runner.step(3);
-  EXPECT_FALSE(soldier.active_self());
+  EXPECT_FALSE(soldier.active());
   EXPECT_TRUE(wave.once);
 }
 

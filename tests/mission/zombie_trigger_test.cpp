@@ -5,7 +5,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "mission/zombie_trigger.hpp"
 
 #include <gtest/gtest.h>
@@ -15,26 +15,26 @@ namespace {
 class PodScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& pod = engine.create_object("Pod");
-    animator = &pod.add_component<engine::Animator>();
-    auto& sensor = engine.create_object("PodSensor");
+    auto& pod = engine.create_entity("Pod");
+    animator = &pod.add<engine::Animator>();
+    auto& sensor = engine.create_entity("PodSensor");
     sensor.transform().set_position(glm::vec3(0.0f, 1.0f, 0.0f));
-    sensor.add_component<engine::BoxCollider>(glm::vec3(4.0f, 2.0f, 4.0f)).set_is_trigger(true);
-    trigger = &sensor.add_component<mission::ZombieTrigger>();
+    sensor.add<engine::BoxCollider>(glm::vec3(4.0f, 2.0f, 4.0f)).set_is_trigger(true);
+    trigger = &sensor.add<mission::ZombieTrigger>();
     trigger->podAnimator = animator;
     creature = &make_walker("Creature", mission::ZombieTrigger::kSensorLayer);
     runner.step();
   }
 
-  engine::CharacterController& make_walker(const char* name, int layer) {
-    auto& walker = engine.create_object(name);
+  engine::CapsuleMover& make_walker(const char* name, int layer) {
+    auto& walker = engine.create_entity(name);
     walker.layer = layer;
     walker.transform().set_position(glm::vec3(0.0f, 0.0f, -8.0f));
-    return walker.add_component<engine::CharacterController>(0.3f, 1.6f, glm::vec3(0.0f, 0.8f, 0.0f));
+    return walker.add<engine::CapsuleMover>(0.3f, 1.6f, glm::vec3(0.0f, 0.8f, 0.0f));
   }
 
-  void walk_to(engine::CharacterController& walker, float z) {
-    walker.game_object().transform().set_position(glm::vec3(0.0f, 0.0f, z));
+  void walk_to(engine::CapsuleMover& walker, float z) {
+    walker.entity().transform().set_position(glm::vec3(0.0f, 0.0f, z));
   }
 
   bool state() const { return animator->get_bool("state"); }
@@ -43,7 +43,7 @@ class PodScene : public ::testing::Test {
   engine::HeadlessRunner runner{engine};
   engine::Animator* animator = nullptr;
   mission::ZombieTrigger* trigger = nullptr;
-  engine::CharacterController* creature = nullptr;
+  engine::CapsuleMover* creature = nullptr;
 };
 
 TEST_F(PodScene, StayingOpensLeavingClosesEachWithItsRearmTime) {

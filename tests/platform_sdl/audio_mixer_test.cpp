@@ -1,7 +1,7 @@
 // The mixer and the placing of sounds: ears left and right, distance, voices that glide, fade,
 // loop, end and pause; and the device following the engine's sources.
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "platform_sdl/audio_device.hpp"
 #include "platform_sdl/audio_mixer.hpp"
@@ -118,12 +118,12 @@ TEST(AudioDevice, FollowsTheEnginesSources) {
   engine::Engine engine;
   engine::Audio& audio = engine::Audio::of(engine);
   auto clip = audio.add_clip("fire_rifle_a", 0.45f);
-  engine::GameObject& gun = engine.create_object("Gun");
-  auto& source = gun.add_component<engine::AudioSource>();
+  engine::Entity& gun = engine.create_entity("Gun");
+  auto& source = gun.add<engine::SoundSource>();
   engine.step_frame(1.0f / 60.0f);
   AudioDevice device;
   ASSERT_TRUE(device.open());
-  source.play_one_shot(clip);
+  source.play_once(clip);
   device.update(engine);
   EXPECT_EQ(device.voice_count(), 1u);
   source.stop();

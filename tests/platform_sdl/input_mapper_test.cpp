@@ -3,9 +3,9 @@
 // the events are made by hand and the engine's frame applies them.
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
-#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform_sdl/input_mapper.hpp"
 
@@ -98,18 +98,18 @@ TEST_P(KeyInPlay, HoldsItsVirtualButtonOrAxisUntilReleased) {
   feed(key(c.key, true));
   frame();
   if (c.button) {
-    EXPECT_TRUE(input.get_button_down(c.button));
-    EXPECT_TRUE(input.get_button(c.button));
+    EXPECT_TRUE(input.was_pressed(c.button));
+    EXPECT_TRUE(input.is_held(c.button));
   } else {
-    EXPECT_FLOAT_EQ(input.get_axis(c.axis), c.value);
+    EXPECT_FLOAT_EQ(input.axis(c.axis), c.value);
   }
   feed(key(c.key, false));
   frame();
   if (c.button) {
-    EXPECT_TRUE(input.get_button_up(c.button));
-    EXPECT_FALSE(input.get_button(c.button));
+    EXPECT_TRUE(input.was_released(c.button));
+    EXPECT_FALSE(input.is_held(c.button));
   } else {
-    EXPECT_FLOAT_EQ(input.get_axis(c.axis), 0.0f);
+    EXPECT_FLOAT_EQ(input.axis(c.axis), 0.0f);
   }
 }
 
@@ -121,10 +121,10 @@ TEST_F(InputMapperTest, OpposingMovementKeysCancelAndTheOtherRemains) {
   feed(key(SDLK_w, true));
   feed(key(SDLK_s, true));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kVertical), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis(n::kVertical), 0.0f);
   feed(key(SDLK_w, false));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kVertical), -1.0f);
+  EXPECT_FLOAT_EQ(input.axis(n::kVertical), -1.0f);
 }
 
 TEST_F(InputMapperTest, TheMouseFiresAimsLooksAndSwitchesWeaponsInPlay) {
@@ -141,14 +141,14 @@ TEST_F(InputMapperTest, TheMouseFiresAimsLooksAndSwitchesWeaponsInPlay) {
   wheel.wheel.y = 1;
   feed(wheel);
   frame();
-  EXPECT_TRUE(input.get_button(n::kFire));
-  EXPECT_TRUE(input.get_button(n::kAim));
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseX), 10 * InputMapper::kMouseScale);
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseY), 5 * InputMapper::kMouseScale);
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseScrollWheel), InputMapper::kWheelStep);
+  EXPECT_TRUE(input.is_held(n::kFire));
+  EXPECT_TRUE(input.is_held(n::kAim));
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseX), 10 * InputMapper::kMouseScale);
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseY), 5 * InputMapper::kMouseScale);
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseScrollWheel), InputMapper::kWheelStep);
   EXPECT_EQ(input.pointer_count(), 0) << "in play the mouse is not a pointer";
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseX), 0.0f) << "motion lasts one frame";
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseX), 0.0f) << "motion lasts one frame";
 }
 
 TEST_F(InputMapperTest, InTheMenusTheMouseIsAPointerAndOnlyEscapeActs) {
@@ -160,9 +160,9 @@ TEST_F(InputMapperTest, InTheMenusTheMouseIsAPointerAndOnlyEscapeActs) {
   ASSERT_EQ(input.pointer_count(), 1);
   // Window coordinates have their origin top-left; the engine's bottom-left.
   EXPECT_EQ(input.pointers()[0].position, glm::vec2(100.0f, 700.0f));
-  EXPECT_FALSE(input.get_button(n::kFire));
-  EXPECT_FLOAT_EQ(input.get_axis(n::kVertical), 0.0f);
-  EXPECT_TRUE(input.get_button_down(n::kBack));
+  EXPECT_FALSE(input.is_held(n::kFire));
+  EXPECT_FLOAT_EQ(input.axis(n::kVertical), 0.0f);
+  EXPECT_TRUE(input.was_pressed(n::kBack));
 }
 
 TEST_F(InputMapperTest, LeavingPlayLetsGoOfWhatWasHeld) {
@@ -170,11 +170,11 @@ TEST_F(InputMapperTest, LeavingPlayLetsGoOfWhatWasHeld) {
   feed(key(SDLK_w, true));
   feed(mouse_button(SDL_BUTTON_LEFT, true));
   frame();
-  ASSERT_TRUE(input.get_button(n::kFire));
+  ASSERT_TRUE(input.is_held(n::kFire));
   mapper.set_play_mode(false);
   frame();
-  EXPECT_FALSE(input.get_button(n::kFire));
-  EXPECT_FLOAT_EQ(input.get_axis(n::kVertical), 0.0f);
+  EXPECT_FALSE(input.is_held(n::kFire));
+  EXPECT_FLOAT_EQ(input.axis(n::kVertical), 0.0f);
 }
 
 TEST_F(InputMapperTest, ARebindingMovesTheActionToItsNewKey) {
@@ -186,13 +186,13 @@ TEST_F(InputMapperTest, ARebindingMovesTheActionToItsNewKey) {
   feed(key(SDLK_SPACE, true));
   feed(mouse_button(SDL_BUTTON_LEFT, true));
   frame();
-  EXPECT_FALSE(input.get_button(n::kJump));
-  EXPECT_FALSE(input.get_button(n::kFire));
+  EXPECT_FALSE(input.is_held(n::kJump));
+  EXPECT_FALSE(input.is_held(n::kFire));
   feed(key(SDLK_j, true));
   feed(key(SDLK_f, true));
   frame();
-  EXPECT_TRUE(input.get_button(n::kJump));
-  EXPECT_TRUE(input.get_button(n::kFire));
+  EXPECT_TRUE(input.is_held(n::kJump));
+  EXPECT_TRUE(input.is_held(n::kFire));
 }
 
 TEST_F(InputMapperTest, LosingFocusReleasesEverything) {
@@ -202,8 +202,8 @@ TEST_F(InputMapperTest, LosingFocusReleasesEverything) {
   frame();
   mapper.focus_lost();
   frame();
-  EXPECT_FALSE(input.get_button(n::kRun));
-  EXPECT_FLOAT_EQ(input.get_axis(n::kHorizontal), 0.0f);
+  EXPECT_FALSE(input.is_held(n::kRun));
+  EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 0.0f);
 }
 
 // --- Touch ---
@@ -214,12 +214,12 @@ TEST_F(InputMapperTest, AThumbOnTheLeftIsTheMovementStick) {
   feed(finger(SDL_FINGERDOWN, 7, 0.15f, 0.7f));  // lower left
   feed(finger(SDL_FINGERMOTION, 7, 0.15f + 200.0f / 1280.0f, 0.7f));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kHorizontal), 1.0f) << "pushed past the stick's reach to the right";
-  EXPECT_NEAR(input.get_axis(n::kVertical), 0.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 1.0f) << "pushed past the stick's reach to the right";
+  EXPECT_NEAR(input.axis(n::kVertical), 0.0f, 1e-5f);
   EXPECT_EQ(input.pointer_count(), 0) << "the stick's finger is not an interface pointer";
   feed(finger(SDL_FINGERUP, 7, 0.3f, 0.7f));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kHorizontal), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 0.0f);
 }
 
 TEST_F(InputMapperTest, AFingerDraggedOnTheRightLooks) {
@@ -229,17 +229,17 @@ TEST_F(InputMapperTest, AFingerDraggedOnTheRightLooks) {
   frame();
   feed(finger(SDL_FINGERMOTION, 3, 0.7f + 100.0f / 1280.0f, 0.5f - 50.0f / 720.0f));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseX), 100.0f * TouchLayer::kLookScale);
-  EXPECT_FLOAT_EQ(input.get_axis(n::kMouseY), 50.0f * TouchLayer::kLookScale) << "dragging up looks up";
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseX), 100.0f * TouchLayer::kLookScale);
+  EXPECT_FLOAT_EQ(input.axis(n::kMouseY), 50.0f * TouchLayer::kLookScale) << "dragging up looks up";
 }
 
 TEST_F(InputMapperTest, AFingerOnAWidgetPressesTheWidgetNotTheStick) {
   engine::UiSystem& ui = engine::UiSystem::of(engine);
-  engine::GameObject& canvas = engine.create_object("Canvas");
-  canvas.add_component<engine::Canvas>();
-  engine::GameObject& button = engine.create_object("Button", &canvas);
-  engine::RectTransform::of(button).set_layout({0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
-  button.add_component<engine::Image>();
+  engine::Entity& canvas = engine.create_entity("Canvas");
+  canvas.add<engine::UiRoot>();
+  engine::Entity& button = engine.create_entity("Button", &canvas);
+  engine::UiRect::of(button).set_layout({0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+  button.add<engine::Image>();
   frame();
   InputMapper with_ui(input, &ui);
   with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
@@ -261,16 +261,16 @@ TEST_F(InputMapperTest, TheGamepadDrivesTheSameButtonsAndAxes) {
   feed(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000));
   feed(pad_button(SDL_CONTROLLER_BUTTON_A, true));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kHorizontal), 1.0f);
-  EXPECT_FLOAT_EQ(input.get_axis(n::kVertical), 1.0f);
-  EXPECT_FLOAT_EQ(input.get_axis(n::kJoystickLookY), 1.0f);
-  EXPECT_TRUE(input.get_button(n::kFire));
-  EXPECT_TRUE(input.get_button(n::kJump));
+  EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 1.0f);
+  EXPECT_FLOAT_EQ(input.axis(n::kVertical), 1.0f);
+  EXPECT_FLOAT_EQ(input.axis(n::kJoystickLookY), 1.0f);
+  EXPECT_TRUE(input.is_held(n::kFire));
+  EXPECT_TRUE(input.is_held(n::kJump));
   feed(pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 2000));  // inside the dead zone
   feed(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
   frame();
-  EXPECT_FLOAT_EQ(input.get_axis(n::kHorizontal), 0.0f);
-  EXPECT_FALSE(input.get_button(n::kFire));
+  EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 0.0f);
+  EXPECT_FALSE(input.is_held(n::kFire));
 }
 
 TEST_F(InputMapperTest, InTheMenusTheGamepadMovesACursorThatPressesWithA) {
@@ -284,7 +284,7 @@ TEST_F(InputMapperTest, InTheMenusTheGamepadMovesACursorThatPressesWithA) {
   frame();
   ASSERT_EQ(input.pointer_count(), 1);
   EXPECT_EQ(input.pointers()[0].position, *mapper.gamepad_cursor());
-  EXPECT_FALSE(input.get_button(n::kJump)) << "A presses the cursor, not the jump";
+  EXPECT_FALSE(input.is_held(n::kJump)) << "A presses the cursor, not the jump";
 }
 
 }  // namespace

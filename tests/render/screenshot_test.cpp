@@ -3,12 +3,12 @@
 // stay in <build>/screenshots for people to look at.
 //
 // A new screen is one row in a table below: how to get there, and what it must show.
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "agents/soldier_settings.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/input/input.hpp"
 #include "engine/renderables/material.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_controller.hpp"
@@ -59,19 +59,19 @@ std::vector<Step> reach_briefing() {
 
 /// Turns the player's view to the nearest soldier in plain sight (the nearest at all when none is).
 void face_nearest_soldier(ShotGame& g) {
-  auto* player = g.engine().find_object_of_type<kit::kv_PlayerController>();
+  auto* player = g.engine().find_first<kit::kv_PlayerController>();
   if (!player) {
     g.failures.push_back("no player in the mission");
     return;
   }
   const glm::vec3 eye = player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
   engine::Physics& physics = engine::Physics::of(g.engine());
-  const engine::GameObject* best = nullptr;
+  const engine::Entity* best = nullptr;
   float best_score = 1e9f;
-  for (engine::GameObject* s : g.engine().find_objects_with_tag(agents::kSoldierTag)) {
+  for (engine::Entity* s : g.engine().find_all_tagged(agents::kSoldierTag)) {
     const glm::vec3 chest = s->transform().position() + glm::vec3(0.0f, 1.2f, 0.0f);
     const float d = glm::distance(chest, eye);
-    const auto hit = physics.linecast(eye, chest, kit::kAimRayLayers);
+    const auto hit = physics.cast_segment(eye, chest, kit::kAimRayLayers);
     const bool seen = !hit || (hit->object && (hit->object == s || hit->object->is_child_of(*s)));
     const float score = d + (seen ? 0.0f : 1000.0f);
     if (score < best_score) {
@@ -110,7 +110,7 @@ std::vector<Step> reach_completion() {
                                 [](ShotGame& g) {
                                   auto* mission = mission::GameplayController::Instance.get();
                                   return mission && mission->levelCompletePanel &&
-                                         mission->levelCompletePanel->active_in_hierarchy();
+                                         mission->levelCompletePanel->active_in_tree();
                                 }),
                      wait_seconds(1.5)});
   return s;
@@ -169,7 +169,7 @@ std::vector<Step> reach_firing() {
 std::vector<Step> reach_hit_feedback() {
   auto s = reach_mission();
   s.insert(s.end(), {act([](ShotGame& g) {
-                       auto* damage = g.engine().find_object_of_type<kit::kv_PlayerDamage>();
+                       auto* damage = g.engine().find_first<kit::kv_PlayerDamage>();
                        if (!damage) {
                          g.failures.push_back("no player damage handler");
                          return;
@@ -223,18 +223,18 @@ void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector
   facing = glm::normalize(glm::vec3(facing.x, 0.0f, facing.z));
   auto settings = agents::SoldierSettings::for_slot(0);
   settings.health_bar = false;
-  engine::GameObject& soldier =
-      e.instantiate(agents::soldier_prefab(settings), at, glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0)));
-  if (auto* skinned = soldier.get_component_in_children<engine::SkinnedMeshRenderer>()) {
+  engine::Entity& soldier =
+      e.spawn(agents::soldier_template(settings), at, glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0)));
+  if (auto* skinned = soldier.find_below<engine::SkinnedMeshView>()) {
     for (std::size_t i = 0; i < 2 && i < skinned->material_count(); ++i) {
       skinned->material_at(i)->set_float("_Outline", 0.00001f);
       skinned->material_at(i)->set_color("_OutlineColor", glm::vec4(1.0f, 0.15f, 0.1f, 1.0f));
     }
   }
   // The camera stands to his front and side at eye height, looking at his chest.
-  engine::GameObject& cam = e.create_object("MainCamera");
+  engine::Entity& cam = e.create_entity("MainCamera");
   cam.tag = std::string(engine::Camera::kMainCameraTag);
-  auto& camera = cam.add_component<engine::Camera>();
+  auto& camera = cam.add<engine::Camera>();
   camera.set_field_of_view(60.0f);
   camera.set_near_clip_plane(0.05f);
   const glm::vec3 side = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), facing);

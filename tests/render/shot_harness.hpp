@@ -150,13 +150,13 @@ class ShotGame {
   std::string scene() const { return engine_->active_scene().name(); }
 
   /// The first object with this name, active or not.
-  engine::GameObject* find_any(std::string_view name) const {
-    for (engine::GameObject* o : engine_->objects())
+  engine::Entity* find_any(std::string_view name) const {
+    for (engine::Entity* o : engine_->entities())
       if (o->name == name && !o->is_destroying()) return o;
     return nullptr;
   }
   bool tap(std::string_view name) {
-    engine::GameObject* o = find_any(name);
+    engine::Entity* o = find_any(name);
     return o && engine::UiSystem::of(*engine_).click(*o);
   }
 
@@ -173,7 +173,7 @@ using Step = std::function<bool(ShotGame&)>;
 inline Step wait_seconds(double seconds) {
   auto until = std::make_shared<double>(-1.0);
   return [=](ShotGame& g) {
-    const double now = g.engine().time().unscaled_time();
+    const double now = g.engine().clock().real_seconds();
     if (*until < 0.0) *until = now + seconds;
     return now + 1e-9 >= *until;
   };
@@ -181,7 +181,7 @@ inline Step wait_seconds(double seconds) {
 inline Step wait_until(std::string what, std::function<bool(ShotGame&)> done, double timeout = 30.0) {
   auto until = std::make_shared<double>(-1.0);
   return [=](ShotGame& g) {
-    const double now = g.engine().time().unscaled_time();
+    const double now = g.engine().clock().real_seconds();
     if (*until < 0.0) *until = now + timeout;
     if (done(g)) return true;
     if (now > *until) {

@@ -77,10 +77,10 @@ class RewardedVideoTest : public ::testing::Test {
     runner.step();
   }
   /// Asks for a video for `flag` the way a requester does; answers whether one was ready.
-  bool request(bool& flag, engine::GameObject* no_video_panel = nullptr) {
+  bool request(bool& flag, engine::Entity* no_video_panel = nullptr) {
     return rewards::ShowRewardedVideo(engine, flag, no_video_panel);
   }
-  engine::GameObject& object(const char* name) { return engine.create_object(name); }
+  engine::Entity& object(const char* name) { return engine.create_entity(name); }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 5};
@@ -99,17 +99,17 @@ TEST_F(RewardedVideoTest, TheServiceStartsWithTheGameSettings) {
 TEST_F(RewardedVideoTest, WithNoVideoReadyTheRequesterShowsItsPanelAndNothingIsPending) {
   auto& panel = object("NoVideo");
   panel.set_active(false);
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
   ads->set_ready(false);
   EXPECT_FALSE(request(reward.freeGrenade, &panel));
-  EXPECT_TRUE(panel.active_self());
+  EXPECT_TRUE(panel.active());
   EXPECT_FALSE(reward.freeGrenade);
   runner.step(10);
   EXPECT_EQ(ads->show_count(), 0);
 }
 
 TEST_F(RewardedVideoTest, AskingTwiceBeforeTheVideoEndsGivesOneReward) {
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
   ASSERT_TRUE(request(reward.freeGrenade));
   runner.step();
   ASSERT_TRUE(ads->is_showing());
@@ -123,7 +123,7 @@ TEST_F(RewardedVideoTest, AskingTwiceBeforeTheVideoEndsGivesOneReward) {
 }
 
 TEST_F(RewardedVideoTest, ASkippedOrFailedVideoGivesNothingAndTheNextFinishedOneDoes) {
-  auto& offers = object("Offers").add_component<FakeOffers>(log);
+  auto& offers = object("Offers").add<FakeOffers>(log);
   for (ShowResult result : {ShowResult::Skipped, ShowResult::Failed}) {
     SCOPED_TRACE(std::string(engine::show_result_name(result)));
     ads->queue_results({result});
@@ -141,10 +141,10 @@ TEST_F(RewardedVideoTest, ASkippedOrFailedVideoGivesNothingAndTheNextFinishedOne
 }
 
 TEST_F(RewardedVideoTest, AFinishedVideoServesEveryPurposeInOrder) {
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
-  auto& timer = object("Timer").add_component<FakeTimer>(log);
-  auto& offers = object("Offers").add_component<FakeOffers>(log);
-  auto& shop = object("Shop").add_component<FakeShop>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
+  auto& timer = object("Timer").add<FakeTimer>(log);
+  auto& offers = object("Offers").add<FakeOffers>(log);
+  auto& shop = object("Shop").add<FakeShop>();
   reward.freeAdrenaline = reward.freeGrenade = reward.freeSecondChance = true;
   timer.skipTime = true;
   offers.secretReward = true;
@@ -158,7 +158,7 @@ TEST_F(RewardedVideoTest, AFinishedVideoServesEveryPurposeInOrder) {
   EXPECT_EQ(*log, (std::vector<std::string>{"skip time", "bonus"}));
   EXPECT_EQ(shop.refreshes, 3) << "an open supplies shop shows each new count";
 
-  shop.game_object().set_active(false);
+  shop.entity().set_active(false);
   reward.freeGrenade = true;
   ads->queue_results({ShowResult::Finished});
   manager->ShowRewardedVideo();
@@ -168,7 +168,7 @@ TEST_F(RewardedVideoTest, AFinishedVideoServesEveryPurposeInOrder) {
 }
 
 TEST_F(RewardedVideoTest, TheReportComesOnALaterFrame) {
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
   ads->queue_results({ShowResult::Finished});
   ASSERT_TRUE(request(reward.freeSecondChance));
   EXPECT_TRUE(ads->is_showing());
@@ -178,7 +178,7 @@ TEST_F(RewardedVideoTest, TheReportComesOnALaterFrame) {
 }
 
 TEST_F(RewardedVideoTest, ContentThatIsNotAnAdIsNotShownAndTheFlagStays) {
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
   ads->set_showable(false);
   ASSERT_TRUE(request(reward.freeAdrenaline));
   runner.step(5);
@@ -188,7 +188,7 @@ TEST_F(RewardedVideoTest, ContentThatIsNotAnAdIsNotShownAndTheFlagStays) {
 }
 
 TEST_F(RewardedVideoTest, TheRoutineWaitsForAVideoWithoutALimit) {
-  auto& reward = object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = object("Reward").add<FakeRewardPanel>();
   reward.freeGrenade = true;
   ads->set_ready(false);
   manager->ShowRewardedVideo();
@@ -201,13 +201,13 @@ TEST_F(RewardedVideoTest, TheRoutineWaitsForAVideoWithoutALimit) {
 }
 
 TEST_F(RewardedVideoTest, OneControllerLivesAcrossScenes) {
-  engine.add_scene("Other", [](engine::Engine& e) { e.create_object("VideoAdsManager").add_component<VideoAdsManager>(); });
-  engine.create_object("VideoAdsManager (copy)").add_component<VideoAdsManager>();
+  engine.add_scene("Other", [](engine::Engine& e) { e.create_entity("VideoAdsManager").add<VideoAdsManager>(); });
+  engine.create_entity("VideoAdsManager (copy)").add<VideoAdsManager>();
   runner.step();
   ASSERT_TRUE(engine.load_scene("Other"));
   runner.step();
   EXPECT_EQ(VideoAdsManager::Instance.get(), manager);
-  EXPECT_EQ(engine.find_objects_of_type<VideoAdsManager>().size(), 1u);
+  EXPECT_EQ(engine.find_every<VideoAdsManager>().size(), 1u);
 }
 
 TEST(AdvertisingService, AnUnsupportedPlatformIsNeverInitialised) {
@@ -229,11 +229,11 @@ class HouseClipTest : public ::testing::Test {
     manager = &VideoAdsManager::of(engine);
     runner.step();
   }
-  engine::GameObject* overlay() {
-    auto* o = engine.find_object_of_type<rewards::HouseClipOverlay>();
-    return o ? &o->game_object() : nullptr;
+  engine::Entity* overlay() {
+    auto* o = engine.find_first<rewards::HouseClipOverlay>();
+    return o ? &o->entity() : nullptr;
   }
-  engine::Button& skip() { return *overlay()->get_component<rewards::HouseClipOverlay>()->skipButton; }
+  engine::Button& skip() { return *overlay()->find<rewards::HouseClipOverlay>()->skipButton; }
 
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 5};
@@ -241,18 +241,18 @@ class HouseClipTest : public ::testing::Test {
 };
 
 TEST_F(HouseClipTest, PlaysFiveSecondsOfRealTimeEvenWhilePausedThenRewards) {
-  auto& reward = engine.create_object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = engine.create_entity("Reward").add<FakeRewardPanel>();
   ASSERT_TRUE(manager->IsRewardedVideoReady());
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   ASSERT_TRUE(rewards::ShowRewardedVideo(engine, reward.freeGrenade, nullptr));
   runner.step();
   ASSERT_NE(overlay(), nullptr);
-  auto& countdown = *overlay()->get_component<rewards::HouseClipOverlay>()->countdownText;
+  auto& countdown = *overlay()->find<rewards::HouseClipOverlay>()->countdownText;
   EXPECT_EQ(countdown.text, "Reward in 5");
   runner.run_real_seconds(2.0);
   EXPECT_EQ(countdown.text, "Reward in 3");
   EXPECT_FALSE(skip().interactable);
-  EXPECT_FALSE(engine::UiSystem::of(engine).click(skip().game_object()));
+  EXPECT_FALSE(engine::UiSystem::of(engine).click(skip().entity()));
   runner.run_real_seconds(3.1);
   EXPECT_EQ(keys::kGrenade.read(engine.prefs()), 2);
   runner.step();
@@ -260,11 +260,11 @@ TEST_F(HouseClipTest, PlaysFiveSecondsOfRealTimeEvenWhilePausedThenRewards) {
 }
 
 TEST_F(HouseClipTest, SkippingAfterThreeSecondsGivesNothing) {
-  auto& reward = engine.create_object("Reward").add_component<FakeRewardPanel>();
+  auto& reward = engine.create_entity("Reward").add<FakeRewardPanel>();
   ASSERT_TRUE(rewards::ShowRewardedVideo(engine, reward.freeGrenade, nullptr));
   runner.run_real_seconds(3.05);
   ASSERT_TRUE(skip().interactable);
-  ASSERT_TRUE(engine::UiSystem::of(engine).click(skip().game_object()));
+  ASSERT_TRUE(engine::UiSystem::of(engine).click(skip().entity()));
   runner.step(3);
   EXPECT_EQ(overlay(), nullptr);
   EXPECT_EQ(keys::kGrenade.read(engine.prefs()), 0);

@@ -7,11 +7,11 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/renderables/light.hpp"
-#include "engine/renderables/mesh_renderer.hpp"
+#include "engine/renderables/mesh_view.hpp"
 #include "scenes/level_environment.hpp"
 #include "scenes/level_loader.hpp"
 
@@ -27,7 +27,7 @@ namespace {
 class LevelBuilderTest : public ::testing::Test {
  protected:
   LevelBuilderTest() : physics(engine::Physics::of(game)), runner(game, 1, 0.02f) {
-    game.time().set_fixed_delta_time(0.02f);
+    game.clock().set_physics_step_seconds(0.02f);
   }
 
   BuiltLevel build(const char* name, const LevelBuildHooks& hooks = {}) {
@@ -47,29 +47,29 @@ TEST_F(LevelBuilderTest, BuildsAnInactiveRootOfTaggedSolids) {
   const BuiltLevel built = build("env1");
   ASSERT_NE(built.root, nullptr);
   EXPECT_EQ(built.root->name, "env1");
-  EXPECT_FALSE(built.root->active_self());
-  EXPECT_EQ(built.root->get_component<LevelEnvironment>(), built.environment);
+  EXPECT_FALSE(built.root->active());
+  EXPECT_EQ(built.root->find<LevelEnvironment>(), built.environment);
   EXPECT_EQ(built.environment->look().sun_pitch, layout->look.sun_pitch);
 
-  engine::GameObject* geometry = built.root->find_child("Geometry");
+  engine::Entity* geometry = built.root->find_child("Geometry");
   ASSERT_NE(geometry, nullptr);
   ASSERT_EQ(geometry->children().size(), layout->geometry.size());
   for (std::size_t i = 0; i < layout->geometry.size(); ++i) {
     const LevelPiece& piece = layout->geometry[i];
-    engine::GameObject* obj = geometry->children()[i];
+    engine::Entity* obj = geometry->children()[i];
     EXPECT_EQ(obj->name, piece.name);
     EXPECT_EQ(obj->tag, surface_tag_name(piece.surface)) << piece.name;
-    const auto colliders = obj->get_components_in_children<engine::Collider>(true);
-    const auto renderers = obj->get_components_in_children<engine::MeshRenderer>(true);
+    const auto colliders = obj->find_all_below<engine::Collider>(true);
+    const auto renderers = obj->find_all_below<engine::MeshView>(true);
     ASSERT_FALSE(colliders.empty()) << piece.name;
     EXPECT_EQ(renderers.size(), colliders.size()) << piece.name;
-    for (auto* c : colliders) EXPECT_TRUE(is_surface_tag(c->game_object().tag)) << piece.name;
+    for (auto* c : colliders) EXPECT_TRUE(is_surface_tag(c->entity().tag)) << piece.name;
     if (piece.shape == PieceShape::Stairs) {
       EXPECT_GT(obj->children().size(), 1u) << piece.name;
     }
   }
   // Lamps light the dusk: a point light for every lamp, and the sun.
-  const auto lights = built.root->get_components_in_children<engine::Light>(true);
+  const auto lights = built.root->find_all_below<engine::Light>(true);
   const auto lamps = std::count_if(layout->props.begin(), layout->props.end(), [](const LevelProp& p) {
     return p.type == PropType::Lamp || p.type == PropType::Light;
   });
@@ -79,9 +79,9 @@ TEST_F(LevelBuilderTest, BuildsAnInactiveRootOfTaggedSolids) {
 TEST_F(LevelBuilderTest, MakesSpawnObjectsForEverySlotOfTheLevel) {
   int starts = 0, soldiers = 0, waves = 0;
   LevelBuildHooks hooks;
-  hooks.on_player_start = [&](engine::GameObject&, const SlotSpawns&) { ++starts; };
-  hooks.on_soldier = [&](engine::GameObject&, const SoldierSpawn&, const SlotSpawns&, const EnemyWave*) { ++soldiers; };
-  hooks.on_wave = [&](engine::GameObject&, const EnemyWave&, const SlotSpawns&) { ++waves; };
+  hooks.on_player_start = [&](engine::Entity&, const SlotSpawns&) { ++starts; };
+  hooks.on_soldier = [&](engine::Entity&, const SoldierSpawn&, const SlotSpawns&, const EnemyWave*) { ++soldiers; };
+  hooks.on_wave = [&](engine::Entity&, const EnemyWave&, const SlotSpawns&) { ++waves; };
   const BuiltLevel built = build("env2", hooks);
   ASSERT_NE(built.root, nullptr);
 
@@ -98,19 +98,19 @@ TEST_F(LevelBuilderTest, MakesSpawnObjectsForEverySlotOfTheLevel) {
     expected_waves += static_cast<int>(slot->waves.size());
     ASSERT_NE(objects.player_spawn, nullptr);
     EXPECT_EQ(objects.player_spawn->name, player_spawn_name(row.slot));
-    EXPECT_FALSE(objects.player_spawn->active_self());
+    EXPECT_FALSE(objects.player_spawn->active());
     EXPECT_NEAR(glm::distance(objects.player_spawn->transform().position(), slot->player.position), 0.0f, 1e-4f);
     EXPECT_NEAR(std::remainder(objects.player_spawn->transform().euler_angles().y - slot->player.yaw, 360.0f), 0.0f, 0.05f);
     ASSERT_NE(objects.enemy_spawn, nullptr);
-    EXPECT_FALSE(objects.enemy_spawn->active_self());
+    EXPECT_FALSE(objects.enemy_spawn->active());
     ASSERT_EQ(objects.soldiers.size(), slot->soldiers.size());
     EXPECT_GE(static_cast<int>(objects.soldiers.size()), row.kill_target);
     for (std::size_t k = 0; k < objects.soldiers.size(); ++k) {
       const SoldierSpawn& s = slot->soldiers[k];
-      engine::GameObject* o = objects.soldiers[k];
+      engine::Entity* o = objects.soldiers[k];
       EXPECT_EQ(o->parent(), objects.enemy_spawn);
       if (s.patrols()) {
-        engine::GameObject* route = o->find_child("Route");
+        engine::Entity* route = o->find_child("Route");
         ASSERT_NE(route, nullptr);
         ASSERT_EQ(route->children().size(), s.patrol_route.size());
         EXPECT_NEAR(glm::distance(route->children().back()->transform().position(), s.patrol_route.back()), 0.0f, 1e-4f);
@@ -121,7 +121,7 @@ TEST_F(LevelBuilderTest, MakesSpawnObjectsForEverySlotOfTheLevel) {
     }
     ASSERT_EQ(objects.waves.size(), slot->waves.size());
     for (std::size_t w = 0; w < objects.waves.size(); ++w) {
-      EXPECT_FALSE(objects.waves[w]->active_self());
+      EXPECT_FALSE(objects.waves[w]->active());
       EXPECT_EQ(objects.waves[w]->children().size(), slot->waves[w].soldiers.size());
     }
   }
@@ -140,14 +140,14 @@ TEST_F(LevelBuilderTest, AShownLevelStandsInPhysicsAndLendsItsMeshToTheAgents) {
 
   // Straight down onto the first slot's start: the yard's concrete.
   const glm::vec3 start = layout->slots.front().player.position;
-  const auto hit = physics.raycast(start + glm::vec3(0.0f, 3.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f);
+  const auto hit = physics.cast_ray(start + glm::vec3(0.0f, 3.0f, 0.0f), {0.0f, -1.0f, 0.0f}, 10.0f);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.y, start.y, 0.05f);
   EXPECT_EQ(hit->object->tag, "Concrete");
   // Aim rays pass the invisible boundary walls; people do not.
   const glm::vec3 above(0.0f, 14.0f, layout->boundary.max.y - 6.0f);
-  EXPECT_FALSE(physics.raycast(above, {0.0f, 0.0f, 1.0f}, 20.0f));
-  const auto wall = physics.raycast(above, {0.0f, 0.0f, 1.0f}, 20.0f, engine::kAllLayers);
+  EXPECT_FALSE(physics.cast_ray(above, {0.0f, 0.0f, 1.0f}, 20.0f));
+  const auto wall = physics.cast_ray(above, {0.0f, 0.0f, 1.0f}, 20.0f, engine::kAllLayers);
   ASSERT_TRUE(wall);
   EXPECT_EQ(wall->object->parent()->name, "Boundary");
 
@@ -183,9 +183,9 @@ TEST_F(LevelBuilderTest, ACapsuleWalksTheMeshPathUpTheStairs) {
   const auto path = nav->find_path(from, to);
   ASSERT_TRUE(path);
 
-  engine::GameObject& walker = game.create_object("Walker");
+  engine::Entity& walker = game.create_entity("Walker");
   walker.transform().set_position(from + glm::vec3(0.0f, 0.95f, 0.0f));
-  auto& body = walker.add_component<engine::CharacterController>(0.35f, 1.8f);
+  auto& body = walker.add<engine::CapsuleMover>(0.35f, 1.8f);
   runner.step();
   std::size_t next = 1;
   float fall = 0.0f;
@@ -212,7 +212,7 @@ TEST_F(LevelBuilderTest, ALevelThatCannotBeLoadedBuildsNothing) {
   EXPECT_TRUE(log.contains("no_such_level.json: /: the file cannot be read"));
   EXPECT_EQ(build_level(game, "../env1").root, nullptr);
   EXPECT_TRUE(log.contains("'../env1' is not a level name"));
-  EXPECT_EQ(game.object_count(), 0u);
+  EXPECT_EQ(game.entity_count(), 0u);
 }
 
 }  // namespace

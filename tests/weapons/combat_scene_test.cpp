@@ -9,7 +9,7 @@
 #include "scenes/level_builder.hpp"
 #include "scenes/level_environment.hpp"
 #include "weapons/kv_blast.hpp"
-#include "weapons/weapon_prefabs.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +30,14 @@ class LevelRange {
     store.platform_data_path = data_dir;
     core::GameServices::install(engine, {}, store);
     engine.prefs().set_int("Grenade", 6);
-    engine.time().set_fixed_delta_time(0.0334f);
+    engine.clock().set_physics_step_seconds(0.0334f);
     built = scenes::build_level(engine, level);
     if (!built.root) return;
     built.root->set_active(true);
     const scenes::SlotSpawns& slot = built.environment->layout().slots.front();
     player = &kit::build_player(engine, slot.player.position, slot.player.yaw);
-    controller = player->get_component<kit::kv_PlayerController>();
-    manager = player->get_component_in_children<weapons::kv_GunManager>(true);
+    controller = player->find<kit::kv_PlayerController>();
+    manager = player->find_below<weapons::kv_GunManager>(true);
     runner.step(3);
   }
   ~LevelRange() {
@@ -53,8 +53,8 @@ class LevelRange {
     for (int step = 0; step < 24; ++step) {
       const float a = glm::radians(15.0f * static_cast<float>(step));
       const glm::vec3 dir(std::sin(a), 0.0f, std::cos(a));
-      const auto hit = physics().raycast(eye(), dir, clear, kit::kAimRayLayers, engine::QueryTriggers::Ignore);
-      const auto low = physics().raycast(eye() - glm::vec3(0, 1.2f, 0), dir, clear, kit::kAimRayLayers,
+      const auto hit = physics().cast_ray(eye(), dir, clear, kit::kAimRayLayers, engine::QueryTriggers::Ignore);
+      const auto low = physics().cast_ray(eye() - glm::vec3(0, 1.2f, 0), dir, clear, kit::kAimRayLayers,
                                          engine::QueryTriggers::Ignore);
       if (!hit && !low) return dir;
     }
@@ -63,7 +63,7 @@ class LevelRange {
 
   /// Ground height below a point (from above it).
   float ground_at(glm::vec3 p) {
-    const auto hit = physics().raycast(glm::vec3(p.x, eye().y + 0.5f, p.z), {0, -1, 0}, 30.0f,
+    const auto hit = physics().cast_ray(glm::vec3(p.x, eye().y + 0.5f, p.z), {0, -1, 0}, 30.0f,
                                        kit::kAimRayLayers, engine::QueryTriggers::Ignore);
     return hit ? hit->point.y : p.y;
   }
@@ -77,7 +77,7 @@ class LevelRange {
   }
 
   weapons::kv_Gun& draw(int id) {
-    for (auto& ref : manager->AllGuns) ref->game_object().set_active(false);
+    for (auto& ref : manager->AllGuns) ref->entity().set_active(false);
     weapons::kv_Gun* gun = nullptr;
     for (auto& ref : manager->AllGuns)
       if (ref->GunID == id) gun = ref.get();
@@ -85,7 +85,7 @@ class LevelRange {
     manager->m_Current = 0;
     gun->Initialized();
     gun->Setup(true);
-    gun->game_object().set_active(true);
+    gun->entity().set_active(true);
     gun->DrawComplete();
     kit::kv_EventHub::of(engine).ChangeWeapon.raise(id);
     runner.step();
@@ -95,15 +95,15 @@ class LevelRange {
   std::shared_ptr<DummyHealth> dummy_at(glm::vec3 feet, const std::string& name = "Dummy") {
     auto health = std::make_shared<DummyHealth>();
     engine.begin_batch();
-    engine::GameObject& root = engine.create_object(name);
+    engine::Entity& root = engine.create_entity(name);
     root.transform().set_position(feet);
     auto box = [&](const char* part, glm::vec3 at, glm::vec3 size, float multiplier) {
-      engine::GameObject& o = engine.create_object(part, &root);
+      engine::Entity& o = engine.create_entity(part, &root);
       o.tag = "HitBox";
       o.layer = kit::kHitBoxLayer;
       o.transform().local_position = at;
-      o.add_component<engine::BoxCollider>(size);
-      o.add_component<weapons_test::DummyHitBox>(health, multiplier);
+      o.add<engine::BoxCollider>(size);
+      o.add<weapons_test::DummyHitBox>(health, multiplier);
     };
     box("Body", {0.0f, 1.0f, 0.0f}, {0.5f, 1.3f, 0.3f}, 1.0f);
     box("Head", {0.0f, 1.85f, 0.0f}, {0.25f, 0.25f, 0.25f}, 2.0f);
@@ -116,7 +116,7 @@ class LevelRange {
   engine::Engine engine;
   engine::HeadlessRunner runner;
   scenes::BuiltLevel built;
-  engine::GameObject* player = nullptr;
+  engine::Entity* player = nullptr;
   kit::kv_PlayerController* controller = nullptr;
   weapons::kv_GunManager* manager = nullptr;
 };
@@ -200,12 +200,12 @@ TEST_P(Levels, ARoundNeverPassesThroughAWallOfTheLevel) {
   LevelRange level(GetParam());
   ASSERT_NE(level.built.root, nullptr);
   // A wall of the level within rifle range, and a dummy right behind it.
-  std::optional<engine::RaycastHit> wall;
+  std::optional<engine::RayHit> wall;
   glm::vec3 dir{0.0f};
   for (int step = 0; step < 24 && !wall; ++step) {
     const float a = glm::radians(15.0f * static_cast<float>(step));
     dir = glm::vec3(std::sin(a), 0.0f, std::cos(a));
-    auto hit = level.physics().raycast(level.eye() - glm::vec3(0.0f, 0.5f, 0.0f), dir, 40.0f, kit::kAimRayLayers,
+    auto hit = level.physics().cast_ray(level.eye() - glm::vec3(0.0f, 0.5f, 0.0f), dir, 40.0f, kit::kAimRayLayers,
                                        engine::QueryTriggers::Ignore);
     if (hit && hit->distance > 3.0f && std::abs(hit->normal.y) < 0.3f) wall = hit;
   }
@@ -214,9 +214,9 @@ TEST_P(Levels, ARoundNeverPassesThroughAWallOfTheLevel) {
   feet.y = level.player->transform().position().y;
   auto dummy = level.dummy_at(feet);
   const glm::vec3 target = feet + glm::vec3(0.0f, 1.15f, 0.0f);
-  const auto first = level.physics().linecast(level.eye(), target, kit::kAimRayLayers, engine::QueryTriggers::Ignore);
+  const auto first = level.physics().cast_segment(level.eye(), target, kit::kAimRayLayers, engine::QueryTriggers::Ignore);
   ASSERT_TRUE(first);
-  if (first->object->compare_tag("HitBox")) GTEST_SKIP() << "the wall does not cover the dummy here";
+  if (first->object->has_tag("HitBox")) GTEST_SKIP() << "the wall does not cover the dummy here";
   weapons::kv_Gun& gun = level.draw(2);
   level.look_at(target);
   auto& input = engine::Input::of(level.engine);
@@ -242,9 +242,9 @@ TEST_P(Levels, AGrenadeBlastDamagesTwoSoldiersOnceEachByDistance) {
   far_feet.y = level.ground_at(far_feet);
   auto near_dummy = level.dummy_at(near_feet, "Soldier");
   auto far_dummy = level.dummy_at(far_feet, "Soldier");
-  engine::Prefab explosion = weapons::explosion_prefab();
-  engine::GameObject& blast_object = level.engine.instantiate(explosion, center);
-  auto* blast = blast_object.get_component<weapons::kv_Blast>();
+  engine::Template explosion = weapons::explosion_template();
+  engine::Entity& blast_object = level.engine.spawn(explosion, center);
+  auto* blast = blast_object.find<weapons::kv_Blast>();
   blast->explosionDamage = 100.0f;
   level.runner.step(2);
   ASSERT_EQ(near_dummy->hits, 1);

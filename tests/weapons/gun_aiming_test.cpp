@@ -84,7 +84,7 @@ TEST_P(AimFieldOfView, BlockingLeavesTheViewToSomeoneElse) {
   range.step();
   auto& gun = range.draw(1);
   gun.BlockAimFoV = GetParam().block;
-  auto& camera = *range.camera->get_component<engine::Camera>();
+  auto& camera = *range.camera->find<engine::Camera>();
   const float before = camera.field_of_view();
   range.input().press_button("Aim");
   range.seconds(1.0);
@@ -110,18 +110,18 @@ TEST(Aiming, WhileReloadingTheGunStaysAtTheHip) {
   range.input().press_button("Aim");
   range.seconds(1.0);
   EXPECT_LT(glm::distance(gun.transform().local_position, gun.DefaultPos), 0.01f);
-  EXPECT_EQ(range.rig.rig->get_component<kit::kv_PlayerSync>()->FPState, PlayerFPState::Reloading);
+  EXPECT_EQ(range.rig.rig->find<kit::kv_PlayerSync>()->FPState, PlayerFPState::Reloading);
 }
 
 TEST(Aiming, PuttingTheGunAwayReturnsTheFieldOfView) {
   GunRange range;
   range.step();
   auto& gun = range.draw(8);
-  auto& camera = *range.camera->get_component<engine::Camera>();
+  auto& camera = *range.camera->find<engine::Camera>();
   range.input().press_button("Aim");
   range.seconds(1.0);
   ASSERT_LT(camera.field_of_view(), gun.DefaultFog - 10.0f);
-  gun.game_object().set_active(false);
+  gun.entity().set_active(false);
   EXPECT_FLOAT_EQ(camera.field_of_view(), gun.DefaultFog);
   EXPECT_FALSE(gun.isAimed);
 }
@@ -147,7 +147,7 @@ TEST_P(StateReport, TellsThePlayerSyncWhatTheGunDoes) {
   if (GetParam().fire) range.input().press_button("Fire");
   if (GetParam().aim) range.input().press_button("Aim");
   range.step(2);
-  EXPECT_EQ(range.rig.rig->get_component<kit::kv_PlayerSync>()->FPState, GetParam().expected);
+  EXPECT_EQ(range.rig.rig->find<kit::kv_PlayerSync>()->FPState, GetParam().expected);
   EXPECT_EQ(gun.FPState, GetParam().expected);
 }
 
@@ -194,7 +194,7 @@ TEST_P(TargetHighlight, OutlinesEnemiesRedAndFriendsGreenAndClearsOnAWall) {
   range.draw(1);
   range.aim_at({0.0f, 1.2f, 6.0f});
   range.step();
-  auto* skinned = bot.mesh->get_component<engine::SkinnedMeshRenderer>();
+  auto* skinned = bot.mesh->find<engine::SkinnedMeshView>();
   auto* crosshair = kit::kv_Crosshair::Find(range.engine);
   const glm::vec4 expected = *weapons::parse_html_color(GetParam().enemy ? "#B90000" : "#0CB900");
   for (std::size_t i = 0; i < 2; ++i) {
@@ -269,9 +269,9 @@ TEST(AutoFire, TheFirstShotComesAboutOneSecondAfterTheAimRests) {
   range.draw(1);
   range.aim_at({0.0f, 1.2f, 15.0f});
   const int before = shots();
-  const double start = range.engine.time().time();
+  const double start = range.engine.clock().game_seconds();
   ASSERT_TRUE(range.runner.run_until([&] { return shots() > before; }, 600));
-  EXPECT_NEAR(range.engine.time().time() - start, 1.0, 0.1);
+  EXPECT_NEAR(range.engine.clock().game_seconds() - start, 1.0, 0.1);
   // Then every frame, limited by the gun's clock.
   range.seconds(1.0);
   EXPECT_NEAR(shots() - before, 1 + 10, 2);

@@ -27,7 +27,7 @@ TEST(GunRange, RigBuildsTheLoadoutAndDrawsTheFirstSlot) {
   auto& m = range.manager();
   ASSERT_NE(m.Slot(0), nullptr);
   EXPECT_EQ(m.Slot(0)->GunID, 10);  // the seed's equipped Mini
-  EXPECT_TRUE(m.Slot(0)->game_object().active_in_hierarchy());
+  EXPECT_TRUE(m.Slot(0)->entity().active_in_tree());
   EXPECT_EQ(m.GetCurrentGunID(), 10);
 }
 
@@ -115,7 +115,7 @@ TEST_P(Shotguns, EveryShotIsAllItsPelletsForOneRound) {
   GunRange range;
   range.step();
   auto& gun = range.draw(GetParam());
-  auto* sync = range.rig.rig->get_component<kit::kv_WeaponSync>();
+  auto* sync = range.rig.rig->find<kit::kv_WeaponSync>();
   sync->Clear();
   const int before = shots();
   for (int shot = 1; shot <= 2; ++shot) {
@@ -211,7 +211,7 @@ TEST(Reload, TwoTapsWithinTheDelayStartOneReload) {
   GunRange range(options);
   range.step();
   auto& gun = range.draw(1);
-  auto* animator = gun.game_object().get_component<kit::kv_WeaponAnimator>();
+  auto* animator = gun.entity().find<kit::kv_WeaponAnimator>();
   gun.bulletsLeft = 3;
   const int reserve = gun.numberOfClips;
   const int reloads = animator->reloads;

@@ -79,7 +79,7 @@ TEST(Loadout, AnUnreadableCatalogueLeavesThePlayerUnarmedWithoutACrash) {
   GunRange range(options);
   // No stored catalogue, no backup and no shipped resource to seed one from.
   for (const auto& entry : std::filesystem::directory_iterator(range.data_dir)) std::filesystem::remove_all(entry.path());
-  range.engine.set_resources(engine::Resources(range.data_dir / "no-content"));
+  range.engine.set_resources(engine::TextResources(range.data_dir / "no-content"));
   engine::log::Capture log;
   range.engine.begin_batch();
   range.rig = weapons::build_gun_rig(*range.camera);
@@ -118,8 +118,8 @@ TEST_P(SlotCycle, NextAndPreviousFollowTheTable) {
       EXPECT_FALSE(leaving->CanFire) << "the gun left is put away";
       range.seconds(m.SwichTime + 0.1);
       EXPECT_TRUE(m.CanSwich);
-      EXPECT_TRUE(m.Slot(to)->game_object().active_in_hierarchy());
-      if (to != from) EXPECT_FALSE(leaving->game_object().active_in_hierarchy());
+      EXPECT_TRUE(m.Slot(to)->entity().active_in_tree());
+      if (to != from) EXPECT_FALSE(leaving->entity().active_in_tree());
     }
   }
 }
@@ -150,7 +150,7 @@ TEST(QuickGrenade, OneGrenadePerTapAndThreeSecondsBetweenThem) {
   range.step(2);
   range.seconds(1.5);
   auto& m = range.manager();
-  auto thrown = [&] { return range.engine.find_objects_of_type<weapons::kv_Projectile>().size(); };
+  auto thrown = [&] { return range.engine.find_every<weapons::kv_Projectile>().size(); };
   const int previous = m.m_Current;
 
   range.input().tap("Grenade");
@@ -229,11 +229,11 @@ TEST(PickUp, WithEveryslotFullTheActiveGunIsDroppedWithItsAmmunition) {
   EXPECT_EQ(m.Slot(0)->GunID, 1);
   range.seconds(m.PickUpTime + 0.1);
   EXPECT_TRUE(m.CanSwich);
-  EXPECT_TRUE(m.Slot(0)->game_object().active_in_hierarchy());
-  EXPECT_FALSE(old.game_object().active_in_hierarchy());
+  EXPECT_TRUE(m.Slot(0)->entity().active_in_tree());
+  EXPECT_FALSE(old.entity().active_in_tree());
   EXPECT_EQ(m.Slot(0)->numberOfClips, 3 * 30) << "three magazines of loose rounds";
 
-  const auto pickups = range.engine.find_objects_of_type<kit::kv_GunPickup>();
+  const auto pickups = range.engine.find_every<kit::kv_GunPickup>();
   ASSERT_EQ(pickups.size(), 1u);
   EXPECT_EQ(pickups[0]->GunID, 10);
   EXPECT_EQ(pickups[0]->Clips, 150 / 100);
@@ -249,13 +249,13 @@ TEST(PickUp, ADroppedGunCanBeWalkedOverAndPickedUpAgain) {
   pum.SpawnPickup(2, 2, 30, {0.0f, 0.5f, 0.0f});
   range.seconds(2.0 + m.PickUpTime);
   EXPECT_EQ(m.Slot(0)->GunID, 2);
-  EXPECT_EQ(range.engine.find_objects_of_type<kit::kv_GunPickup>().size(), 1u) << "the minigun lies there now";
+  EXPECT_EQ(range.engine.find_every<kit::kv_GunPickup>().size(), 1u) << "the minigun lies there now";
 }
 
 TEST(PickUp, WithoutAPickUpManagerThePickupIsRefused) {
   GunRange range;
   range.step(2);
-  range.engine.destroy(kit::kv_PickUpManager::Find(range.engine)->game_object());
+  range.engine.destroy(kit::kv_PickUpManager::Find(range.engine)->entity());
   range.step();
   range.manager().PUM.reset();
   engine::log::Capture log;
@@ -273,7 +273,7 @@ TEST(PickUp, DyingDropsTheCurrentGunInWholeMagazines) {
   m.Slot(0)->numberOfClips = 250;
   m.Slot(0)->bulletsLeft = 9;
   m.ThrwoCurrent(true);
-  const auto pickups = range.engine.find_objects_of_type<kit::kv_GunPickup>();
+  const auto pickups = range.engine.find_every<kit::kv_GunPickup>();
   ASSERT_EQ(pickups.size(), 1u);
   EXPECT_EQ(pickups[0]->Clips, 2);
   EXPECT_EQ(pickups[0]->Bullets, 9);

@@ -8,10 +8,10 @@
 #include "engine/headless_runner.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
-#include "engine/renderables/skinned_mesh_renderer.hpp"
+#include "engine/renderables/skinned_mesh_view.hpp"
 #include "kit/bot_receivers.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_layers.hpp"
@@ -104,8 +104,8 @@ class TestBot : public engine::Component, public kit::BotDamageReceiver, public 
 
 class TestEnemyMesh : public engine::Component, public kit::EnemyMeshSource {
  public:
-  engine::WeakRef<engine::GameObject> mesh;
-  engine::GameObject* MainMesh() const override { return mesh.get(); }
+  engine::WeakRef<engine::Entity> mesh;
+  engine::Entity* MainMesh() const override { return mesh.get(); }
 };
 
 /// Which catalogue records are equipped, by catalogue group and position.
@@ -179,28 +179,28 @@ class GunRange {
 
   void build_player(bool with_rig) {
     engine.begin_batch();
-    player = &engine.create_object("Player");
+    player = &engine.create_entity("Player");
     player->tag = "Player";
     player->layer = kit::kPlayerLayer;
-    player->add_component<engine::CharacterController>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
-    motion = &player->add_component<TestMotion>();
-    damage = &player->add_component<RecordingPlayerDamage>();
-    camera = &engine.create_object("MainCamera", player);
+    player->add<engine::CapsuleMover>(0.35f, 1.8f, glm::vec3(0.0f, 0.9f, 0.0f));
+    motion = &player->add<TestMotion>();
+    damage = &player->add<RecordingPlayerDamage>();
+    camera = &engine.create_entity("MainCamera", player);
     camera->tag = "MainCamera";
     camera->layer = kit::kPlayerLayer;
     camera->transform().local_position = {0.0f, 1.65f, 0.0f};
-    camera->add_component<engine::Camera>().set_field_of_view(65.0f);
+    camera->add<engine::Camera>().set_field_of_view(65.0f);
     if (with_rig) rig = weapons::build_gun_rig(*camera);
     engine.end_batch();
   }
 
-  engine::GameObject& add_box(const std::string& name, glm::vec3 center, glm::vec3 size, const std::string& tag,
+  engine::Entity& add_box(const std::string& name, glm::vec3 center, glm::vec3 size, const std::string& tag,
                               int layer = kit::kDefaultLayer) {
-    engine::GameObject& box = engine.create_object(name);
+    engine::Entity& box = engine.create_entity(name);
     box.tag = tag;
     box.layer = layer;
     box.transform().set_position(center);
-    box.add_component<engine::BoxCollider>(size);
+    box.add<engine::BoxCollider>(size);
     return box;
   }
 
@@ -208,20 +208,20 @@ class GunRange {
   std::shared_ptr<DummyHealth> add_dummy(glm::vec3 feet, const std::string& name = "Dummy") {
     auto health = std::make_shared<DummyHealth>();
     engine.begin_batch();
-    engine::GameObject& root = engine.create_object(name);
+    engine::Entity& root = engine.create_entity(name);
     root.transform().set_position(feet);
-    engine::GameObject& body = engine.create_object("Body", &root);
+    engine::Entity& body = engine.create_entity("Body", &root);
     body.tag = "HitBox";
     body.layer = kit::kHitBoxLayer;
     body.transform().local_position = {0.0f, 1.0f, 0.0f};
-    body.add_component<engine::BoxCollider>(glm::vec3(0.5f, 1.3f, 0.3f));
-    body.add_component<DummyHitBox>(health, 1.0f);
-    engine::GameObject& head = engine.create_object("Head", &root);
+    body.add<engine::BoxCollider>(glm::vec3(0.5f, 1.3f, 0.3f));
+    body.add<DummyHitBox>(health, 1.0f);
+    engine::Entity& head = engine.create_entity("Head", &root);
     head.tag = "HitBox";
     head.layer = kit::kHitBoxLayer;
     head.transform().local_position = {0.0f, 1.85f, 0.0f};
-    head.add_component<engine::BoxCollider>(glm::vec3(0.25f, 0.25f, 0.25f));
-    head.add_component<DummyHitBox>(health, 2.0f);
+    head.add<engine::BoxCollider>(glm::vec3(0.25f, 0.25f, 0.25f));
+    head.add<DummyHitBox>(health, 2.0f);
     engine.end_batch();
     return health;
   }
@@ -229,27 +229,27 @@ class GunRange {
   /// A bot stand-in (tag "AI") whose enemy mesh is an outlined skinned mesh.
   struct Bot {
     TestBot* bot = nullptr;
-    engine::GameObject* mesh = nullptr;
-    engine::GameObject* root = nullptr;
+    engine::Entity* mesh = nullptr;
+    engine::Entity* root = nullptr;
   };
   Bot add_bot(glm::vec3 feet, kit::Team team, const std::string& name = "Bot") {
     Bot out;
     engine.begin_batch();
-    engine::GameObject& root = engine.create_object(name);
+    engine::Entity& root = engine.create_entity(name);
     root.transform().set_position(feet);
-    root.add_component<TestBot>().team = team;  // the bot agent above the colliders
-    engine::GameObject& body = engine.create_object("Body", &root);
+    root.add<TestBot>().team = team;  // the bot agent above the colliders
+    engine::Entity& body = engine.create_entity("Body", &root);
     body.tag = "AI";
     body.layer = kit::kHitBoxLayer;
     body.transform().local_position = {0.0f, 1.2f, 0.0f};
-    body.add_component<engine::BoxCollider>(glm::vec3(0.6f, 1.8f, 0.4f));
-    auto* health = &body.add_component<TestBot>();
+    body.add<engine::BoxCollider>(glm::vec3(0.6f, 1.8f, 0.4f));
+    auto* health = &body.add<TestBot>();
     health->team = team;
     out.bot = health;
-    engine::GameObject& mesh = engine.create_object("Mesh", &root);
-    auto& skinned = mesh.add_component<engine::SkinnedMeshRenderer>();
-    skinned.set_shared_materials({engine::make_material("body"), engine::make_material("outline")});
-    body.add_component<TestEnemyMesh>().mesh = &mesh;
+    engine::Entity& mesh = engine.create_entity("Mesh", &root);
+    auto& skinned = mesh.add<engine::SkinnedMeshView>();
+    skinned.assign_materials({engine::make_material("body"), engine::make_material("outline")});
+    body.add<TestEnemyMesh>().mesh = &mesh;
     out.mesh = &mesh;
     out.root = &root;
     engine.end_batch();
@@ -266,14 +266,14 @@ class GunRange {
   /// Makes gun `id` the drawn gun of slot 0 at once (ready to fire), whatever the loadout said.
   weapons::kv_Gun& draw(int id) {
     weapons::kv_GunManager& m = manager();
-    for (weapons::kv_Gun* g : rig.guns) g->game_object().set_active(false);
+    for (weapons::kv_Gun* g : rig.guns) g->entity().set_active(false);
     weapons::kv_Gun& g = gun(id);
     m.PlayerEquip[0] = &g;
     m.m_Current = 0;
     m.CanSwich = true;
     g.Initialized();
     g.Setup(true);
-    g.game_object().set_active(true);
+    g.entity().set_active(true);
     g.DrawComplete();
     kit::kv_EventHub::of(engine).ChangeWeapon.raise(id);
     return g;
@@ -290,8 +290,8 @@ class GunRange {
   engine::Engine engine;
   engine::HeadlessRunner runner;
   engine::Physics* physics = nullptr;
-  engine::GameObject* player = nullptr;
-  engine::GameObject* camera = nullptr;
+  engine::Entity* player = nullptr;
+  engine::Entity* camera = nullptr;
   TestMotion* motion = nullptr;
   RecordingPlayerDamage* damage = nullptr;
   weapons::GunRig rig;

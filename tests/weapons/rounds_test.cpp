@@ -2,7 +2,7 @@
 // and blood, the five-second life, the countdown, the linear fall-off and one hit per character.
 #include "gun_range.hpp"
 
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "kit/kv_object_pool.hpp"
 #include "weapons/combat_rules.hpp"
@@ -10,7 +10,7 @@
 #include "weapons/kv_blast.hpp"
 #include "weapons/kv_bullet.hpp"
 #include "weapons/kv_projectile.hpp"
-#include "weapons/weapon_prefabs.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ weapons::kv_Bullet& fire(GunRange& range, glm::vec3 from, glm::vec3 to, float sp
   data.ImpactForce = 10.0f;
   data.WeaponID = 1;
   data.Position = from;
-  engine::GameObject* round = kit::kv_ObjectPool::of(range.engine).Spawn(
+  engine::Entity* round = kit::kv_ObjectPool::of(range.engine).Spawn(
       "bullet", from, weapons::look_rotation(to - from));
-  auto* bullet = round->get_component<weapons::kv_Bullet>();
+  auto* bullet = round->find<weapons::kv_Bullet>();
   bullet->SetUp(data);
   return *bullet;
 }
@@ -57,7 +57,7 @@ TEST_P(ThinWalls, ARoundNeverPassesThroughAWall) {
   range.step();
   auto& bullet = fire(range, {0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 20.0f}, GetParam().speed);
   range.seconds(0.5);
-  EXPECT_FALSE(bullet.game_object().active_self());
+  EXPECT_FALSE(bullet.entity().active());
   EXPECT_LE(bullet.transform().position().z, 10.0f);
   EXPECT_EQ(behind->hits, 0);
   EXPECT_EQ(kit::kv_ObjectPool::of(range.engine).CountOf("decalc") -
@@ -74,9 +74,9 @@ TEST(Bullet, ARoundThatStrikesNothingGoesBackToThePoolAfterFiveSeconds) {
   range.step();
   auto& bullet = fire(range, {0.0f, 50.0f, 0.0f}, {0.0f, 60.0f, 10.0f}, 20.0f);
   range.seconds(4.9);
-  EXPECT_TRUE(bullet.game_object().active_self());
+  EXPECT_TRUE(bullet.entity().active());
   range.seconds(0.2);
-  EXPECT_FALSE(bullet.game_object().active_self());
+  EXPECT_FALSE(bullet.entity().active());
   auto& again = fire(range, {0.0f, 50.0f, 0.0f}, {0.0f, 60.0f, 10.0f}, 20.0f);
   EXPECT_EQ(&again, &bullet) << "the pool hands the same round out again";
 }
@@ -91,12 +91,12 @@ class Surfaces : public ::testing::TestWithParam<SurfaceCase> {};
 
 TEST_P(Surfaces, EachSurfaceLeavesItsMark) {
   GunRange range(bare());
-  engine::GameObject& wall = range.add_box("Wall", {0.0f, 1.5f, 5.0f}, {4.0f, 3.0f, 0.2f}, GetParam().tag);
+  engine::Entity& wall = range.add_box("Wall", {0.0f, 1.5f, 5.0f}, {4.0f, 3.0f, 0.2f}, GetParam().tag);
   range.step();
   auto& pool = kit::kv_ObjectPool::of(range.engine);
   auto& bullet = fire(range, {0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 10.0f});
   range.step(3);
-  EXPECT_FALSE(bullet.game_object().active_self());
+  EXPECT_FALSE(bullet.entity().active());
   EXPECT_EQ(bullet.hitCount, GetParam().hit_count);
   if (GetParam().decal) {
     EXPECT_EQ(pool.CountOf(GetParam().decal) - pool.InactiveCountOf(GetParam().decal), 1);
@@ -136,7 +136,7 @@ TEST(Bullet, ANetworkCopyShowsTheShotButDealsNothing) {
   auto& bullet = fire(range, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f});
   bullet.isNetwork = true;
   range.step(3);
-  EXPECT_FALSE(bullet.game_object().active_self());
+  EXPECT_FALSE(bullet.entity().active());
   EXPECT_EQ(dummy->hits, 0);
 }
 
@@ -159,7 +159,7 @@ TEST_P(RoundsOnThePlayer, OnlyAnEnemyBotsRoundCounts) {
   auto& bullet = fire(range, {0.0f, 1.0f, -8.0f}, {0.0f, 1.0f, 0.0f}, 200.0f, 14.0f);
   if (*GetParam().bot) bullet.AISetUp(GetParam().bot, 5, GetParam().bot_team);
   range.step(5);
-  EXPECT_FALSE(bullet.game_object().active_self());
+  EXPECT_FALSE(bullet.entity().active());
   ASSERT_EQ(range.damage->received.size(), GetParam().damages ? 1u : 0u);
   if (GetParam().damages) {
     const auto& d = range.damage->received[0];
@@ -198,8 +198,8 @@ TEST(Bullet, ABotsRoundInItsOwnBodyDoesNothing) {
 
 TEST(Bullet, AStruckBodyIsPushedAlongTheRound) {
   GunRange range(bare());
-  engine::GameObject& crate = range.add_box("Crate", {0.0f, 0.5f, 5.0f}, {1.0f, 1.0f, 1.0f}, "Wood");
-  auto& body = crate.add_component<engine::Rigidbody>(5.0f);
+  engine::Entity& crate = range.add_box("Crate", {0.0f, 0.5f, 5.0f}, {1.0f, 1.0f, 1.0f}, "Wood");
+  auto& body = crate.add<engine::Body>(5.0f);
   range.step(30);
   fire(range, {0.0f, 0.5f, 0.0f}, {0.0f, 0.5f, 10.0f});
   range.step(5);
@@ -223,8 +223,8 @@ TEST_P(BlastFallOff, FallsLinearlyToTheRadius) {
   blast_rules.explosionRadius = 50.0f;
   EXPECT_EQ(blast_rules.DamageAt(GetParam().distance), GetParam().damage);
 
-  engine::GameObject& object = range.engine.create_object("Explosion");
-  auto& blast = object.add_component<weapons::kv_Blast>();
+  engine::Entity& object = range.engine.create_entity("Explosion");
+  auto& blast = object.add<weapons::kv_Blast>();
   blast.explosionDamage = 50.0f;
   blast.explosionRadius = 50.0f;
   range.step(2);
@@ -250,8 +250,8 @@ TEST(Blast, EachCharacterIsDamagedOnceHoweverManyOfItsCollidersAreInside) {
   auto second = range.add_dummy({-4.0f, 0.0f, 0.0f}, "Soldier");
   auto bot = range.add_bot({0.0f, 0.0f, 5.0f}, kit::Team::Recon);
   range.step();
-  engine::GameObject& object = range.engine.create_object("Explosion");
-  auto& blast = object.add_component<weapons::kv_Blast>();
+  engine::Entity& object = range.engine.create_entity("Explosion");
+  auto& blast = object.add<weapons::kv_Blast>();
   blast.explosionDamage = 100.0f;
   blast.explosionRadius = 8.0f;
   range.step(2);
@@ -268,8 +268,8 @@ TEST(Blast, ANetworkCopyDealsNothing) {
   GunRange range(bare());
   auto dummy = range.add_dummy({1.0f, 0.0f, 0.0f});
   range.step();
-  engine::GameObject& object = range.engine.create_object("Explosion");
-  object.add_component<weapons::kv_Blast>().isNetwork = true;
+  engine::Entity& object = range.engine.create_entity("Explosion");
+  object.add<weapons::kv_Blast>().isNetwork = true;
   range.step(2);
   EXPECT_EQ(dummy->hits, 0);
 }
@@ -283,15 +283,15 @@ TEST(Blast, ThePlayerInsideFeelsTheShake) {
     ++shakes;
     duration = d;
   });
-  engine::GameObject& object = range.engine.create_object("Explosion");
+  engine::Entity& object = range.engine.create_entity("Explosion");
   object.transform().set_position({0.0f, 0.0f, 6.0f});
-  object.add_component<weapons::kv_Blast>().explosionRadius = 8.0f;
+  object.add<weapons::kv_Blast>().explosionRadius = 8.0f;
   range.step(2);
   EXPECT_EQ(shakes, 1);
   EXPECT_FLOAT_EQ(duration, 1.0f);
-  engine::GameObject& far = range.engine.create_object("Explosion");
+  engine::Entity& far = range.engine.create_entity("Explosion");
   far.transform().set_position({0.0f, 0.0f, 30.0f});
-  far.add_component<weapons::kv_Blast>().explosionRadius = 8.0f;
+  far.add<weapons::kv_Blast>().explosionRadius = 8.0f;
   range.step(2);
   EXPECT_EQ(shakes, 1);
 }
@@ -302,20 +302,20 @@ class Countdown : public ::testing::TestWithParam<int> {};
 TEST_P(Countdown, AGrenadeGoesOffAfterItsWholeSeconds) {
   GunRange range(bare());
   range.step();
-  engine::Prefab prefab = weapons::grenade_prefab();
-  engine::GameObject& thrown = range.engine.instantiate(prefab, {0.0f, 0.2f, 0.0f});
-  auto* projectile = thrown.get_component<weapons::kv_Projectile>();
+  engine::Template entity_template = weapons::grenade_template();
+  engine::Entity& thrown = range.engine.spawn(entity_template, {0.0f, 0.2f, 0.0f});
+  auto* projectile = thrown.find<weapons::kv_Projectile>();
   projectile->TimeToExploit = GetParam();
   weapons::BulletData data;
   data.Damage = 100.0f;
   data.Speed = 0.0f;
   data.WeaponID = 0;
   projectile->SetUp(data);
-  const double thrown_at = range.engine.time().time();
-  ASSERT_TRUE(range.runner.run_until([&] { return range.engine.find_objects_of_type<weapons::kv_Blast>().size() > 0; },
+  const double thrown_at = range.engine.clock().game_seconds();
+  ASSERT_TRUE(range.runner.run_until([&] { return range.engine.find_every<weapons::kv_Blast>().size() > 0; },
                                      60 * 20));
-  EXPECT_NEAR(range.engine.time().time() - thrown_at, static_cast<double>(GetParam()), 1.5 / 60.0);
-  EXPECT_FLOAT_EQ(range.engine.find_objects_of_type<weapons::kv_Blast>()[0]->explosionDamage, 100.0f);
+  EXPECT_NEAR(range.engine.clock().game_seconds() - thrown_at, static_cast<double>(GetParam()), 1.5 / 60.0);
+  EXPECT_FLOAT_EQ(range.engine.find_every<weapons::kv_Blast>()[0]->explosionDamage, 100.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuses, Countdown, ::testing::Values(1, 3, 10));
@@ -325,20 +325,20 @@ TEST(Projectile, OneThatGoesOffOnContactIgnoresOtherProjectiles) {
   range.add_box("Other", {0.0f, 1.0f, 3.2f}, {0.4f, 0.4f, 0.4f}, "Projectile");
   range.add_box("Wall", {0.0f, 1.0f, 1.3f}, {2.0f, 2.0f, 0.1f}, "Concrete");
   range.step();
-  engine::Prefab prefab = weapons::grenade_prefab();
-  engine::GameObject& thrown = range.engine.instantiate(prefab, {0.0f, 1.0f, 2.0f});
-  auto* projectile = thrown.get_component<weapons::kv_Projectile>();
+  engine::Template entity_template = weapons::grenade_template();
+  engine::Entity& thrown = range.engine.spawn(entity_template, {0.0f, 1.0f, 2.0f});
+  auto* projectile = thrown.find<weapons::kv_Projectile>();
   projectile->OnHit = true;
-  thrown.get_component<engine::Rigidbody>()->set_use_gravity(false);
+  thrown.find<engine::Body>()->set_use_gravity(false);
   weapons::BulletData data;
   data.Damage = 80.0f;
   data.Speed = 10.0f;
   projectile->SetUp(data);
-  auto blasts = [&] { return range.engine.find_objects_of_type<weapons::kv_Blast>(); };
+  auto blasts = [&] { return range.engine.find_every<weapons::kv_Blast>(); };
   // It reaches the other projectile at once and bounces back off it without going off.
   range.seconds(0.15);
   EXPECT_TRUE(blasts().empty());
-  EXPECT_LT(thrown.get_component<engine::Rigidbody>()->velocity().z, 0.0f);
+  EXPECT_LT(thrown.find<engine::Body>()->velocity().z, 0.0f);
   // It goes off on the next thing it touches: the wall behind its start.
   ASSERT_TRUE(range.runner.run_until([&] { return !blasts().empty(); }, 600));
   EXPECT_LT(blasts()[0]->transform().position().z, 1.6f);
@@ -349,13 +349,13 @@ TEST(Pool, ADecalIsInactiveFiveSecondsAfterItIsShownAndCanBeReused) {
   GunRange range(bare());
   range.step();
   auto& pool = kit::kv_ObjectPool::of(range.engine);
-  engine::GameObject* decal = pool.Spawn("decal", {0, 1, 0}, glm::quat(1, 0, 0, 0));
+  engine::Entity* decal = pool.Spawn("decal", {0, 1, 0}, glm::quat(1, 0, 0, 0));
   ASSERT_NE(decal, nullptr);
   range.seconds(4.9);
-  EXPECT_TRUE(decal->active_self());
+  EXPECT_TRUE(decal->active());
   range.seconds(0.2);
-  EXPECT_FALSE(decal->active_self());
-  EXPECT_EQ(decal->parent(), &pool.game_object());
+  EXPECT_FALSE(decal->active());
+  EXPECT_EQ(decal->parent(), &pool.entity());
   int made = pool.CountOf("decal");
   for (int i = 0; i < made; ++i) pool.Spawn("decal", {0, 1, 0}, glm::quat(1, 0, 0, 0));
   EXPECT_EQ(pool.CountOf("decal"), made);

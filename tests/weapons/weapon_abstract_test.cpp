@@ -2,7 +2,7 @@
 
 #include "core/saved_keys.hpp"
 #include "engine/prefs.hpp"
-#include "engine/resources.hpp"
+#include "engine/text_resources.hpp"
 #include "weapons/weapon_catalogue.hpp"
 
 #include <gmock/gmock.h>
@@ -44,7 +44,7 @@ std::string read_file(const fs::path& file) {
   return text.str();
 }
 
-std::string shipped_resource() { return engine::Resources().load_text("Weapon").value(); }
+std::string shipped_resource() { return engine::TextResources().load_text("Weapon").value(); }
 
 // A record with every field away from its default, told apart by `n`.
 Weapons record(int n) {
@@ -221,7 +221,7 @@ struct WeaponInstall : ::testing::Test {
   fs::path file = data / "Weapons.xml";
   core::DataFileStore store{{.filesystem_root = temp.path() / "root", .platform_data_path = data}};
   std::unique_ptr<engine::Prefs> prefs = engine::make_memory_prefs();
-  engine::Resources resources;
+  engine::TextResources resources;
 };
 
 TEST_F(WeaponInstall, FirstRunSeedsOnceThenReadsTheFile) {

@@ -1,6 +1,6 @@
 #include "engine/animation/animation_system.hpp"
 
-#include "engine/animation/animation.hpp"
+#include "engine/animation/clip_player.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/engine.hpp"
 
@@ -14,25 +14,25 @@ AnimationSystem& AnimationSystem::of(Engine& engine) {
 }
 
 void AnimationSystem::add(Animator& animator) { animators_.emplace_back(&animator); }
-void AnimationSystem::add(Animation& animation) { animations_.emplace_back(&animation); }
+void AnimationSystem::add(ClipPlayer& animation) { animations_.emplace_back(&animation); }
 
-void AnimationSystem::after_update() {
+void AnimationSystem::after_routines() {
   auto gone = [](const auto& ref) { return !ref; };
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
   animations_.erase(std::remove_if(animations_.begin(), animations_.end(), gone), animations_.end());
 
-  const Time& time = engine_.time();
+  const FrameClock& clock = engine_.clock();
   // Event callbacks may create animators; those start with the next frame.
   const std::size_t animator_count = animators_.size();
   for (std::size_t i = 0; i < animator_count; ++i) {
     Animator* a = animators_[i].get();
-    if (!a || !a->is_active_and_enabled()) continue;
-    a->update(a->update_mode == Animator::UpdateMode::UnscaledTime ? time.unscaled_delta_time() : time.delta_time());
+    if (!a || !a->is_live()) continue;
+    a->update(a->time_basis == Animator::TimeBasis::RealTime ? clock.real_frame_seconds() : clock.frame_seconds());
   }
   const std::size_t animation_count = animations_.size();
   for (std::size_t i = 0; i < animation_count; ++i) {
-    Animation* a = animations_[i].get();
-    if (a && a->is_active_and_enabled()) a->update(time.delta_time());
+    ClipPlayer* a = animations_[i].get();
+    if (a && a->is_live()) a->update(clock.frame_seconds());
   }
 }
 

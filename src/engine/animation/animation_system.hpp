@@ -1,6 +1,6 @@
 #pragma once
-// Advances every active, enabled Animator and Animation after update() and the routines, on game
-// time (an animator with UpdateMode::UnscaledTime on real time).
+// Advances every active, enabled Animator and ClipPlayer after on_frame() and the routines, on game
+// time (an animator with TimeBasis::RealTime on real time).
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Animation;
+class ClipPlayer;
 class Animator;
 class Engine;
 
@@ -18,17 +18,17 @@ class AnimationSystem final : public Subsystem {
   /// The engine's animation system, added when it has none yet.
   static AnimationSystem& of(Engine& engine);
 
-  void after_update() override;
+  void after_routines() override;
 
  private:
   friend class Animator;
-  friend class Animation;
+  friend class ClipPlayer;
   void add(Animator& animator);
-  void add(Animation& animation);
+  void add(ClipPlayer& animation);
 
   Engine& engine_;
   std::vector<WeakRef<Animator>> animators_;
-  std::vector<WeakRef<Animation>> animations_;
+  std::vector<WeakRef<ClipPlayer>> animations_;
 };
 
 }  // namespace engine

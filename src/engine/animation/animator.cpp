@@ -13,12 +13,12 @@ namespace {
 // A frame far longer than any state cannot make an event fire without end.
 constexpr long long kMaxFiringsPerEvent = 1000;
 
-const char* type_name(AnimatorParameterType type) {
+const char* type_name(AnimationParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Int: return "integer";
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimationParameterType::Bool: return "bool";
+    case AnimationParameterType::Int: return "integer";
+    case AnimationParameterType::Float: return "float";
+    case AnimationParameterType::Trigger: return "trigger";
   }
   return "?";
 }
@@ -27,20 +27,20 @@ double start_time(float normalized_time) { return std::isfinite(normalized_time)
 
 }  // namespace
 
-void Animator::awake() {
+void Animator::on_create() {
   if (registered_) return;
   registered_ = true;
   AnimationSystem::of(engine()).add(*this);
 }
 
 void Animator::warn_once(const std::string& what) const {
-  if (warned_.insert(what).second) log::warn("animator on '{}': {}", game_object().name, what);
+  if (warned_.insert(what).second) log::warn("animator on '{}': {}", entity().name, what);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Controller and layers
 
-void Animator::set_controller(std::shared_ptr<AnimatorController> controller) {
+void Animator::set_controller(std::shared_ptr<AnimationGraph> controller) {
   controller_ = std::move(controller);
   values_.clear();
   layers_.clear();
@@ -49,8 +49,8 @@ void Animator::set_controller(std::shared_ptr<AnimatorController> controller) {
   sync_layers();
 }
 
-AnimatorController& Animator::controller() {
-  if (!controller_) controller_ = std::make_shared<AnimatorController>();
+AnimationGraph& Animator::controller() {
+  if (!controller_) controller_ = std::make_shared<AnimationGraph>();
   return *controller_;
 }
 
@@ -66,7 +66,7 @@ void Animator::sync_layers() {
   }
 }
 
-const AnimatorStateDef* Animator::def(int layer, int state) const {
+const AnimationStateDef* Animator::def(int layer, int state) const {
   if (!controller_ || layer < 0 || state < 0) return nullptr;
   const auto& layers = controller_->layers();
   if (layer >= static_cast<int>(layers.size())) return nullptr;
@@ -88,10 +88,10 @@ bool Animator::find_state(std::string_view state, int layer, int& found_layer, i
   return false;
 }
 
-AnimatorStateInfo Animator::info(int layer, int state, double time) const {
-  AnimatorStateInfo out;
+AnimationStateInfo Animator::info(int layer, int state, double time) const {
+  AnimationStateInfo out;
   out.layer = layer;
-  if (const AnimatorStateDef* d = def(layer, state)) {
+  if (const AnimationStateDef* d = def(layer, state)) {
     out.name = d->name;
     out.normalized_time = static_cast<float>(time);
     out.length = d->length;
@@ -101,16 +101,16 @@ AnimatorStateInfo Animator::info(int layer, int state, double time) const {
   return out;
 }
 
-AnimatorStateInfo Animator::current_state(int layer) const {
+AnimationStateInfo Animator::current_state(int layer) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
   const LayerRuntime& r = layers_[static_cast<std::size_t>(layer)];
   return info(layer, r.state, r.time);
 }
 
-AnimatorStateInfo Animator::next_state(int layer) const {
+AnimationStateInfo Animator::next_state(int layer) const {
   if (layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
   const LayerRuntime& r = layers_[static_cast<std::size_t>(layer)];
-  return r.next < 0 ? AnimatorStateInfo{} : info(layer, r.next, r.next_time);
+  return r.next < 0 ? AnimationStateInfo{} : info(layer, r.next, r.next_time);
 }
 
 bool Animator::is_in_transition(int layer) const {
@@ -121,7 +121,7 @@ bool Animator::is_in_state(std::string_view name, int layer) const { return curr
 
 void Animator::set_speed(float speed) {
   if (!std::isfinite(speed) || speed < 0.0f) {
-    log::error("animator on '{}': speed {} refused; kept {}", game_object().name, speed, speed_);
+    log::error("animator on '{}': speed {} refused; kept {}", entity().name, speed, speed_);
     return;
   }
   speed_ = speed;
@@ -136,12 +136,12 @@ const Animator::Value* Animator::value(std::string_view name) const {
   return nullptr;
 }
 
-Animator::Value* Animator::value(std::string_view name, AnimatorParameterType type, bool declare) {
+Animator::Value* Animator::value(std::string_view name, AnimationParameterType type, bool declare) {
   Value* found = nullptr;
   for (auto& v : values_)
     if (v.name == name) found = &v;
   if (!found) {
-    if (const AnimatorParameter* p = controller_ ? controller_->parameter(name) : nullptr) {
+    if (const AnimationParameter* p = controller_ ? controller_->parameter(name) : nullptr) {
       values_.push_back({p->name, p->type, p->default_value});
     } else {
       warn_once("parameter '" + std::string(name) + "' does not exist");
@@ -158,37 +158,37 @@ Animator::Value* Animator::value(std::string_view name, AnimatorParameterType ty
 }
 
 void Animator::set_bool(std::string_view name, bool v) {
-  if (Value* p = value(name, AnimatorParameterType::Bool, true)) p->value = v ? 1.0f : 0.0f;
+  if (Value* p = value(name, AnimationParameterType::Bool, true)) p->value = v ? 1.0f : 0.0f;
 }
 void Animator::set_integer(std::string_view name, int v) {
-  if (Value* p = value(name, AnimatorParameterType::Int, true)) p->value = static_cast<float>(v);
+  if (Value* p = value(name, AnimationParameterType::Int, true)) p->value = static_cast<float>(v);
 }
 void Animator::set_float(std::string_view name, float v) {
   if (!std::isfinite(v)) {
-    log::error("animator on '{}': float '{}' = {} is not a number; ignored", game_object().name, name, v);
+    log::error("animator on '{}': float '{}' = {} is not a number; ignored", entity().name, name, v);
     return;
   }
-  if (Value* p = value(name, AnimatorParameterType::Float, true)) p->value = v;
+  if (Value* p = value(name, AnimationParameterType::Float, true)) p->value = v;
 }
 void Animator::set_trigger(std::string_view name) {
-  if (Value* p = value(name, AnimatorParameterType::Trigger, true)) p->value = 1.0f;
+  if (Value* p = value(name, AnimationParameterType::Trigger, true)) p->value = 1.0f;
 }
 void Animator::reset_trigger(std::string_view name) {
-  if (Value* p = value(name, AnimatorParameterType::Trigger, true)) p->value = 0.0f;
+  if (Value* p = value(name, AnimationParameterType::Trigger, true)) p->value = 0.0f;
 }
 
 bool Animator::has_parameter(std::string_view name) const {
   return value(name) != nullptr || (controller_ && controller_->parameter(name));
 }
 
-float Animator::read(std::string_view name, AnimatorParameterType type) const {
-  const AnimatorParameter* declared = controller_ ? controller_->parameter(name) : nullptr;
+float Animator::read(std::string_view name, AnimationParameterType type) const {
+  const AnimationParameter* declared = controller_ ? controller_->parameter(name) : nullptr;
   const Value* v = value(name);
   if (!v && !declared) {
     warn_once("parameter '" + std::string(name) + "' does not exist");
     return 0.0f;
   }
-  const AnimatorParameterType actual = v ? v->type : declared->type;
+  const AnimationParameterType actual = v ? v->type : declared->type;
   if (actual != type) {
     warn_once("parameter '" + std::string(name) + "' is a " + type_name(actual) + ", not a " + type_name(type));
     return 0.0f;
@@ -196,20 +196,20 @@ float Animator::read(std::string_view name, AnimatorParameterType type) const {
   return v ? v->value : declared->default_value;
 }
 
-bool Animator::get_bool(std::string_view name) const { return read(name, AnimatorParameterType::Bool) != 0.0f; }
+bool Animator::get_bool(std::string_view name) const { return read(name, AnimationParameterType::Bool) != 0.0f; }
 int Animator::get_integer(std::string_view name) const {
-  return static_cast<int>(read(name, AnimatorParameterType::Int));
+  return static_cast<int>(read(name, AnimationParameterType::Int));
 }
-float Animator::get_float(std::string_view name) const { return read(name, AnimatorParameterType::Float); }
+float Animator::get_float(std::string_view name) const { return read(name, AnimationParameterType::Float); }
 bool Animator::is_trigger_set(std::string_view name) const {
-  return read(name, AnimatorParameterType::Trigger) != 0.0f;
+  return read(name, AnimationParameterType::Trigger) != 0.0f;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Playing
 
 void Animator::note_entered(int layer, int state) {
-  if (const AnimatorStateDef* d = def(layer, state)) {
+  if (const AnimationStateDef* d = def(layer, state)) {
     entered_.push_back(d->name);
     if (entered_.size() > kEnteredStateMemory) entered_.pop_front();
   }
@@ -275,17 +275,17 @@ void Animator::cross_fade(std::string_view state, float duration_seconds, int la
   begin_fade(l, s, duration, start_time(normalized_time));
 }
 
-void Animator::add_transition(AnimatorTransition transition) {
+void Animator::add_transition(AnimationTransition transition) {
   if (transition.conditions.empty() && !transition.has_exit_time && !transition.predicate) {
     log::error("animator on '{}': transition '{}' -> '{}' has no condition and no exit time; ignored",
-               game_object().name, transition.from, transition.to);
+               entity().name, transition.from, transition.to);
     return;
   }
   transitions_.push_back(std::move(transition));
 }
 
-void Animator::add_transition(std::string from, std::string to, AnimatorCondition condition, float duration_seconds) {
-  AnimatorTransition t;
+void Animator::add_transition(std::string from, std::string to, AnimationCondition condition, float duration_seconds) {
+  AnimationTransition t;
   t.from = std::move(from);
   t.to = std::move(to);
   t.conditions.push_back(std::move(condition));
@@ -295,7 +295,7 @@ void Animator::add_transition(std::string from, std::string to, AnimatorConditio
 
 void Animator::add_transition(std::string from, std::string to, std::function<bool(const Animator&)> condition,
                               float duration_seconds) {
-  AnimatorTransition t;
+  AnimationTransition t;
   t.from = std::move(from);
   t.to = std::move(to);
   t.predicate = std::move(condition);
@@ -303,10 +303,10 @@ void Animator::add_transition(std::string from, std::string to, std::function<bo
   add_transition(std::move(t));
 }
 
-bool Animator::transition_holds(const AnimatorTransition& t, int layer) const {
+bool Animator::transition_holds(const AnimationTransition& t, int layer) const {
   const LayerRuntime& r = layers_[static_cast<std::size_t>(layer)];
-  const AnimatorStateDef* current = def(layer, r.state);
-  if (t.from == AnimatorController::kAnyState) {
+  const AnimationStateDef* current = def(layer, r.state);
+  if (t.from == AnimationGraph::kAnyState) {
     if (!t.can_transition_to_self && current && current->name == t.to) return false;
   } else if (!current || current->name != t.from) {
     return false;
@@ -315,16 +315,16 @@ bool Animator::transition_holds(const AnimatorTransition& t, int layer) const {
     const Value* v = value(c.parameter);
     float x = 0.0f;
     if (v) x = v->value;
-    else if (const AnimatorParameter* p = controller_ ? controller_->parameter(c.parameter) : nullptr) x = p->default_value;
+    else if (const AnimationParameter* p = controller_ ? controller_->parameter(c.parameter) : nullptr) x = p->default_value;
     else return false;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorCondition::Mode::If: ok = x != 0.0f; break;
-      case AnimatorCondition::Mode::IfNot: ok = x == 0.0f; break;
-      case AnimatorCondition::Mode::Greater: ok = x > c.threshold; break;
-      case AnimatorCondition::Mode::Less: ok = x < c.threshold; break;
-      case AnimatorCondition::Mode::Equals: ok = x == c.threshold; break;
-      case AnimatorCondition::Mode::NotEqual: ok = x != c.threshold; break;
+      case AnimationCondition::Mode::If: ok = x != 0.0f; break;
+      case AnimationCondition::Mode::IfNot: ok = x == 0.0f; break;
+      case AnimationCondition::Mode::Greater: ok = x > c.threshold; break;
+      case AnimationCondition::Mode::Less: ok = x < c.threshold; break;
+      case AnimationCondition::Mode::Equals: ok = x == c.threshold; break;
+      case AnimationCondition::Mode::NotEqual: ok = x != c.threshold; break;
     }
     if (!ok) return false;
   }
@@ -351,7 +351,7 @@ bool Animator::try_transitions(int layer) {
       // The triggers it used are spent.
       for (const auto& c : t.conditions)
         for (auto& v : values_)
-          if (v.name == c.parameter && v.type == AnimatorParameterType::Trigger) v.value = 0.0f;
+          if (v.name == c.parameter && v.type == AnimationParameterType::Trigger) v.value = 0.0f;
       begin_fade(layer, target, std::isfinite(t.duration) ? t.duration : 0.0, 0.0);
       return true;
     }
@@ -381,7 +381,7 @@ void Animator::remove_event(int id) {
 
 void Animator::collect_events(int layer, int state, double from, double to, bool include_start,
                               std::vector<Firing>& out) const {
-  const AnimatorStateDef* d = def(layer, state);
+  const AnimationStateDef* d = def(layer, state);
   if (!d || to < from) return;
   for (const auto& e : events_) {
     if (e.layer != layer || e.state != d->name) continue;
@@ -409,13 +409,13 @@ void Animator::update(float dt) {
     try_transitions(layer);
     LayerRuntime& r = layers_[static_cast<std::size_t>(layer)];
     std::vector<Firing> firings;
-    if (const AnimatorStateDef* d = def(layer, r.state)) {
+    if (const AnimationStateDef* d = def(layer, r.state)) {
       const double from = r.time;
       r.time += step * d->speed / d->length;
       collect_events(layer, r.state, from, r.time, r.fresh, firings);
       r.fresh = false;
     }
-    if (const AnimatorStateDef* d = def(layer, r.next)) {
+    if (const AnimationStateDef* d = def(layer, r.next)) {
       const double from = r.next_time;
       r.next_time += step * d->speed / d->length;
       collect_events(layer, r.next, from, r.next_time, r.next_fresh, firings);
@@ -433,13 +433,13 @@ void Animator::update(float dt) {
     // rest of this layer's events then no longer apply.
     const std::uint64_t generation = r.generation;
     for (auto& f : firings) {
-      if (!is_active_and_enabled() || layer >= static_cast<int>(layers_.size()) ||
+      if (!is_live() || layer >= static_cast<int>(layers_.size()) ||
           layers_[static_cast<std::size_t>(layer)].generation != generation)
         break;
       if (f.callback) f.callback();
-      else if (!f.message.empty()) game_object().send_message(f.message, f.argument);
+      else if (!f.message.empty()) entity().notify(f.message, f.argument);
     }
-    if (!is_active_and_enabled()) return;
+    if (!is_live()) return;
   }
 }
 

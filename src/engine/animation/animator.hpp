@@ -1,13 +1,13 @@
 #pragma once
-// A state-machine animator: it runs the states of an AnimatorController, holds the parameter
+// A state-machine animator: it runs the states of an AnimationGraph, holds the parameter
 // values, follows the transitions whose conditions hold, and calls timed events on its states.
 // Most of this game drives it from code (play, cross_fade, parameters).
 //
-// The AnimationSystem advances every active, enabled animator after update() (and the routines),
-// by the frame's game time (real time with UpdateMode::UnscaledTime) times `speed()`. Each
+// The AnimationSystem advances every active, enabled animator after on_frame() (and the routines),
+// by the frame's game time (real time with TimeBasis::RealTime) times `speed()`. Each
 // advance first takes at most one transition per layer, then moves the states on and fires the
 // events they passed. play() and cross_fade() take effect at once.
-#include "engine/animation/animator_controller.hpp"
+#include "engine/animation/animation_graph.hpp"
 #include "engine/component.hpp"
 
 #include <any>
@@ -23,7 +23,7 @@
 
 namespace engine {
 
-struct AnimatorStateInfo {
+struct AnimationStateInfo {
   std::string name;  // empty when the layer plays nothing
   int layer = 0;
   /// 0 at the start, 1 at the end of the first pass; keeps counting up over loops (and past 1).
@@ -36,19 +36,19 @@ struct AnimatorStateInfo {
 
 class Animator : public Component {
  public:
-  enum class UpdateMode { Normal, UnscaledTime };
+  enum class TimeBasis { Normal, RealTime };
   using EventCallback = std::function<void()>;
   /// For play(): keep the time when that state is already playing, else start it from 0.
   static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
   /// Entered states remembered by entered_states().
   static constexpr std::size_t kEnteredStateMemory = 64;
 
-  UpdateMode update_mode = UpdateMode::Normal;
+  TimeBasis time_basis = TimeBasis::Normal;
 
   /// Runs `controller` from its default states with its default parameter values.
-  void set_controller(std::shared_ptr<AnimatorController> controller);
+  void set_controller(std::shared_ptr<AnimationGraph> controller);
   /// The controller (an empty one of this animator's own is made when there is none).
-  AnimatorController& controller();
+  AnimationGraph& controller();
   bool has_controller() const { return controller_ != nullptr; }
 
   // --- Parameters. An unknown name is logged once; setting it declares it. ---
@@ -72,14 +72,14 @@ class Animator : public Component {
   /// changes when that state is already playing or being faded in.
   void cross_fade(std::string_view state, float duration_seconds, int layer = -1, float normalized_time = 0.0f);
   /// Transitions of this animator alone, tried after the controller's.
-  void add_transition(AnimatorTransition transition);
-  void add_transition(std::string from, std::string to, AnimatorCondition condition, float duration_seconds = 0.0f);
+  void add_transition(AnimationTransition transition);
+  void add_transition(std::string from, std::string to, AnimationCondition condition, float duration_seconds = 0.0f);
   void add_transition(std::string from, std::string to, std::function<bool(const Animator&)> condition,
                       float duration_seconds = 0.0f);
 
-  AnimatorStateInfo current_state(int layer = 0) const;
+  AnimationStateInfo current_state(int layer = 0) const;
   /// The state being faded in (invalid when there is no cross-fade).
-  AnimatorStateInfo next_state(int layer = 0) const;
+  AnimationStateInfo next_state(int layer = 0) const;
   bool is_in_transition(int layer = 0) const;
   bool is_in_state(std::string_view name, int layer = 0) const;
   int layer_count() const;
@@ -100,12 +100,12 @@ class Animator : public Component {
   /// Advances by `dt` seconds of the animator's clock (the AnimationSystem calls this).
   void update(float dt);
 
-  void awake() override;
+  void on_create() override;
 
  private:
   struct Value {
     std::string name;
-    AnimatorParameterType type;
+    AnimationParameterType type;
     float value;
   };
   struct Event {
@@ -136,23 +136,23 @@ class Animator : public Component {
 
   void sync_layers();
   bool find_state(std::string_view state, int layer, int& found_layer, int& found_state) const;
-  const AnimatorStateDef* def(int layer, int state) const;
-  AnimatorStateInfo info(int layer, int state, double time) const;
+  const AnimationStateDef* def(int layer, int state) const;
+  AnimationStateInfo info(int layer, int state, double time) const;
   void enter(int layer, int state, double normalized_time);
   void begin_fade(int layer, int state, double duration, double normalized_time);
   void note_entered(int layer, int state);
   bool try_transitions(int layer);
-  bool transition_holds(const AnimatorTransition& t, int layer) const;
+  bool transition_holds(const AnimationTransition& t, int layer) const;
   void collect_events(int layer, int state, double from, double to, bool include_start, std::vector<Firing>& out) const;
-  Value* value(std::string_view name, AnimatorParameterType type, bool declare);
+  Value* value(std::string_view name, AnimationParameterType type, bool declare);
   const Value* value(std::string_view name) const;
-  float read(std::string_view name, AnimatorParameterType type) const;
+  float read(std::string_view name, AnimationParameterType type) const;
   void warn_once(const std::string& what) const;
 
-  std::shared_ptr<AnimatorController> controller_;
+  std::shared_ptr<AnimationGraph> controller_;
   std::vector<Value> values_;
   std::vector<LayerRuntime> layers_;
-  std::vector<AnimatorTransition> transitions_;
+  std::vector<AnimationTransition> transitions_;
   std::vector<Event> events_;
   int next_event_id_ = 1;
   float speed_ = 1.0f;

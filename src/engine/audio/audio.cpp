@@ -1,6 +1,6 @@
 #include "engine/audio/audio.hpp"
 
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 
@@ -24,13 +24,13 @@ void Audio::set_listener_volume(float volume) {
   listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
-AudioClipRef Audio::add_clip(std::string name, float length_seconds) {
-  auto clip = make_audio_clip(name, length_seconds);
+SoundClipRef Audio::add_clip(std::string name, float length_seconds) {
+  auto clip = make_sound_clip(name, length_seconds);
   clips_[std::move(name)] = clip;
   return clip;
 }
 
-AudioClipRef Audio::clip(std::string_view name) const {
+SoundClipRef Audio::clip(std::string_view name) const {
   auto it = clips_.find(name);
   if (it == clips_.end()) {
     log::warn("audio: no clip named '{}'", name);
@@ -68,23 +68,23 @@ void Audio::record(AudioRecord record) {
   }
 }
 
-void Audio::register_source(AudioSource& source) { sources_.emplace_back(&source); }
+void Audio::register_source(SoundSource& source) { sources_.emplace_back(&source); }
 
-std::vector<AudioSource*> Audio::sources() const {
-  std::vector<AudioSource*> out;
+std::vector<SoundSource*> Audio::sources() const {
+  std::vector<SoundSource*> out;
   for (const auto& ref : sources_)
-    if (AudioSource* s = ref.get(); s && !s->voices().empty()) out.push_back(s);
+    if (SoundSource* s = ref.get(); s && !s->voices().empty()) out.push_back(s);
   return out;
 }
 
-void Audio::before_update() {
-  sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const WeakRef<AudioSource>& s) { return !s; }),
+void Audio::before_frame() {
+  sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const WeakRef<SoundSource>& s) { return !s; }),
                  sources_.end());
   if (paused_) return;
-  const Time& time = engine_.time();
-  const double dt = follows_time_scale_ ? time.delta_time() : time.unscaled_delta_time();
+  const FrameClock& clock = engine_.clock();
+  const double dt = follows_time_scale_ ? clock.frame_seconds() : clock.real_frame_seconds();
   for (const auto& ref : sources_)
-    if (AudioSource* s = ref.get(); s && !s->voices_.empty()) s->advance(dt);
+    if (SoundSource* s = ref.get(); s && !s->voices_.empty()) s->advance(dt);
 }
 
 }  // namespace engine

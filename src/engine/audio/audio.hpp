@@ -3,10 +3,10 @@
 // are playing, and a recorder of every play, one-shot and stop so that tests can assert what was
 // heard. The client's device reads `sources()` after each frame and plays their voices.
 //
-// Playing sounds advance at the start of each frame (before_update()) by the frame's game time
+// Playing sounds advance at the start of each frame (before_frame()) by the frame's game time
 // times their pitch, so they stop with the game while the time scale is 0; with
 // `set_follows_time_scale(false)` they advance by real time instead.
-#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_clip.hpp"
 #include "engine/audio/audio_record.hpp"
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class AudioSource;
+class SoundSource;
 class Engine;
 
 class Audio final : public Subsystem {
@@ -43,9 +43,9 @@ class Audio final : public Subsystem {
 
   // --- Clip library (content registers clips; the client knows their samples by name) ---
   /// Registers (or replaces) a clip and answers it.
-  AudioClipRef add_clip(std::string name, float length_seconds);
+  SoundClipRef add_clip(std::string name, float length_seconds);
   /// The registered clip, or null (logged) when there is none by that name.
-  AudioClipRef clip(std::string_view name) const;
+  SoundClipRef clip(std::string_view name) const;
 
   // --- Recorder ---
   const std::deque<AudioRecord>& records() const { return records_; }
@@ -58,21 +58,21 @@ class Audio final : public Subsystem {
   std::size_t dropped_records() const { return dropped_records_; }
 
   /// Every live source that has a sound playing (for the client).
-  std::vector<AudioSource*> sources() const;
+  std::vector<SoundSource*> sources() const;
 
-  void before_update() override;
+  void before_frame() override;
 
  private:
-  friend class AudioSource;
-  void register_source(AudioSource& source);
+  friend class SoundSource;
+  void register_source(SoundSource& source);
   void record(AudioRecord record);
 
   Engine& engine_;
   float listener_volume_ = 1.0f;
   bool paused_ = false;
   bool follows_time_scale_ = true;
-  std::map<std::string, AudioClipRef, std::less<>> clips_;
-  std::vector<WeakRef<AudioSource>> sources_;
+  std::map<std::string, SoundClipRef, std::less<>> clips_;
+  std::vector<WeakRef<SoundSource>> sources_;
   std::deque<AudioRecord> records_;
   std::size_t record_limit_ = kDefaultRecordLimit;
   std::size_t dropped_records_ = 0;

@@ -28,20 +28,20 @@ bool usable(float value, const char* what) {
 }  // namespace
 
 Camera* Camera::main(const Engine& engine) {
-  for (GameObject* object : engine.find_objects_with_tag(kMainCameraTag))
-    for (Camera* camera : object->get_components<Camera>())
-      if (camera->is_active_and_enabled()) return camera;
+  for (Entity* object : engine.find_all_tagged(kMainCameraTag))
+    for (Camera* camera : object->find_all<Camera>())
+      if (camera->is_live()) return camera;
   return nullptr;
 }
 
 std::vector<Camera*> Camera::all(const Engine& engine) {
-  std::vector<Camera*> cameras = engine.find_objects_of_type<Camera>();
+  std::vector<Camera*> cameras = engine.find_every<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 
 // Ready before the first projection, which may come from inside another subsystem's hook.
-void Camera::awake() { Screen::of(engine()); }
+void Camera::on_create() { Screen::of(engine()); }
 
 void Camera::set_field_of_view(float degrees) {
   if (usable(degrees, "field of view")) field_of_view_ = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);

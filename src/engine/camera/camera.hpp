@@ -88,7 +88,7 @@ class Camera : public Component {
   glm::mat4 projection_matrix() const;
   glm::mat4 projection_matrix(float aspect) const;
 
-  void awake() override;
+  void on_create() override;
 
  private:
   float aspect_for(glm::vec2 screen_size) const;

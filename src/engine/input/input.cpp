@@ -37,30 +37,30 @@ const Input::ButtonState* Input::button(std::string_view name) const {
   return it == buttons_.end() ? nullptr : &it->second;
 }
 
-bool Input::get_button(std::string_view name) const {
+bool Input::is_held(std::string_view name) const {
   const ButtonState* b = button(name);
   return b && b->held;
 }
 
-bool Input::get_button_down(std::string_view name) const {
+bool Input::was_pressed(std::string_view name) const {
   const ButtonState* b = button(name);
   return b && b->down_frame == frame_;
 }
 
-bool Input::get_button_up(std::string_view name) const {
+bool Input::was_released(std::string_view name) const {
   const ButtonState* b = button(name);
   return b && b->up_frame == frame_;
 }
 
-bool Input::any_button() const {
+bool Input::any_held() const {
   return std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b.second.held; });
 }
 
-bool Input::any_button_down() const {
+bool Input::any_pressed() const {
   return std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return b.second.down_frame == frame_; });
 }
 
-float Input::get_axis(std::string_view name) const {
+float Input::axis(std::string_view name) const {
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second.held + it->second.frame_delta;
 }
@@ -135,7 +135,7 @@ void Input::play(InputScript script) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void Input::before_update() {
+void Input::before_frame() {
   ++frame_;
 
   // Last frame's ended touches go; the rest start the frame still.
@@ -168,7 +168,7 @@ void Input::before_update() {
 }
 
 void Input::queue_script_steps() {
-  const double now = engine_.time().unscaled_time();
+  const double now = engine_.clock().real_seconds();
   for (auto& running : scripts_) {
     if (!running.started) {
       running.started = true;
@@ -288,20 +288,20 @@ void Input::apply_pointer(const InputEvent& e) {
 void Input::gather_touch_controls() {
   namespace n = input_names;
   TouchControlsState t;
-  t.fire_held = get_button(n::kFire);
-  t.fire_tap = get_button_down(n::kFire);
-  t.aim = get_button(n::kAim);
-  t.aim_pressed = get_button_down(n::kAim);
-  t.reload_tap = get_button_down(n::kReload);
-  t.grenade_action = get_button_down(n::kGrenade);
-  t.injection_tap = get_button_down(n::kInjection);
-  t.jump_pressed = get_button_down(n::kJump);
-  t.run_held = get_button(n::kRun);
-  t.crouch_held = get_button(n::kCrouch);
-  t.pause_tap = get_button_down(n::kPause) || get_button_down(n::kBack);
-  t.movement = {get_axis(n::kHorizontal), get_axis(n::kVertical)};
+  t.fire_held = is_held(n::kFire);
+  t.fire_tap = was_pressed(n::kFire);
+  t.aim = is_held(n::kAim);
+  t.aim_pressed = was_pressed(n::kAim);
+  t.reload_tap = was_pressed(n::kReload);
+  t.grenade_action = was_pressed(n::kGrenade);
+  t.injection_tap = was_pressed(n::kInjection);
+  t.jump_pressed = was_pressed(n::kJump);
+  t.run_held = is_held(n::kRun);
+  t.crouch_held = is_held(n::kCrouch);
+  t.pause_tap = was_pressed(n::kPause) || was_pressed(n::kBack);
+  t.movement = {axis(n::kHorizontal), axis(n::kVertical)};
   if (const float length = glm::length(t.movement); length > 1.0f) t.movement /= length;
-  t.look_delta = {get_axis(n::kMouseX), get_axis(n::kMouseY)};
+  t.look_delta = {axis(n::kMouseX), axis(n::kMouseY)};
   touch_ = t;
 }
 

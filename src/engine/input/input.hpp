@@ -3,7 +3,7 @@
 // autoplay player), read by components.
 //
 // Everything fed between two frames, or during a frame, is queued and applied in order at the
-// start of the next frame (before_update()), so a script is seen exactly like a device. A button
+// start of the next frame (before_frame()), so a script is seen exactly like a device. A button
 // is "down" in the frame its press is applied and "up" in the frame its release is applied; a tap
 // is down in one frame and up in the next. Reads between frames answer for the frame just run.
 //
@@ -36,17 +36,13 @@ class Input final : public Subsystem {
   static Input& of(Engine& engine);
 
   // --- Reading: what the current frame sees ---
-  bool get_button(std::string_view name) const;
-  bool get_button_down(std::string_view name) const;
-  bool get_button_up(std::string_view name) const;
-  /// Keys are buttons named after the key ("R", "B", "1", "escape" ...).
-  bool get_key(std::string_view key) const { return get_button(key); }
-  bool get_key_down(std::string_view key) const { return get_button_down(key); }
-  bool get_key_up(std::string_view key) const { return get_button_up(key); }
-  bool any_button() const;
-  bool any_button_down() const;
+  bool is_held(std::string_view name) const;
+  bool was_pressed(std::string_view name) const;
+  bool was_released(std::string_view name) const;
+  bool any_held() const;
+  bool any_pressed() const;
   /// The axis this frame: its held value plus this frame's deltas; 0 for an axis never fed.
-  float get_axis(std::string_view name) const;
+  float axis(std::string_view name) const;
 
   /// Pointers touching this frame, plus those that ended this frame (gone the frame after).
   const std::vector<Pointer>& pointers() const { return pointers_; }
@@ -83,7 +79,7 @@ class Input final : public Subsystem {
   bool is_playing_script() const { return !scripts_.empty(); }
   void stop_scripts() { scripts_.clear(); }
 
-  void before_update() override;
+  void before_frame() override;
 
  private:
   struct ButtonState {

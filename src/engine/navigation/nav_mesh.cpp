@@ -466,7 +466,7 @@ std::optional<glm::vec3> NavMesh::random_point_near(const glm::vec3& center, flo
   return found ? found : std::optional<glm::vec3>(from);
 }
 
-std::optional<NavRayHit> NavMesh::raycast(const glm::vec3& start, const glm::vec3& end) const {
+std::optional<NavRayHit> NavMesh::cast_ray(const glm::vec3& start, const glm::vec3& end) const {
   const Impl& m = *impl_;
   glm::vec3 from;
   const dtPolyRef start_ref = m.nearest(start, m.settings.search_extents, from);

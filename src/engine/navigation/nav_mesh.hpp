@@ -71,7 +71,7 @@ class NavMesh {
   /// the mesh nearest `center` when no draw lands inside); nothing when `center` is off the mesh.
   std::optional<glm::vec3> random_point_near(const glm::vec3& center, float radius, engine::Random& random) const;
   /// Walks straight from `start` toward `end` along the mesh surface; nothing when `start` is off it.
-  std::optional<NavRayHit> raycast(const glm::vec3& start, const glm::vec3& end) const;
+  std::optional<NavRayHit> cast_ray(const glm::vec3& start, const glm::vec3& end) const;
   /// Whether `point` lies over the mesh, within `max_height` above or below its surface.
   bool is_on_mesh(const glm::vec3& point, float max_height = 0.5f) const;
 

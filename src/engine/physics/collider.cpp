@@ -1,11 +1,11 @@
 #include "engine/physics/collider.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 #include "engine/physics/detail/physics_world.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,17 +16,17 @@ Collider::Collider() = default;
 
 Collider::~Collider() = default;
 
-void Collider::on_enable() {
+void Collider::on_enabled() {
   physics_ = &Physics::of(engine());
   physics_->world().add_collider(*this);
 }
 
-void Collider::on_disable() {
+void Collider::on_disabled() {
   if (physics_) physics_->world().remove_collider(*this);
 }
 
 void Collider::geometry_changed() {
-  if (physics_ && (proxy_ || is_active_and_enabled())) physics_->world().refresh_collider(*this);
+  if (physics_ && (proxy_ || is_live())) physics_->world().refresh_collider(*this);
 }
 
 void Collider::set_is_trigger(bool trigger) {
@@ -53,8 +53,8 @@ void Collider::set_bounciness(float bounciness) {
   geometry_changed();
 }
 
-Rigidbody* Collider::attached_rigidbody() const {
-  Rigidbody* body = game_object().get_component<Rigidbody>();
+Body* Collider::attached_body() const {
+  Body* body = entity().find<Body>();
   return body && body->in_world() ? body : nullptr;
 }
 

@@ -5,7 +5,7 @@
 //
 // A collider follows its object's transform, including parents and scale. Poses are read at
 // every physics step and at the start of each frame's update phase (see Physics::sync_transforms).
-// A solid collider on an object with a Rigidbody is part of that body; triggers and mesh
+// A solid collider on an object with a Body is part of that body; triggers and mesh
 // colliders on such an object follow the body instead. Colliders on child objects are separate
 // colliders (not part of a parent's body).
 #include "engine/component.hpp"
@@ -18,7 +18,7 @@
 namespace engine {
 
 class Physics;
-class Rigidbody;
+class Body;
 namespace physics_detail {
 struct Proxy;
 class PhysicsWorld;
@@ -52,8 +52,8 @@ class Collider : public Component {
   float bounciness() const { return bounciness_; }
   void set_bounciness(float bounciness);
 
-  /// The enabled Rigidbody on this collider's object, or null.
-  Rigidbody* attached_rigidbody() const;
+  /// The enabled Body on this collider's object, or null.
+  Body* attached_body() const;
   /// True while the collider is in the physics world (enabled, active and with a valid shape).
   bool in_world() const { return proxy_ != nullptr; }
 
@@ -63,8 +63,8 @@ class Collider : public Component {
 
   virtual ColliderGeometry geometry() const = 0;
 
-  void on_enable() final;
-  void on_disable() final;
+  void on_enabled() final;
+  void on_disabled() final;
 
  protected:
   /// Subclasses call this after a change of shape so that the world rebuilds it.
@@ -78,7 +78,7 @@ class Collider : public Component {
   float bounciness_ = 0.0f;
   Physics* physics_ = nullptr;
   physics_detail::Proxy* proxy_ = nullptr;  // the world's record holding this collider
-  int child_index_ = -1;                    // index inside its rigidbody's compound shape, or -1
+  int child_index_ = -1;                    // index inside its body's compound shape, or -1
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// A solid contact between two colliders, as handed to Component::on_collision_enter.
+// A solid contact between two colliders, as handed to Component::on_contact.
 #include <glm/glm.hpp>
 
 #include <vector>
@@ -7,8 +7,8 @@
 namespace engine {
 
 class Collider;
-class GameObject;
-class Rigidbody;
+class Entity;
+class Body;
 
 struct ContactPoint {
   /// World position of the contact (midway between the two surfaces).
@@ -23,9 +23,9 @@ struct ContactPoint {
 struct Collision {
   /// The other collider and its object.
   Collider* collider = nullptr;
-  GameObject* game_object = nullptr;
-  /// The other collider's rigidbody, or null.
-  Rigidbody* rigidbody = nullptr;
+  Entity* entity = nullptr;
+  /// The other collider's body, or null.
+  Body* body = nullptr;
   /// The deepest contact point of the pair (contacts[0]) and its normal (toward the receiver).
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};

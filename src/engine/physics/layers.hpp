@@ -9,10 +9,10 @@ using LayerMask = std::uint32_t;
 
 inline constexpr int kLayerCount = 32;
 /// Layer whose colliders default queries pass through (aim rays, bullets with the default mask).
-inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr int kIgnoreRaysLayer = 2;
 inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
-/// Every layer except the ignore-raycast layer: the mask queries use when none is given.
-inline constexpr LayerMask kDefaultRaycastLayers = kAllLayers & ~(LayerMask{1} << kIgnoreRaycastLayer);
+/// Every layer except the ignore-ray cast layer: the mask queries use when none is given.
+inline constexpr LayerMask kDefaultRayLayers = kAllLayers & ~(LayerMask{1} << kIgnoreRaysLayer);
 
 /// The mask bit of `layer`; 0 for a layer outside 0 to 31.
 constexpr LayerMask layer_bit(int layer) {

@@ -1,5 +1,5 @@
 #pragma once
-// A triangle-mesh collider for level geometry. It never moves physically: on a rigidbody's object it
+// A triangle-mesh collider for level geometry. It never moves physically: on a body's object it
 // follows the body but takes no part in its dynamics. Rays hit both faces of each triangle.
 // A mesh that fails TriangleMesh::validate() is logged and the collider stays out of the world.
 #include "engine/physics/collider.hpp"

@@ -19,22 +19,22 @@ void Physics::set_gravity(const glm::vec3& gravity) { world_->set_gravity(gravit
 void Physics::set_layer_collision(int a, int b, bool collide) { world_->set_layer_collision(a, b, collide); }
 bool Physics::layers_collide(int a, int b) const { return world_->layers_collide(a, b); }
 
-std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+std::optional<RayHit> Physics::cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                            LayerMask layer_mask, QueryTriggers triggers) const {
-  return world_->raycast(origin, direction, max_distance, layer_mask, hits_triggers(triggers));
+  return world_->cast_ray(origin, direction, max_distance, layer_mask, hits_triggers(triggers));
 }
 
-std::optional<RaycastHit> Physics::linecast(const glm::vec3& from, const glm::vec3& to, LayerMask layer_mask,
+std::optional<RayHit> Physics::cast_segment(const glm::vec3& from, const glm::vec3& to, LayerMask layer_mask,
                                             QueryTriggers triggers) const {
   const glm::vec3 d = to - from;
   const float length = glm::length(d);
   if (!(length > 0.0f)) return std::nullopt;
-  return world_->raycast(from, d, length, layer_mask, hits_triggers(triggers));
+  return world_->cast_ray(from, d, length, layer_mask, hits_triggers(triggers));
 }
 
-std::vector<RaycastHit> Physics::raycast_all(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+std::vector<RayHit> Physics::cast_ray_all(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                              LayerMask layer_mask, QueryTriggers triggers) const {
-  return world_->raycast_all(origin, direction, max_distance, layer_mask, hits_triggers(triggers));
+  return world_->cast_ray_all(origin, direction, max_distance, layer_mask, hits_triggers(triggers));
 }
 
 std::vector<Collider*> Physics::overlap_sphere(const glm::vec3& center, float radius, LayerMask layer_mask,
@@ -42,15 +42,15 @@ std::vector<Collider*> Physics::overlap_sphere(const glm::vec3& center, float ra
   return world_->overlap_sphere(center, radius, layer_mask, hits_triggers(triggers));
 }
 
-std::optional<RaycastHit> Physics::sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+std::optional<RayHit> Physics::cast_sphere(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                float max_distance, LayerMask layer_mask, QueryTriggers triggers) const {
-  return world_->sphere_cast(origin, radius, direction, max_distance, layer_mask, hits_triggers(triggers));
+  return world_->cast_sphere(origin, radius, direction, max_distance, layer_mask, hits_triggers(triggers));
 }
 
 void Physics::sync_transforms() { world_->sync_transforms(); }
 int Physics::collider_count() const { return world_->collider_count(); }
 int Physics::body_count() const { return world_->body_count(); }
-void Physics::fixed_step(float dt) { world_->step(dt); }
-void Physics::before_update() { world_->sync_transforms(); }
+void Physics::on_physics_step(float dt) { world_->step(dt); }
+void Physics::before_frame() { world_->sync_transforms(); }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Advances the particle systems and trails of the scene after update(), on game time.
+// Advances the particle systems and trails of the scene after on_frame(), on game time.
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
@@ -8,8 +8,8 @@
 namespace engine {
 
 class Engine;
-class ParticleSystem;
-class TrailRenderer;
+class ParticleEmitter;
+class Trail;
 
 class Effects final : public Subsystem {
  public:
@@ -17,17 +17,17 @@ class Effects final : public Subsystem {
   /// The engine's effects, added when it has none yet.
   static Effects& of(Engine& engine);
 
-  void after_update() override;
+  void after_routines() override;
 
  private:
-  friend class ParticleSystem;
-  friend class TrailRenderer;
-  void add(ParticleSystem& system);
-  void add(TrailRenderer& trail);
+  friend class ParticleEmitter;
+  friend class Trail;
+  void add(ParticleEmitter& system);
+  void add(Trail& trail);
 
   Engine& engine_;
-  std::vector<WeakRef<ParticleSystem>> systems_;
-  std::vector<WeakRef<TrailRenderer>> trails_;
+  std::vector<WeakRef<ParticleEmitter>> systems_;
+  std::vector<WeakRef<Trail>> trails_;
 };
 
 }  // namespace engine

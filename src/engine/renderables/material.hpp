@@ -1,7 +1,7 @@
 #pragma once
 // How a surface is drawn: a shader by name and its named properties (floats such as "_Outline"
 // and "_TimeOffs", colours such as "_Color" and "_OutlineColor", vectors, textures by name).
-// Renderers share materials; Renderer::material() hands out a renderer's own copy.
+// Drawables share materials; Drawable::material() hands out a drawable's own copy.
 #include <glm/glm.hpp>
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_group.hpp"
+#include "engine/ui/visual.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
@@ -21,10 +21,10 @@ struct Tween::State {
   TweenId id = 0;
   Kind kind = Kind::Timer;
   bool has_target = false;
-  WeakRef<GameObject> target;
+  WeakRef<Entity> target;
   bool has_component = false;
   WeakRef<Component> component;
-  std::vector<std::pair<WeakRef<Graphic>, float>> graphics;  // each with its start alpha
+  std::vector<std::pair<WeakRef<Visual>, float>> graphics;  // each with its start alpha
 
   glm::vec4 from{0.0f};
   glm::vec4 to{0.0f};
@@ -69,7 +69,7 @@ Tween& Tween::of(Engine& engine) {
   return tween;
 }
 
-TweenHandle Tween::start(GameObject* target, std::unique_ptr<State> state, Engine& engine) {
+TweenHandle Tween::start(Entity* target, std::unique_ptr<State> state, Engine& engine) {
   Tween& self = of(engine);
   state->id = self.next_id_++;
   state->has_target = target != nullptr;
@@ -95,56 +95,56 @@ std::unique_ptr<Tween::State> make(Tween::State::Kind kind, glm::vec4 to, float 
 }
 }  // namespace
 
-TweenHandle Tween::move(GameObject& o, glm::vec3 to, float d) {
+TweenHandle Tween::move(Entity& o, glm::vec3 to, float d) {
   return start(&o, make(State::Kind::Position, glm::vec4(to, 0.0f), d, 0x7), o.engine());
 }
-TweenHandle Tween::move_local(GameObject& o, glm::vec3 to, float d) {
+TweenHandle Tween::move_local(Entity& o, glm::vec3 to, float d) {
   return start(&o, make(State::Kind::LocalPosition, glm::vec4(to, 0.0f), d, 0x7), o.engine());
 }
-TweenHandle Tween::move_local_x(GameObject& o, float x, float d) {
+TweenHandle Tween::move_local_x(Entity& o, float x, float d) {
   return start(&o, make(State::Kind::LocalPosition, glm::vec4(x, 0.0f, 0.0f, 0.0f), d, 0x1), o.engine());
 }
-TweenHandle Tween::move_local_y(GameObject& o, float y, float d) {
+TweenHandle Tween::move_local_y(Entity& o, float y, float d) {
   return start(&o, make(State::Kind::LocalPosition, glm::vec4(0.0f, y, 0.0f, 0.0f), d, 0x2), o.engine());
 }
-TweenHandle Tween::move_by(GameObject& o, glm::vec3 delta, float d) { return move_local(o, delta, d).set_relative(); }
+TweenHandle Tween::move_by(Entity& o, glm::vec3 delta, float d) { return move_local(o, delta, d).set_relative(); }
 
-TweenHandle Tween::move_anchored(GameObject& o, glm::vec2 to, float d) {
+TweenHandle Tween::move_anchored(Entity& o, glm::vec2 to, float d) {
   auto s = make(State::Kind::Anchored, glm::vec4(to, 0.0f, 0.0f), d, 0x3);
   s->has_component = true;
-  s->component = &RectTransform::of(o);
+  s->component = &UiRect::of(o);
   return start(&o, std::move(s), o.engine());
 }
 
-TweenHandle Tween::scale(GameObject& o, glm::vec3 to, float d) {
+TweenHandle Tween::scale(Entity& o, glm::vec3 to, float d) {
   return start(&o, make(State::Kind::Scale, glm::vec4(to, 0.0f), d, 0x7), o.engine());
 }
-TweenHandle Tween::scale_x(GameObject& o, float x, float d) {
+TweenHandle Tween::scale_x(Entity& o, float x, float d) {
   return start(&o, make(State::Kind::Scale, glm::vec4(x, 0.0f, 0.0f, 0.0f), d, 0x1), o.engine());
 }
-TweenHandle Tween::scale_y(GameObject& o, float y, float d) {
+TweenHandle Tween::scale_y(Entity& o, float y, float d) {
   return start(&o, make(State::Kind::Scale, glm::vec4(0.0f, y, 0.0f, 0.0f), d, 0x2), o.engine());
 }
 
-TweenHandle Tween::rotate(GameObject& o, glm::vec3 euler, float d) {
+TweenHandle Tween::rotate(Entity& o, glm::vec3 euler, float d) {
   auto s = make(State::Kind::Rotation, glm::vec4(0.0f), d);
   s->rotation_to = Transform::euler_to_quat(euler);
   return start(&o, std::move(s), o.engine());
 }
 
-TweenHandle Tween::rotate_around(GameObject& o, glm::vec3 axis, float degrees, float d) {
+TweenHandle Tween::rotate_around(Entity& o, glm::vec3 axis, float degrees, float d) {
   auto s = make(State::Kind::RotateAround, glm::vec4(std::isnan(degrees) ? 0.0f : degrees, 0.0f, 0.0f, 0.0f), d);
   s->axis = glm::length(axis) > 0.0f ? glm::normalize(axis) : glm::vec3(0.0f, 0.0f, 1.0f);
   return start(&o, std::move(s), o.engine());
 }
 
-TweenHandle Tween::alpha(GameObject& o, float to, float d) {
+TweenHandle Tween::alpha(Entity& o, float to, float d) {
   auto s = make(State::Kind::AlphaGraphics, glm::vec4(to, 0.0f, 0.0f, 0.0f), d);
-  if (auto* group = o.get_component<CanvasGroup>()) {
+  if (auto* group = o.find<UiGroup>()) {
     s->kind = State::Kind::AlphaGroup;
     s->has_component = true;
     s->component = group;
-  } else if (auto* graphic = o.get_component<Graphic>()) {
+  } else if (auto* graphic = o.find<Visual>()) {
     s->kind = State::Kind::AlphaGraphic;
     s->has_component = true;
     s->component = graphic;
@@ -152,9 +152,9 @@ TweenHandle Tween::alpha(GameObject& o, float to, float d) {
   return start(&o, std::move(s), o.engine());
 }
 
-TweenHandle Tween::color(GameObject& o, glm::vec4 to, float d) {
+TweenHandle Tween::color(Entity& o, glm::vec4 to, float d) {
   auto s = make(State::Kind::Color, to, d);
-  if (auto* graphic = o.get_component<Graphic>()) {
+  if (auto* graphic = o.find<Visual>()) {
     s->has_component = true;
     s->component = graphic;
   } else {
@@ -165,7 +165,7 @@ TweenHandle Tween::color(GameObject& o, glm::vec4 to, float d) {
   return start(&o, std::move(s), o.engine());
 }
 
-TweenHandle Tween::value(GameObject& owner, float from, float to, float d, std::function<void(float)> on_update) {
+TweenHandle Tween::value(Entity& owner, float from, float to, float d, std::function<void(float)> on_update) {
   auto s = make(State::Kind::Value, glm::vec4(to, 0.0f, 0.0f, 0.0f), d);
   s->from = glm::vec4(from, 0.0f, 0.0f, 0.0f);
   s->on_update = std::move(on_update);
@@ -179,7 +179,7 @@ TweenHandle Tween::value(Engine& engine, float from, float to, float d, std::fun
   return start(nullptr, std::move(s), engine);
 }
 
-TweenHandle Tween::delayed_call(GameObject& owner, float seconds, std::function<void()> call) {
+TweenHandle Tween::delayed_call(Entity& owner, float seconds, std::function<void()> call) {
   auto s = make(State::Kind::Timer, glm::vec4(0.0f), seconds);
   s->on_complete = std::move(call);
   return start(&owner, std::move(s), owner.engine());
@@ -199,7 +199,7 @@ Tween::State* Tween::find(TweenId id) const {
   return (it == index_.end() || it->second->done) ? nullptr : it->second;
 }
 
-void Tween::cancel(GameObject& object, bool finish) {
+void Tween::cancel(Entity& object, bool finish) {
   Tween* self = object.engine().subsystem<Tween>();
   if (!self) return;
   std::vector<TweenId> ids;
@@ -208,7 +208,7 @@ void Tween::cancel(GameObject& object, bool finish) {
   for (TweenId id : ids) self->cancel(id, finish);
 }
 
-bool Tween::is_tweening(const GameObject& object) {
+bool Tween::is_tweening(const Entity& object) {
   const Tween* self = object.engine().subsystem<Tween>();
   if (!self) return false;
   return std::any_of(self->tweens_.begin(), self->tweens_.end(), [&](const auto& s) {
@@ -243,7 +243,7 @@ void Tween::cancel_all() {
   for (auto& s : tweens_) s->done = true;
 }
 
-void Tween::on_object_deleted(GameObject& object) {
+void Tween::on_object_deleted(Entity& object) {
   for (auto& s : tweens_)
     if (s->has_target && s->target.get() == &object) s->done = true;
 }
@@ -253,7 +253,7 @@ void Tween::on_object_deleted(GameObject& object) {
 
 bool Tween::target_alive(const State& s) const {
   if (s.has_target) {
-    const GameObject* o = s.target.get();
+    const Entity* o = s.target.get();
     if (!o || o->is_destroying()) return false;
   }
   if (s.has_component) {
@@ -263,10 +263,10 @@ bool Tween::target_alive(const State& s) const {
   return true;
 }
 
-void Tween::after_update() {
-  const Time& time = engine_.time();
-  const float game_dt = time.delta_time();
-  const float real_dt = time.unscaled_delta_time();
+void Tween::after_routines() {
+  const FrameClock& clock = engine_.clock();
+  const float game_dt = clock.frame_seconds();
+  const float real_dt = clock.real_frame_seconds();
   ++stepping_;
   // Tweens made by the callbacks below take their first step next frame.
   const std::size_t count = tweens_.size();
@@ -354,10 +354,10 @@ glm::vec4 read_vector(const Tween::State& s) {
     case Kind::LocalPosition: return glm::vec4(transform_of(s).local_position, 0.0f);
     case Kind::Scale: return glm::vec4(transform_of(s).local_scale, 0.0f);
     case Kind::Anchored:
-      return glm::vec4(static_cast<RectTransform*>(s.component.get())->anchored_position(), 0.0f, 0.0f);
-    case Kind::AlphaGroup: return glm::vec4(static_cast<CanvasGroup*>(s.component.get())->alpha, 0.0f, 0.0f, 0.0f);
-    case Kind::AlphaGraphic: return glm::vec4(static_cast<Graphic*>(s.component.get())->color.a, 0.0f, 0.0f, 0.0f);
-    case Kind::Color: return static_cast<Graphic*>(s.component.get())->color;
+      return glm::vec4(static_cast<UiRect*>(s.component.get())->anchor_offset(), 0.0f, 0.0f);
+    case Kind::AlphaGroup: return glm::vec4(static_cast<UiGroup*>(s.component.get())->alpha, 0.0f, 0.0f, 0.0f);
+    case Kind::AlphaGraphic: return glm::vec4(static_cast<Visual*>(s.component.get())->color.a, 0.0f, 0.0f, 0.0f);
+    case Kind::Color: return static_cast<Visual*>(s.component.get())->color;
     default: return glm::vec4(0.0f);
   }
 }
@@ -368,10 +368,10 @@ void write_vector(const Tween::State& s, glm::vec4 v) {
     case Kind::Position: transform_of(s).set_position(glm::vec3(v)); break;
     case Kind::LocalPosition: transform_of(s).local_position = glm::vec3(v); break;
     case Kind::Scale: transform_of(s).local_scale = glm::vec3(v); break;
-    case Kind::Anchored: static_cast<RectTransform*>(s.component.get())->set_anchored_position(glm::vec2(v)); break;
-    case Kind::AlphaGroup: static_cast<CanvasGroup*>(s.component.get())->alpha = v.x; break;
-    case Kind::AlphaGraphic: static_cast<Graphic*>(s.component.get())->color.a = v.x; break;
-    case Kind::Color: static_cast<Graphic*>(s.component.get())->color = v; break;
+    case Kind::Anchored: static_cast<UiRect*>(s.component.get())->set_anchor_offset(glm::vec2(v)); break;
+    case Kind::AlphaGroup: static_cast<UiGroup*>(s.component.get())->alpha = v.x; break;
+    case Kind::AlphaGraphic: static_cast<Visual*>(s.component.get())->color.a = v.x; break;
+    case Kind::Color: static_cast<Visual*>(s.component.get())->color = v; break;
     default: break;
   }
 }
@@ -398,7 +398,7 @@ void Tween::capture(State& s) {
     case Kind::RotateAround: s.angle_applied = 0.0f; break;
     case Kind::AlphaGraphics:
       s.graphics.clear();
-      for (Graphic* g : s.target.get()->get_components_in_children<Graphic>(true)) s.graphics.emplace_back(g, g->color.a);
+      for (Visual* g : s.target.get()->find_all_below<Visual>(true)) s.graphics.emplace_back(g, g->color.a);
       break;
     default: break;
   }
@@ -441,7 +441,7 @@ void Tween::apply(State& s, float e, bool at_end) {
     }
     case Kind::AlphaGraphics:
       for (auto& [ref, start_alpha] : s.graphics)
-        if (Graphic* g = ref.get()) g->color.a = at_end && e == 1.0f ? s.to.x : start_alpha + (s.to.x - start_alpha) * e;
+        if (Visual* g = ref.get()) g->color.a = at_end && e == 1.0f ? s.to.x : start_alpha + (s.to.x - start_alpha) * e;
       break;
     case Kind::Value:
       s.current_value = at_end && e == 1.0f ? s.to.x : (at_end && e == 0.0f ? s.from.x : s.from.x + (s.to.x - s.from.x) * e);

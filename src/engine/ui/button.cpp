@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Button::on_pointer_click(const PointerEventData&) { press(); }
+void Button::on_pointer_click(const PointerEvent&) { press(); }
 
 bool Button::press() {
   if (!is_interactable()) return false;

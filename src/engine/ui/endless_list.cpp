@@ -3,7 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/ui/layout_node.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <algorithm>
@@ -54,16 +54,16 @@ glm::vec2 EndlessList::entry_position(int index) const {
 
 void EndlessList::set_total_count(int count) {
   if (count < 0 || count > kMaxEntries) {
-    log::error("endless list '{}' refused {} entries; it takes 0 to {}", game_object().name, count, kMaxEntries);
+    log::error("endless list '{}' refused {} entries; it takes 0 to {}", entity().name, count, kMaxEntries);
     count = std::clamp(count, 0, kMaxEntries);
   }
   count_ = count;
   layout_lines();
-  if (RectTransform* c = content.get())
-    c->set_size_with_current_anchors(main_axis() == 1 ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal,
+  if (UiRect* c = content.get())
+    c->set_extent(main_axis() == 1 ? UiRect::Axis::Vertical : UiRect::Axis::Horizontal,
                                      extent_);
   for (auto& live : live_)
-    if (GameObject* o = live.object.get(); o && live.index >= count_) {
+    if (Entity* o = live.object.get(); o && live.index >= count_) {
       release(*o);
       live.object.reset();
     }
@@ -73,7 +73,7 @@ void EndlessList::set_total_count(int count) {
 
 void EndlessList::refill(int first_index) {
   for (auto& live : live_)
-    if (GameObject* o = live.object.get()) release(*o);
+    if (Entity* o = live.object.get()) release(*o);
   live_.clear();
   scroll_to_index(first_index);
   update_entries();
@@ -86,12 +86,12 @@ void EndlessList::refresh_entries() {
 }
 
 bool EndlessList::view_start_distance(float& distance) const {
-  RectTransform* c = content.get();
-  RectTransform* v = view_rect();
+  UiRect* c = content.get();
+  UiRect* v = view_rect();
   if (!c || !v) return false;
-  const glm::vec2 screen = UiSystem::of(game_object().engine()).screen_size();
-  const auto cn = LayoutNode::resolve(c->game_object(), screen);
-  const auto vn = LayoutNode::resolve(v->game_object(), screen);
+  const glm::vec2 screen = UiSystem::of(entity().engine()).screen_size();
+  const auto cn = LayoutNode::resolve(c->entity(), screen);
+  const auto vn = LayoutNode::resolve(v->entity(), screen);
   if (!cn || !vn) return false;
   const auto corners = vn->screen_corners();
   const auto start = cn->screen_to_local(main_axis() == 1 ? corners[1] : corners[0]);
@@ -103,12 +103,12 @@ bool EndlessList::view_start_distance(float& distance) const {
 
 bool EndlessList::visible_lines(int& first, int& last) const {
   if (line_count() == 0) return false;
-  RectTransform* c = content.get();
-  RectTransform* v = view_rect();
+  UiRect* c = content.get();
+  UiRect* v = view_rect();
   if (!c || !v) return false;
-  const glm::vec2 screen = UiSystem::of(game_object().engine()).screen_size();
-  const auto cn = LayoutNode::resolve(c->game_object(), screen);
-  const auto vn = LayoutNode::resolve(v->game_object(), screen);
+  const glm::vec2 screen = UiSystem::of(entity().engine()).screen_size();
+  const auto cn = LayoutNode::resolve(c->entity(), screen);
+  const auto vn = LayoutNode::resolve(v->entity(), screen);
   if (!cn || !vn) return false;
   const auto corners = vn->screen_corners();
   const auto p0 = cn->screen_to_local(corners[0]);  // bottom-left of the view
@@ -132,14 +132,14 @@ bool EndlessList::visible_lines(int& first, int& last) const {
 }
 
 void EndlessList::scroll_to_index(int index) {
-  RectTransform* c = content.get();
+  UiRect* c = content.get();
   if (!c || line_count() == 0) return;
   const int per = std::max(per_line, 1);
   const int line = std::clamp(index, 0, count_ - 1) / per;
   float current = 0.0f;
   if (!view_start_distance(current)) return;
   const float d = line_start_[static_cast<std::size_t>(line)] - current;
-  const auto cn = LayoutNode::resolve(c->game_object(), UiSystem::of(game_object().engine()).screen_size());
+  const auto cn = LayoutNode::resolve(c->entity(), UiSystem::of(entity().engine()).screen_size());
   if (!cn) return;
   // Showing entries further down means moving the content up (or left) by the same distance.
   const glm::vec2 towards = main_axis() == 1 ? glm::vec2(0.0f, d) : glm::vec2(-d, 0.0f);
@@ -149,23 +149,23 @@ void EndlessList::scroll_to_index(int index) {
   on_content_moved();
 }
 
-std::vector<std::pair<int, GameObject*>> EndlessList::visible_entries() const {
-  std::vector<std::pair<int, GameObject*>> out;
+std::vector<std::pair<int, Entity*>> EndlessList::visible_entries() const {
+  std::vector<std::pair<int, Entity*>> out;
   for (const auto& live : live_)
-    if (GameObject* o = live.object.get(); o && !o->is_destroying()) out.emplace_back(live.index, o);
+    if (Entity* o = live.object.get(); o && !o->is_destroying()) out.emplace_back(live.index, o);
   std::sort(out.begin(), out.end());
   return out;
 }
 
-GameObject* EndlessList::entry(int index) const {
+Entity* EndlessList::entry(int index) const {
   for (const auto& live : live_)
     if (live.index == index)
-      if (GameObject* o = live.object.get(); o && !o->is_destroying()) return o;
+      if (Entity* o = live.object.get(); o && !o->is_destroying()) return o;
   return nullptr;
 }
 
 int EndlessList::pooled_count() const {
-  return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [](const WeakRef<GameObject>& o) {
+  return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [](const WeakRef<Entity>& o) {
     return o && !o->is_destroying();
   }));
 }
@@ -181,36 +181,36 @@ void EndlessList::update_entries() {
   const int hi = any ? std::min(count_ - 1, (last_line + 1) * per - 1) : -1;
   for (auto& live : live_)
     if (live.index < lo || live.index > hi) {
-      if (GameObject* o = live.object.get()) release(*o);
+      if (Entity* o = live.object.get()) release(*o);
       live.object.reset();
     }
   std::erase_if(live_, [](const Live& l) { return !l.object; });
   for (int i = lo; i <= hi; ++i) {
     const bool have = std::any_of(live_.begin(), live_.end(), [i](const Live& l) { return l.index == i; });
     if (have) continue;
-    if (GameObject* o = acquire(i)) live_.push_back({i, o});
+    if (Entity* o = acquire(i)) live_.push_back({i, o});
   }
   updating_ = false;
 }
 
-GameObject* EndlessList::acquire(int index) {
-  RectTransform* c = content.get();
+Entity* EndlessList::acquire(int index) {
+  UiRect* c = content.get();
   if (!c) return nullptr;
-  GameObject* object = nullptr;
+  Entity* object = nullptr;
   while (!pool_.empty() && !object) {
-    GameObject* candidate = pool_.back().get();
+    Entity* candidate = pool_.back().get();
     pool_.pop_back();
-    if (candidate && !candidate->is_destroying() && candidate->parent() == &c->game_object()) object = candidate;
+    if (candidate && !candidate->is_destroying() && candidate->parent() == &c->entity()) object = candidate;
   }
   if (!object) {
     if (!entry_template.valid() && !warned_no_template_) {
-      log::warn("endless list '{}' has no entry template; its entries are empty", game_object().name);
+      log::warn("endless list '{}' has no entry template; its entries are empty", entity().name);
       warned_no_template_ = true;
     }
     Engine& e = engine();
     // Built inactive, so that the entry's components first wake up with its index as its name.
     e.begin_batch();
-    GameObject& created = e.create_object(std::to_string(index), &c->game_object());
+    Entity& created = e.create_entity(std::to_string(index), &c->entity());
     created.set_active(false);
     entry_template.build(created);
     e.end_batch();
@@ -223,12 +223,12 @@ GameObject* EndlessList::acquire(int index) {
   return object;
 }
 
-void EndlessList::place(GameObject& object, int index) const {
+void EndlessList::place(Entity& object, int index) const {
   object.transform().local_position.z = 0.0f;
-  RectTransform::of(object).set_layout({0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, entry_position(index), size_of(index));
+  UiRect::of(object).set_layout({0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, entry_position(index), size_of(index));
 }
 
-void EndlessList::release(GameObject& object) {
+void EndlessList::release(Entity& object) {
   if (recycle) {
     object.set_active(false);
     pool_.emplace_back(&object);
@@ -237,13 +237,13 @@ void EndlessList::release(GameObject& object) {
   }
 }
 
-void EndlessList::late_update() {
-  ScrollRect::late_update();
+void EndlessList::after_frame() {
+  ScrollView::after_frame();
   update_entries();
 }
 
 void EndlessList::on_content_moved() {
-  ScrollRect::on_content_moved();
+  ScrollView::on_content_moved();
   update_entries();
 }
 

@@ -5,15 +5,15 @@
 // ("0", "1", ...) and filled by the filler whenever it comes into view.
 //
 // An entry that scrolls out is deactivated and kept for reuse (or destroyed, without `recycle`);
-// when reused it is renamed and positioned before it is activated again, so its components' on_enable
+// when reused it is renamed and positioned before it is activated again, so its components' on_enabled
 // sees its new index, and then the filler runs on the active object. A component that reads its
-// index from the name should read it in on_enable, not only in start.
+// index from the name should read it in on_enabled, not only in start.
 //
 // The list runs along the vertical axis when `vertical` is set, otherwise along the horizontal
 // one; `per_line` entries sit side by side across it (a grid).
 #include "engine/object.hpp"
-#include "engine/prefab.hpp"
-#include "engine/ui/scroll_rect.hpp"
+#include "engine/template.hpp"
+#include "engine/ui/scroll_view.hpp"
 
 #include <glm/glm.hpp>
 
@@ -23,20 +23,20 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
-class EndlessList final : public ScrollRect {
+class EndlessList final : public ScrollView {
  public:
-  using Filler = std::function<void(GameObject& entry, int index)>;
+  using Filler = std::function<void(Entity& entry, int index)>;
   using EntrySize = std::function<glm::vec2(int index)>;
   /// No list takes more entries than this (a bad count cannot make it allocate without end).
   static constexpr int kMaxEntries = 1'000'000;
 
-  Prefab entry_template;
+  Template entry_template;
   int per_line = 1;
-  /// Canvas units between neighbouring entries and lines.
+  /// Interface units between neighbouring entries and lines.
   float spacing = 0.0f;
-  /// Canvas units between the content's edges and the entries.
+  /// Interface units between the content's edges and the entries.
   float padding = 0.0f;
   /// Lines kept beyond the view on each side.
   int margin = 1;
@@ -58,14 +58,14 @@ class EndlessList final : public ScrollRect {
   void scroll_to_index(int index);
 
   /// The entries that exist and are in use, by ascending index.
-  std::vector<std::pair<int, GameObject*>> visible_entries() const;
-  GameObject* entry(int index) const;
+  std::vector<std::pair<int, Entity*>> visible_entries() const;
+  Entity* entry(int index) const;
   /// Entry objects kept for reuse.
   int pooled_count() const;
   /// The centre of entry `index` in the content, from its top-left corner (y down is negative).
   glm::vec2 entry_position(int index) const;
 
-  void late_update() override;
+  void after_frame() override;
 
  protected:
   void on_content_moved() override;
@@ -73,7 +73,7 @@ class EndlessList final : public ScrollRect {
  private:
   struct Live {
     int index;
-    WeakRef<GameObject> object;
+    WeakRef<Entity> object;
   };
 
   int main_axis() const { return vertical ? 1 : 0; }
@@ -85,9 +85,9 @@ class EndlessList final : public ScrollRect {
   /// Main-axis distance from the content's start edge to the view's start edge, in content units.
   bool view_start_distance(float& distance) const;
   void update_entries();
-  GameObject* acquire(int index);
-  void place(GameObject& object, int index) const;
-  void release(GameObject& object);
+  Entity* acquire(int index);
+  void place(Entity& object, int index) const;
+  void release(Entity& object);
 
   Filler filler_;
   EntrySize entry_size_;
@@ -96,7 +96,7 @@ class EndlessList final : public ScrollRect {
   std::vector<float> line_end_;
   float extent_ = 0.0f;
   std::vector<Live> live_;
-  std::vector<WeakRef<GameObject>> pool_;
+  std::vector<WeakRef<Entity>> pool_;
   bool updating_ = false;
   bool warned_no_template_ = false;
 };

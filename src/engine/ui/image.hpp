@@ -1,7 +1,7 @@
 #pragma once
 // A picture (a sprite by name, or a plain colour when there is none), optionally filled in part:
 // progress bars, cool-down rings.
-#include "engine/ui/graphic.hpp"
+#include "engine/ui/visual.hpp"
 
 #include <string>
 
@@ -10,9 +10,9 @@ namespace engine {
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image final : public Graphic {
+class Image final : public Visual {
  public:
-  Kind graphic_kind() const override { return Kind::Image; }
+  Kind visual_kind() const override { return Kind::Image; }
 
   /// Sprite name for the renderer; empty draws the plain colour.
   std::string sprite;

@@ -1,8 +1,8 @@
 #include "engine/ui/layout_node.hpp"
 
-#include "engine/game_object.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/entity.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,19 +22,19 @@ std::optional<glm::vec2> LayoutNode::screen_to_local(glm::vec2 screen_point) con
   return glm::vec2((d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det);
 }
 
-LayoutNode LayoutNode::for_canvas(const Canvas& canvas, glm::vec2 screen_size) {
+LayoutNode LayoutNode::for_canvas(const UiRoot& canvas, glm::vec2 screen_size) {
   LayoutNode node;
   node.screen_size = screen_size;
   node.scale_factor = canvas.scale_factor_for(screen_size);
   node.size = canvas.size_for(screen_size);
   node.pivot = glm::vec2(0.5f);
-  node.root_canvas = const_cast<Canvas*>(&canvas);
+  node.root_canvas = const_cast<UiRoot*>(&canvas);
   glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(screen_size * 0.5f, 0.0f));
   node.to_screen = glm::scale(m, glm::vec3(node.scale_factor, node.scale_factor, 1.0f));
   return node;
 }
 
-LayoutNode LayoutNode::for_child(const LayoutNode& parent, const GameObject& child, const RectTransform* rect,
+LayoutNode LayoutNode::for_child(const LayoutNode& parent, const Entity& child, const UiRect* rect,
                                  bool write) {
   LayoutNode node;
   node.screen_size = parent.screen_size;
@@ -43,7 +43,7 @@ LayoutNode LayoutNode::for_child(const LayoutNode& parent, const GameObject& chi
   const Transform& t = child.transform();
   glm::vec3 local = t.local_position;
   if (rect) {
-    const RectTransform::Placement placed = rect->layout_in(parent.size, parent.pivot, write);
+    const UiRect::Placement placed = rect->layout_in(parent.size, parent.pivot, write);
     node.size = placed.size;
     node.pivot = rect->pivot();
     local.x = placed.local.x;
@@ -63,13 +63,13 @@ LayoutNode LayoutNode::for_child(const LayoutNode& parent, const GameObject& chi
   return node;
 }
 
-std::optional<LayoutNode> LayoutNode::resolve(const GameObject& object, glm::vec2 screen_size, bool write) {
-  std::vector<const GameObject*> chain;
-  const Canvas* root = nullptr;
+std::optional<LayoutNode> LayoutNode::resolve(const Entity& object, glm::vec2 screen_size, bool write) {
+  std::vector<const Entity*> chain;
+  const UiRoot* root = nullptr;
   std::size_t root_at = 0;
-  for (const GameObject* o = &object; o; o = o->parent()) {
+  for (const Entity* o = &object; o; o = o->parent()) {
     chain.push_back(o);
-    if (const Canvas* c = o->get_component<Canvas>()) {
+    if (const UiRoot* c = o->find<UiRoot>()) {
       root = c;
       root_at = chain.size() - 1;
     }
@@ -77,10 +77,10 @@ std::optional<LayoutNode> LayoutNode::resolve(const GameObject& object, glm::vec
   if (!root) return std::nullopt;
   LayoutNode node = for_canvas(*root, screen_size);
   if (write)
-    if (const auto* rt = chain[root_at]->get_component<RectTransform>()) rt->drive_as_canvas(node.size);
+    if (const auto* rt = chain[root_at]->find<UiRect>()) rt->drive_as_root(node.size);
   for (std::size_t i = root_at; i-- > 0;) {
-    const GameObject* o = chain[i];
-    node = for_child(node, *o, o->get_component<RectTransform>(), write);
+    const Entity* o = chain[i];
+    node = for_child(node, *o, o->find<UiRect>(), write);
   }
   return node;
 }

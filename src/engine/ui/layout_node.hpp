@@ -1,7 +1,7 @@
 #pragma once
 // One object's laid-out rectangle, as the layout pass computes it top-down from its canvas:
 // the map from the object's own space to screen pixels, its size and pivot. Shared by the
-// RectTransform queries, the pointer routing and the draw list.
+// UiRect queries, the pointer routing and the draw list.
 #include "engine/ui/rect.hpp"
 
 #include <glm/glm.hpp>
@@ -11,9 +11,9 @@
 
 namespace engine {
 
-class Canvas;
-class GameObject;
-class RectTransform;
+class UiRoot;
+class Entity;
+class UiRect;
 
 struct LayoutNode {
   /// Own space (relative to the pivot) -> screen pixels, origin bottom-left; z is dropped.
@@ -23,7 +23,7 @@ struct LayoutNode {
   glm::vec2 screen_size{0.0f};
   /// Pixels per canvas unit of the root canvas.
   float scale_factor = 1.0f;
-  Canvas* root_canvas = nullptr;
+  UiRoot* root_canvas = nullptr;
 
   Rect local_rect() const { return {-pivot * size, (glm::vec2(1.0f) - pivot) * size}; }
   glm::vec2 to_screen_point(glm::vec2 local) const {
@@ -40,15 +40,15 @@ struct LayoutNode {
   std::optional<glm::vec2> screen_to_local(glm::vec2 screen_point) const;
 
   /// The node of a root canvas for a screen of `screen_size` pixels.
-  static LayoutNode for_canvas(const Canvas& canvas, glm::vec2 screen_size);
-  /// The node of `child` under `parent`, laying out the child's RectTransform (null: a point).
+  static LayoutNode for_canvas(const UiRoot& canvas, glm::vec2 screen_size);
+  /// The node of `child` under `parent`, laying out the child's UiRect (null: a point).
   /// With `write`, the layout is stored (the Transform's local x and y follow it); without, it
   /// is only computed (for a screen size other than the current one).
-  static LayoutNode for_child(const LayoutNode& parent, const GameObject& child, const RectTransform* rect,
+  static LayoutNode for_child(const LayoutNode& parent, const Entity& child, const UiRect* rect,
                               bool write = true);
   /// Lays out the chain from the top-most canvas above `object` down to it; nothing when no
   /// canvas is above it.
-  static std::optional<LayoutNode> resolve(const GameObject& object, glm::vec2 screen_size, bool write = true);
+  static std::optional<LayoutNode> resolve(const Entity& object, glm::vec2 screen_size, bool write = true);
 };
 
 /// True when the quad (corners in order round it) has area and contains `p`.

@@ -3,11 +3,11 @@
 // implements to hear it. A component that wants presses on its object derives from Component and
 // from the handlers it needs:
 //
-//   class Stage : public engine::Component, public engine::PointerDownHandler,
-//                 public engine::PointerUpHandler, public engine::PointerExitHandler { ... };
+//   class Stage : public engine::Component, public engine::PointerDownListener,
+//                 public engine::PointerUpListener, public engine::PointerExitListener { ... };
 //
-// The routing finds the top-most raycast target under the pointer (an Image or Text with
-// `raycast_target`) and hands each event to the nearest object, from that target up through its
+// The routing finds the top-most press target under the pointer (an Image or Text with
+// `catches_presses`) and hands each event to the nearest object, from that target up through its
 // parents, that has an active and enabled component implementing the event's handler.
 #include "engine/object.hpp"
 
@@ -15,14 +15,14 @@
 
 namespace engine {
 
-class GameObject;
+class Entity;
 
 /// Pointer ids: 0 is the mouse (it keeps hovering after a release); other ids are fingers.
 inline constexpr int kMousePointerId = 0;
 /// The id used by `UiSystem::click` and `UiSystem::tap` (a finger that lifts at once).
 inline constexpr int kTapPointerId = -1;
 
-struct PointerEventData {
+struct PointerEvent {
   int pointer_id = kMousePointerId;
   /// Screen pixels, origin at the bottom-left corner, y up.
   glm::vec2 position{0.0f};
@@ -31,63 +31,63 @@ struct PointerEventData {
   glm::vec2 press_position{0.0f};
   /// The screen size the event was routed at.
   glm::vec2 screen_size{0.0f};
-  /// The raycast target that was under the pointer when it went down.
-  WeakRef<GameObject> press_target;
-  /// The raycast target under the pointer now (null over nothing).
-  WeakRef<GameObject> current_target;
+  /// The press target that was under the pointer when it went down.
+  WeakRef<Entity> press_target;
+  /// The press target under the pointer now (null over nothing).
+  WeakRef<Entity> current_target;
   bool dragging = false;
-  /// Mouse-wheel movement (for `ScrollHandler`): +y scrolls content up the screen.
+  /// Mouse-wheel movement (for `ScrollListener`): +y scrolls content up the screen.
   glm::vec2 scroll_delta{0.0f};
 };
 
-class PointerDownHandler {
+class PointerDownListener {
  public:
-  virtual ~PointerDownHandler() = default;
-  virtual void on_pointer_down(const PointerEventData& event) = 0;
+  virtual ~PointerDownListener() = default;
+  virtual void on_pointer_down(const PointerEvent& event) = 0;
 };
 
 /// Sent to the object that received the press, when that pointer lifts (wherever it is then).
-class PointerUpHandler {
+class PointerUpListener {
  public:
-  virtual ~PointerUpHandler() = default;
-  virtual void on_pointer_up(const PointerEventData& event) = 0;
+  virtual ~PointerUpListener() = default;
+  virtual void on_pointer_up(const PointerEvent& event) = 0;
 };
 
 /// Sent on release when the press went down on this object and the pointer never left it.
-class PointerClickHandler {
+class PointerClickListener {
  public:
-  virtual ~PointerClickHandler() = default;
-  virtual void on_pointer_click(const PointerEventData& event) = 0;
+  virtual ~PointerClickListener() = default;
+  virtual void on_pointer_click(const PointerEvent& event) = 0;
 };
 
-class PointerEnterHandler {
+class PointerEnterListener {
  public:
-  virtual ~PointerEnterHandler() = default;
-  virtual void on_pointer_enter(const PointerEventData& event) = 0;
+  virtual ~PointerEnterListener() = default;
+  virtual void on_pointer_enter(const PointerEvent& event) = 0;
 };
 
-class PointerExitHandler {
+class PointerExitListener {
  public:
-  virtual ~PointerExitHandler() = default;
-  virtual void on_pointer_exit(const PointerEventData& event) = 0;
+  virtual ~PointerExitListener() = default;
+  virtual void on_pointer_exit(const PointerEvent& event) = 0;
 };
 
 /// Drags start once a pressed pointer has moved `UiSystem::drag_threshold()` pixels. A drag that
 /// starts on another object than the one pressed cancels the press (no click).
-class DragHandler {
+class DragListener {
  public:
-  virtual ~DragHandler() = default;
+  virtual ~DragListener() = default;
   /// The pointer went down on or below this object (a drag may follow): stop any glide.
-  virtual void on_initialize_potential_drag(const PointerEventData& event) {}
-  virtual void on_begin_drag(const PointerEventData& event) = 0;
-  virtual void on_drag(const PointerEventData& event) = 0;
-  virtual void on_end_drag(const PointerEventData& event) = 0;
+  virtual void on_press_before_drag(const PointerEvent& event) {}
+  virtual void on_begin_drag(const PointerEvent& event) = 0;
+  virtual void on_drag(const PointerEvent& event) = 0;
+  virtual void on_end_drag(const PointerEvent& event) = 0;
 };
 
-class ScrollHandler {
+class ScrollListener {
  public:
-  virtual ~ScrollHandler() = default;
-  virtual void on_scroll(const PointerEventData& event) = 0;
+  virtual ~ScrollListener() = default;
+  virtual void on_scroll(const PointerEvent& event) = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/ui/slider.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/ui/layout_node.hpp"
-#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_rect.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@ bool reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d
 int axis_of(SliderDirection d) { return (d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft) ? 0 : 1; }
 }  // namespace
 
-void Slider::awake() {
-  Selectable::awake();
+void Slider::on_create() {
+  Interactive::on_create();
   update_visuals();
 }
 
@@ -59,17 +59,17 @@ void Slider::set(float v, bool send_callback) {
   if (send_callback) on_value_changed.invoke(value_);
 }
 
-void Slider::on_pointer_down(const PointerEventData& event) {
-  Selectable::on_pointer_down(event);
+void Slider::on_pointer_down(const PointerEvent& event) {
+  Interactive::on_pointer_down(event);
   set_from_pointer(event);
 }
 
-void Slider::on_begin_drag(const PointerEventData& event) { set_from_pointer(event); }
-void Slider::on_drag(const PointerEventData& event) { set_from_pointer(event); }
+void Slider::on_begin_drag(const PointerEvent& event) { set_from_pointer(event); }
+void Slider::on_drag(const PointerEvent& event) { set_from_pointer(event); }
 
-void Slider::set_from_pointer(const PointerEventData& event) {
+void Slider::set_from_pointer(const PointerEvent& event) {
   if (!is_interactable()) return;
-  const auto node = LayoutNode::resolve(game_object(), event.screen_size);
+  const auto node = LayoutNode::resolve(entity(), event.screen_size);
   if (!node) return;
   const auto local = node->screen_to_local(event.position);
   if (!local) return;
@@ -86,13 +86,13 @@ void Slider::update_visuals() const {
   const float n = normalized_value();
   const int axis = axis_of(direction);
   const bool back = reversed(direction);
-  if (RectTransform* fill = fill_rect.get()) {
+  if (UiRect* fill = fill_rect.get()) {
     glm::vec2 amin(0.0f), amax(1.0f);
     if (back) amin[axis] = 1.0f - n;
     else amax[axis] = n;
     fill->set_anchors(amin, amax);
   }
-  if (RectTransform* handle = handle_rect.get()) {
+  if (UiRect* handle = handle_rect.get()) {
     glm::vec2 amin(0.0f), amax(1.0f);
     amin[axis] = amax[axis] = back ? 1.0f - n : n;
     handle->set_anchors(amin, amax);

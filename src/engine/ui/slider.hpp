@@ -2,25 +2,25 @@
 // A value between a minimum and a maximum, set by pressing or dragging along the slider's own
 // rectangle. The optional fill and handle rectangles are anchored to show the value.
 #include "engine/object.hpp"
-#include "engine/ui/selectable.hpp"
+#include "engine/ui/interactive.hpp"
 #include "engine/ui/ui_event.hpp"
 
 namespace engine {
 
-class RectTransform;
+class UiRect;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider final : public Selectable, public DragHandler {
+class Slider final : public Interactive, public DragListener {
  public:
-  Kind selectable_kind() const override { return Kind::Slider; }
+  Kind interactive_kind() const override { return Kind::Slider; }
 
   /// Runs with the new value whenever it changes (also when code changes it).
   UiEvent<float> on_value_changed;
   /// Stretched from the start to the value (a bar's fill).
-  WeakRef<RectTransform> fill_rect;
+  WeakRef<UiRect> fill_rect;
   /// Placed at the value.
-  WeakRef<RectTransform> handle_rect;
+  WeakRef<UiRect> handle_rect;
   SliderDirection direction = SliderDirection::LeftToRight;
 
   float min_value() const { return min_; }
@@ -39,15 +39,15 @@ class Slider final : public Selectable, public DragHandler {
   void set_value_without_notify(float v) { set(v, false); }
   void set_normalized_value(float t);
 
-  void on_pointer_down(const PointerEventData& event) override;
-  void on_begin_drag(const PointerEventData& event) override;
-  void on_drag(const PointerEventData& event) override;
-  void on_end_drag(const PointerEventData& event) override {}
-  void awake() override;
+  void on_pointer_down(const PointerEvent& event) override;
+  void on_begin_drag(const PointerEvent& event) override;
+  void on_drag(const PointerEvent& event) override;
+  void on_end_drag(const PointerEvent& event) override {}
+  void on_create() override;
 
  private:
   void set(float v, bool send_callback);
-  void set_from_pointer(const PointerEventData& event);
+  void set_from_pointer(const PointerEvent& event);
   void update_visuals() const;
 
   float min_ = 0.0f;

@@ -1,6 +1,6 @@
 #pragma once
 // A label. Laying the glyphs out (and best fit) is the renderer's job: this is what to show.
-#include "engine/ui/graphic.hpp"
+#include "engine/ui/visual.hpp"
 
 #include <string>
 
@@ -11,9 +11,9 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
                         LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold, Italic, BoldItalic };
 
-class Text final : public Graphic {
+class Text final : public Visual {
  public:
-  Kind graphic_kind() const override { return Kind::Text; }
+  Kind visual_kind() const override { return Kind::Text; }
 
   std::string text;
   /// Font name for the renderer; empty is the game's default font.

@@ -4,7 +4,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect.hpp"
-#include "engine/ui/selectable.hpp"
+#include "engine/ui/interactive.hpp"
 #include "engine/ui/text.hpp"
 
 #include <glm/glm.hpp>
@@ -19,7 +19,7 @@ struct UiDrawItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
   /// The object drawn, valid until the frame's destroyed objects go.
-  GameObject* object = nullptr;
+  Entity* object = nullptr;
   ObjectId object_id = 0;
   int sort_order = 0;
   bool overlay = true;
@@ -34,7 +34,7 @@ struct UiDrawItem {
   float rotation_degrees = 0.0f;
   /// Pixels per canvas unit (font sizes are in canvas units).
   float scale_factor = 1.0f;
-  /// Colour with the widget state's tint and the canvas groups' alpha applied.
+  /// Colour with the widget state's tint and the interface group' alpha applied.
   glm::vec4 color{1.0f};
   /// Set when a mask above clips the item: draw only inside this rectangle.
   std::optional<Rect> clip_rect;
@@ -60,7 +60,7 @@ struct UiDrawItem {
   float line_spacing = 1.0f;
 
   /// The state of the widget whose look this graphic is (a button's background), if any.
-  std::optional<SelectionState> selection_state;
+  std::optional<InteractionState> selection_state;
 };
 
 }  // namespace engine

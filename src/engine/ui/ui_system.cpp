@@ -3,14 +3,14 @@
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/tween/tween.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/graphic.hpp"
-#include "engine/ui/input_field.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_group.hpp"
+#include "engine/ui/visual.hpp"
+#include "engine/ui/text_field.hpp"
 #include "engine/ui/layout_node.hpp"
-#include "engine/ui/rect_mask.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/selectable.hpp"
+#include "engine/ui/clip_area.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "engine/ui/interactive.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,27 +26,27 @@ struct UiSystem::PointerState {
   glm::vec2 position{0.0f};
   glm::vec2 delta{0.0f};
   glm::vec2 press_position{0.0f};
-  WeakRef<GameObject> press_target;  // raycast target under the press
-  WeakRef<GameObject> press_object;  // the object that took the press
-  WeakRef<GameObject> drag_object;
+  WeakRef<Entity> press_target;  // press target under the press
+  WeakRef<Entity> press_object;  // the object that took the press
+  WeakRef<Entity> drag_object;
   bool eligible_for_click = false;
   bool dragging = false;
-  std::vector<WeakRef<GameObject>> hovered;  // the hit object and its parents
+  std::vector<WeakRef<Entity>> hovered;  // the hit object and its parents
 };
 
 struct UiSystem::Parts {
-  RectTransform* rect = nullptr;
-  Canvas* canvas = nullptr;
-  CanvasGroup* group = nullptr;
-  RectMask* mask = nullptr;
-  Graphic* graphic = nullptr;
-  Selectable* selectable = nullptr;
+  UiRect* rect = nullptr;
+  UiRoot* canvas = nullptr;
+  UiGroup* group = nullptr;
+  ClipArea* mask = nullptr;
+  Visual* graphic = nullptr;
+  Interactive* selectable = nullptr;
 };
 
 struct UiSystem::CachedParts {
   ObjectId object_id = 0;
   std::vector<ObjectId> component_ids;
-  std::vector<UiBehaviour*> ui;
+  std::vector<Widget*> ui;
 };
 
 struct UiSystem::Context {
@@ -61,16 +61,16 @@ struct UiSystem::Context {
 namespace {
 
 template <typename H>
-bool has_handler(const GameObject& o) {
+bool has_handler(const Entity& o) {
   for (const auto& c : o.components())
-    if (c->is_active_and_enabled() && dynamic_cast<H*>(c.get())) return true;
+    if (c->is_live() && dynamic_cast<H*>(c.get())) return true;
   return false;
 }
 
 /// The first object, from `start` up through its parents, with an active handler of type H.
 template <typename H>
-GameObject* find_handler(GameObject* start) {
-  for (GameObject* o = start; o; o = o->parent())
+Entity* find_handler(Entity* start) {
+  for (Entity* o = start; o; o = o->parent())
     if (!o->is_destroying() && has_handler<H>(*o)) return o;
   return nullptr;
 }
@@ -78,23 +78,23 @@ GameObject* find_handler(GameObject* start) {
 /// Calls `f` on every active handler of type H on `object`. Handlers may destroy objects or load
 /// a scene, so only handles are kept across the calls.
 template <typename H, typename F>
-void send(GameObject* object, F&& f) {
-  if (!object || object->is_destroying() || !object->active_in_hierarchy()) return;
+void send(Entity* object, F&& f) {
+  if (!object || object->is_destroying() || !object->active_in_tree()) return;
   std::vector<WeakRef<Component>> targets;
   for (const auto& c : object->components())
-    if (c->is_active_and_enabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    if (c->is_live() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
   for (const auto& t : targets)
-    if (Component* c = t.get(); c && c->is_active_and_enabled())
+    if (Component* c = t.get(); c && c->is_live())
       if (auto* h = dynamic_cast<H*>(c)) f(*h);
 }
 
-bool contains(const std::vector<GameObject*>& list, const GameObject* o) {
+bool contains(const std::vector<Entity*>& list, const Entity* o) {
   return std::find(list.begin(), list.end(), o) != list.end();
 }
 
 }  // namespace
 
-UiSystem::Parts UiSystem::classify(const GameObject& object) const {
+UiSystem::Parts UiSystem::classify(const Entity& object) const {
   if (walk_cursor_ >= walk_cache_.size()) walk_cache_.resize(walk_cursor_ + 1);
   CachedParts& cached = walk_cache_[walk_cursor_++];
   const auto& components = object.components();
@@ -106,33 +106,33 @@ UiSystem::Parts UiSystem::classify(const GameObject& object) const {
     cached.ui.clear();
     for (const auto& c : components) {
       cached.component_ids.push_back(c->id());
-      if (auto* u = dynamic_cast<UiBehaviour*>(c.get())) cached.ui.push_back(u);
+      if (auto* u = dynamic_cast<Widget*>(c.get())) cached.ui.push_back(u);
     }
   }
   Parts parts;
-  for (UiBehaviour* u : cached.ui) {
+  for (Widget* u : cached.ui) {
     if (u->is_destroying()) continue;
-    const bool on = u->is_active_and_enabled();
+    const bool on = u->is_live();
     switch (u->ui_role()) {
-      case UiBehaviour::Role::Rect:
-        if (!parts.rect) parts.rect = static_cast<RectTransform*>(u);
+      case Widget::Role::Rect:
+        if (!parts.rect) parts.rect = static_cast<UiRect*>(u);
         break;
-      case UiBehaviour::Role::Canvas:
-        if (!parts.canvas) parts.canvas = static_cast<Canvas*>(u);
+      case Widget::Role::UiRoot:
+        if (!parts.canvas) parts.canvas = static_cast<UiRoot*>(u);
         break;
-      case UiBehaviour::Role::Group:
-        if (on && !parts.group) parts.group = static_cast<CanvasGroup*>(u);
+      case Widget::Role::Group:
+        if (on && !parts.group) parts.group = static_cast<UiGroup*>(u);
         break;
-      case UiBehaviour::Role::Mask:
-        if (on && !parts.mask) parts.mask = static_cast<RectMask*>(u);
+      case Widget::Role::Mask:
+        if (on && !parts.mask) parts.mask = static_cast<ClipArea*>(u);
         break;
-      case UiBehaviour::Role::Graphic:
-        if (on && !parts.graphic) parts.graphic = static_cast<Graphic*>(u);
+      case Widget::Role::Visual:
+        if (on && !parts.graphic) parts.graphic = static_cast<Visual*>(u);
         break;
-      case UiBehaviour::Role::Selectable:
-        if (on && !parts.selectable) parts.selectable = static_cast<Selectable*>(u);
+      case Widget::Role::Interactive:
+        if (on && !parts.selectable) parts.selectable = static_cast<Interactive*>(u);
         break;
-      case UiBehaviour::Role::Other:
+      case Widget::Role::Other:
         break;
     }
   }
@@ -157,22 +157,22 @@ void UiSystem::set_screen_size(glm::vec2 pixels) {
   screen_size_ = glm::max(pixels, glm::vec2(1.0f));
 }
 
-void UiSystem::add_canvas(Canvas& canvas) {
-  std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return !c; });
+void UiSystem::add_root(UiRoot& canvas) {
+  std::erase_if(canvases_, [](const WeakRef<UiRoot>& c) { return !c; });
   for (const auto& c : canvases_)
     if (c.get() == &canvas) return;
   canvases_.emplace_back(&canvas);
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-  std::erase_if(canvases_, [](const WeakRef<Canvas>& c) { return !c; });
-  std::vector<Canvas*> out;
+std::vector<UiRoot*> UiSystem::roots() const {
+  std::erase_if(canvases_, [](const WeakRef<UiRoot>& c) { return !c; });
+  std::vector<UiRoot*> out;
   for (const auto& ref : canvases_) {
-    Canvas* c = ref.get();
-    if (c && !c->is_destroying() && !c->game_object().is_destroying() && c->is_active_and_enabled() && c->is_root())
+    UiRoot* c = ref.get();
+    if (c && !c->is_destroying() && !c->entity().is_destroying() && c->is_live() && c->is_root())
       out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+  std::stable_sort(out.begin(), out.end(), [](const UiRoot* a, const UiRoot* b) {
     return std::make_tuple(a->draws_as_overlay(), a->sort_order, a->id()) <
            std::make_tuple(b->draws_as_overlay(), b->sort_order, b->id());
   });
@@ -185,11 +185,11 @@ std::vector<Canvas*> UiSystem::canvases() const {
 template <typename Visit>
 void UiSystem::walk(glm::vec2 screen_size, bool write, Visit&& visit) const {
   walk_cursor_ = 0;
-  for (Canvas* canvas : canvases()) {
-    GameObject& root = canvas->game_object();
+  for (UiRoot* canvas : roots()) {
+    Entity& root = canvas->entity();
     const LayoutNode node = LayoutNode::for_canvas(*canvas, screen_size);
     const Parts parts = classify(root);
-    if (parts.rect && write) parts.rect->drive_as_canvas(node.size);
+    if (parts.rect && write) parts.rect->drive_as_root(node.size);
     if (write && canvas->draws_as_overlay() && !root.parent()) {
       // World positions below an overlay canvas are then screen pixels.
       Transform& t = root.transform();
@@ -205,21 +205,21 @@ void UiSystem::walk(glm::vec2 screen_size, bool write, Visit&& visit) const {
 }
 
 template <typename Visit>
-void UiSystem::walk_tree(GameObject& object, const LayoutNode& node, const Parts& parts, Context context,
+void UiSystem::walk_tree(Entity& object, const LayoutNode& node, const Parts& parts, Context context,
                          bool write, Visit& visit) const {
   if (parts.canvas && node.root_canvas != parts.canvas) {
-    if (!parts.canvas->is_active_and_enabled()) return;
-    if (parts.canvas->override_sorting) context.sort_order = parts.canvas->sort_order;
+    if (!parts.canvas->is_live()) return;
+    if (parts.canvas->own_draw_order) context.sort_order = parts.canvas->sort_order;
   }
-  if (const CanvasGroup* g = parts.group) {
+  if (const UiGroup* g = parts.group) {
     const float a = std::clamp(std::isnan(g->alpha) ? 0.0f : g->alpha, 0.0f, 1.0f);
-    if (g->ignore_parent_groups) {
+    if (g->ignores_outer_groups) {
       context.alpha = a;
-      context.blocks = g->blocks_raycasts;
+      context.blocks = g->blocks_presses;
       context.interactable = g->interactable;
     } else {
       context.alpha *= a;
-      context.blocks = context.blocks && g->blocks_raycasts;
+      context.blocks = context.blocks && g->blocks_presses;
       context.interactable = context.interactable && g->interactable;
     }
   }
@@ -228,8 +228,8 @@ void UiSystem::walk_tree(GameObject& object, const LayoutNode& node, const Parts
     const Rect m = Rect::bounding(node.screen_corners());
     context.clip = context.clip ? context.clip->intersection(m) : m;
   }
-  for (GameObject* child : object.children()) {
-    if (!child->active_self() || child->is_destroying()) continue;
+  for (Entity* child : object.children()) {
+    if (!child->active() || child->is_destroying()) continue;
     const Parts child_parts = classify(*child);
     const LayoutNode child_node = LayoutNode::for_child(node, *child, child_parts.rect, write);
     walk_tree(*child, child_node, child_parts, context, write, visit);
@@ -237,7 +237,7 @@ void UiSystem::walk_tree(GameObject& object, const LayoutNode& node, const Parts
 }
 
 void UiSystem::layout() const {
-  walk(screen_size_, true, [](GameObject&, const LayoutNode&, const Parts&, const Context&) {});
+  walk(screen_size_, true, [](Entity&, const LayoutNode&, const Parts&, const Context&) {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,7 +245,7 @@ void UiSystem::layout() const {
 
 struct UiSystem::RayTargets {
   struct Target {
-    GameObject* object;
+    Entity* object;
     std::array<glm::vec2, 4> corners;
     std::optional<Rect> clip;
     std::tuple<bool, int, std::size_t> key;  // overlay canvases, then sort order, then draw order
@@ -254,16 +254,16 @@ struct UiSystem::RayTargets {
   std::size_t visited = 0;  // the draw order counts every visited object, struck or not
 };
 
-void UiSystem::note_ray_target(RayTargets& targets, GameObject& object, const LayoutNode& node, const Parts& parts,
+void UiSystem::note_ray_target(RayTargets& targets, Entity& object, const LayoutNode& node, const Parts& parts,
                                const Context& context) {
   ++targets.visited;
-  const Graphic* g = parts.graphic;
-  if (!g || !g->raycast_target || !context.blocks) return;
+  const Visual* g = parts.graphic;
+  if (!g || !g->catches_presses || !context.blocks) return;
   targets.list.push_back(
       {&object, node.screen_corners(), context.clip, std::make_tuple(context.overlay, context.sort_order, targets.visited)});
 }
 
-GameObject* UiSystem::topmost(const RayTargets& targets, glm::vec2 position) {
+Entity* UiSystem::topmost(const RayTargets& targets, glm::vec2 position) {
   const RayTargets::Target* best = nullptr;
   for (const RayTargets::Target& t : targets.list) {
     if (t.clip && !t.clip->contains(position)) continue;
@@ -273,9 +273,9 @@ GameObject* UiSystem::topmost(const RayTargets& targets, glm::vec2 position) {
   return best ? best->object : nullptr;
 }
 
-GameObject* UiSystem::raycast(glm::vec2 position) const {
+Entity* UiSystem::press_target_at(glm::vec2 position) const {
   RayTargets targets;
-  walk(screen_size_, false, [&](GameObject& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
+  walk(screen_size_, false, [&](Entity& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
     note_ray_target(targets, o, node, parts, ctx);
   });
   return topmost(targets, position);
@@ -287,27 +287,27 @@ std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) cons
   items.reserve(256);
   // A widget's look is usually the graphic on its own object; one elsewhere is tinted afterwards.
   struct Tint {
-    const Graphic* graphic;
-    SelectionState state;
+    const Visual* graphic;
+    InteractionState state;
     glm::vec4 color;
   };
   std::vector<Tint> tints;
-  std::vector<const Graphic*> drawn;
+  std::vector<const Visual*> drawn;
   drawn.reserve(256);
   walk(screen_size, screen_size == screen_size_,
-       [&](GameObject& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
+       [&](Entity& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
          std::optional<Tint> own_tint;
-         if (const Selectable* s = parts.selectable) {
-           const SelectionState state = s->state_with_groups(ctx.interactable);
+         if (const Interactive* s = parts.selectable) {
+           const InteractionState state = s->state_with_groups(ctx.interactable);
            const Tint tint{nullptr, state, s->tint_for(state)};
-           if (s->target_graphic.id() == 0) {
+           if (s->tinted_visual.id() == 0) {
              own_tint = tint;
-           } else if (const Graphic* target = s->target_graphic.get()) {
+           } else if (const Visual* target = s->tinted_visual.get()) {
              tints.push_back(tint);
              tints.back().graphic = target;
            }
          }
-         const Graphic* g = parts.graphic;
+         const Visual* g = parts.graphic;
          if (!g) return;
          glm::vec4 color = g->color;
          color.a *= ctx.alpha;
@@ -315,7 +315,7 @@ std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) cons
          const auto corners = node.screen_corners();
          const Rect bounds = Rect::bounding(corners);
          if (ctx.clip && !ctx.clip->overlaps(bounds)) return;
-         const Text* text = g->graphic_kind() == Graphic::Kind::Text ? static_cast<const Text*>(g) : nullptr;
+         const Text* text = g->visual_kind() == Visual::Kind::Text ? static_cast<const Text*>(g) : nullptr;
          if (text && text->text.empty()) return;
 
          UiDrawItem item;
@@ -376,39 +376,39 @@ std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) cons
   return items;
 }
 
-std::vector<UiSelectableInfo> UiSystem::selectables(bool only_interactable) const {
+std::vector<InteractiveInfo> UiSystem::interactives(bool only_interactable) const {
   struct Found {
-    WeakRef<GameObject> object;
-    Selectable* selectable;
+    WeakRef<Entity> object;
+    Interactive* selectable;
     Rect bounds;
     glm::vec2 center;
   };
   std::vector<Found> found;
   RayTargets targets;
   const Rect screen{glm::vec2(0.0f), screen_size_};
-  walk(screen_size_, false, [&](GameObject& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
+  walk(screen_size_, false, [&](Entity& o, const LayoutNode& node, const Parts& parts, const Context& ctx) {
     note_ray_target(targets, o, node, parts, ctx);
-    Selectable* s = parts.selectable;
+    Interactive* s = parts.selectable;
     if (!s) return;
     const Rect bounds = Rect::bounding(node.screen_corners());
-    const Graphic* g = s->graphic();
+    const Visual* g = s->graphic();
     const float alpha = (g ? g->color.a : 1.0f) * ctx.alpha;
     if (!(alpha > 0.0f) || !bounds.overlaps(screen)) return;
     if (ctx.clip && !ctx.clip->overlaps(bounds)) return;
     found.push_back({&o, s, bounds, node.to_screen_point(node.local_rect().center())});
   });
-  std::vector<UiSelectableInfo> out;
+  std::vector<InteractiveInfo> out;
   for (const Found& f : found) {
-    GameObject* o = f.object.get();
+    Entity* o = f.object.get();
     if (!o) continue;
-    UiSelectableInfo info;
+    InteractiveInfo info;
     info.object = o;
     info.name = o->name;
-    info.kind = f.selectable->selectable_kind();
+    info.kind = f.selectable->interactive_kind();
     info.screen_rect = f.bounds;
     info.interactable = f.selectable->is_interactable();
-    GameObject* hit = topmost(targets, f.center);
-    GameObject* handler = find_handler<PointerDownHandler>(hit);
+    Entity* hit = topmost(targets, f.center);
+    Entity* handler = find_handler<PointerDownListener>(hit);
     info.reachable = handler == o;
     if (only_interactable && !info.interactable) continue;
     out.push_back(std::move(info));
@@ -447,8 +447,8 @@ bool UiSystem::is_pointer_over_ui(int pointer_id) const {
   return s && s->down && s->press_target;
 }
 
-PointerEventData UiSystem::event_for(const PointerState& state, GameObject* current) const {
-  PointerEventData e;
+PointerEvent UiSystem::event_for(const PointerState& state, Entity* current) const {
+  PointerEvent e;
   e.pointer_id = state.id;
   e.position = state.position;
   e.delta = state.delta;
@@ -460,33 +460,33 @@ PointerEventData UiSystem::event_for(const PointerState& state, GameObject* curr
   return e;
 }
 
-void UiSystem::update_hover(PointerState& state, GameObject* hit, PointerEventData& event) {
-  std::vector<GameObject*> chain;
-  for (GameObject* o = hit; o; o = o->parent()) chain.push_back(o);
-  std::vector<WeakRef<GameObject>> entered;
-  for (GameObject* o : chain) {
+void UiSystem::update_hover(PointerState& state, Entity* hit, PointerEvent& event) {
+  std::vector<Entity*> chain;
+  for (Entity* o = hit; o; o = o->parent()) chain.push_back(o);
+  std::vector<WeakRef<Entity>> entered;
+  for (Entity* o : chain) {
     const bool was = std::any_of(state.hovered.begin(), state.hovered.end(),
-                                 [o](const WeakRef<GameObject>& h) { return h.get() == o; });
+                                 [o](const WeakRef<Entity>& h) { return h.get() == o; });
     if (!was) entered.emplace_back(o);
   }
-  std::vector<WeakRef<GameObject>> left;
+  std::vector<WeakRef<Entity>> left;
   for (const auto& h : state.hovered)
-    if (GameObject* o = h.get(); o && !contains(chain, o)) left.push_back(h);
-  std::vector<WeakRef<GameObject>> now(chain.begin(), chain.end());
+    if (Entity* o = h.get(); o && !contains(chain, o)) left.push_back(h);
+  std::vector<WeakRef<Entity>> now(chain.begin(), chain.end());
   state.hovered = now;
   if (state.down) {
-    GameObject* press = state.press_object.get();
+    Entity* press = state.press_object.get();
     if (press && !contains(chain, press)) state.eligible_for_click = false;
   }
-  for (const auto& h : left) send<PointerExitHandler>(h.get(), [&](PointerExitHandler& x) { x.on_pointer_exit(event); });
+  for (const auto& h : left) send<PointerExitListener>(h.get(), [&](PointerExitListener& x) { x.on_pointer_exit(event); });
   for (const auto& h : entered)
-    send<PointerEnterHandler>(h.get(), [&](PointerEnterHandler& x) { x.on_pointer_enter(event); });
+    send<PointerEnterListener>(h.get(), [&](PointerEnterListener& x) { x.on_pointer_enter(event); });
 }
 
 void UiSystem::pointer_down(glm::vec2 position, int pointer_id) {
   if (PointerState* old = find_state(pointer_id); old && old->down) finish(pointer_id, old->position, true);
   PointerState& s = state_for(pointer_id);
-  GameObject* hit = raycast(position);
+  Entity* hit = press_target_at(position);
   s.delta = position - s.position;
   s.position = position;
   s.down = true;
@@ -494,18 +494,18 @@ void UiSystem::pointer_down(glm::vec2 position, int pointer_id) {
   s.press_target = hit;
   s.dragging = false;
   s.eligible_for_click = true;
-  GameObject* press = find_handler<PointerDownHandler>(hit);
-  if (!press) press = find_handler<PointerClickHandler>(hit);
+  Entity* press = find_handler<PointerDownListener>(hit);
+  if (!press) press = find_handler<PointerClickListener>(hit);
   s.press_object = press;
-  s.drag_object = find_handler<DragHandler>(hit);
-  PointerEventData event = event_for(s, hit);
-  const WeakRef<GameObject> press_ref = s.press_object;
-  const WeakRef<GameObject> drag_ref = s.drag_object;
+  s.drag_object = find_handler<DragListener>(hit);
+  PointerEvent event = event_for(s, hit);
+  const WeakRef<Entity> press_ref = s.press_object;
+  const WeakRef<Entity> drag_ref = s.drag_object;
   update_hover(s, hit, event);
   // A press anywhere else ends the typing in a focused field.
-  if (InputField* field = focused_input_field(); field && &field->game_object() != press_ref.get()) field->deactivate();
-  send<PointerDownHandler>(press_ref.get(), [&](PointerDownHandler& h) { h.on_pointer_down(event); });
-  send<DragHandler>(drag_ref.get(), [&](DragHandler& h) { h.on_initialize_potential_drag(event); });
+  if (TextField* field = focused_text_field(); field && &field->entity() != press_ref.get()) field->deactivate();
+  send<PointerDownListener>(press_ref.get(), [&](PointerDownListener& h) { h.on_pointer_down(event); });
+  send<DragListener>(drag_ref.get(), [&](DragListener& h) { h.on_press_before_drag(event); });
 }
 
 void UiSystem::pointer_move(glm::vec2 position, int pointer_id) {
@@ -518,24 +518,24 @@ void UiSystem::pointer_move(glm::vec2 position, int pointer_id) {
   PointerState& s = *sp;
   s.delta = position - s.position;
   s.position = position;
-  GameObject* hit = raycast(position);
-  PointerEventData event = event_for(s, hit);
+  Entity* hit = press_target_at(position);
+  PointerEvent event = event_for(s, hit);
   update_hover(s, hit, event);
   if (!s.down) return;
-  const WeakRef<GameObject> drag_ref = s.drag_object;
+  const WeakRef<Entity> drag_ref = s.drag_object;
   if (drag_ref && !s.dragging && glm::distance(position, s.press_position) >= drag_threshold_) {
     s.dragging = true;
     event.dragging = true;
-    send<DragHandler>(drag_ref.get(), [&](DragHandler& h) { h.on_begin_drag(event); });
-    const WeakRef<GameObject> press_ref = s.press_object;
+    send<DragListener>(drag_ref.get(), [&](DragListener& h) { h.on_begin_drag(event); });
+    const WeakRef<Entity> press_ref = s.press_object;
     if (press_ref.get() != drag_ref.get()) {
       // The scroll view took the gesture over: the button under the finger is not clicked.
       s.eligible_for_click = false;
       s.press_object.reset();
-      send<PointerUpHandler>(press_ref.get(), [&](PointerUpHandler& h) { h.on_pointer_up(event); });
+      send<PointerUpListener>(press_ref.get(), [&](PointerUpListener& h) { h.on_pointer_up(event); });
     }
   }
-  if (s.dragging) send<DragHandler>(drag_ref.get(), [&](DragHandler& h) { h.on_drag(event); });
+  if (s.dragging) send<DragListener>(drag_ref.get(), [&](DragListener& h) { h.on_drag(event); });
 }
 
 void UiSystem::pointer_up(glm::vec2 position, int pointer_id) {
@@ -554,29 +554,29 @@ UiSystem::Release UiSystem::finish(int pointer_id, glm::vec2 position, bool canc
   if (!sp) return {};
   PointerState& s = *sp;
   const bool was_down = s.down;
-  GameObject* hit = cancel ? nullptr : raycast(position);
-  const WeakRef<GameObject> press_ref = s.press_object;
-  const WeakRef<GameObject> drag_ref = s.drag_object;
+  Entity* hit = cancel ? nullptr : press_target_at(position);
+  const WeakRef<Entity> press_ref = s.press_object;
+  const WeakRef<Entity> drag_ref = s.drag_object;
   const bool was_dragging = s.dragging;
   const bool do_click = was_down && !cancel && s.eligible_for_click && press_ref &&
-                        find_handler<PointerClickHandler>(hit) == press_ref.get();
+                        find_handler<PointerClickListener>(hit) == press_ref.get();
   s.down = false;
   s.dragging = false;
   s.eligible_for_click = false;
   s.press_object.reset();
   s.drag_object.reset();
-  PointerEventData event = event_for(s, hit);
+  PointerEvent event = event_for(s, hit);
   event.dragging = was_dragging;
   Release result;
   if (do_click) {
     result.clicked = press_ref;
-    const auto* selectable = press_ref->get_component<Selectable>();
+    const auto* selectable = press_ref->find<Interactive>();
     result.usable = !selectable || selectable->is_interactable();
   }
-  const WeakRef<GameObject> clicked = result.clicked;
-  if (was_down) send<PointerUpHandler>(press_ref.get(), [&](PointerUpHandler& h) { h.on_pointer_up(event); });
-  if (do_click) send<PointerClickHandler>(clicked.get(), [&](PointerClickHandler& h) { h.on_pointer_click(event); });
-  if (was_dragging) send<DragHandler>(drag_ref.get(), [&](DragHandler& h) { h.on_end_drag(event); });
+  const WeakRef<Entity> clicked = result.clicked;
+  if (was_down) send<PointerUpListener>(press_ref.get(), [&](PointerUpListener& h) { h.on_pointer_up(event); });
+  if (do_click) send<PointerClickListener>(clicked.get(), [&](PointerClickListener& h) { h.on_pointer_click(event); });
+  if (was_dragging) send<DragListener>(drag_ref.get(), [&](DragListener& h) { h.on_end_drag(event); });
   if (pointer_id != kMousePointerId || cancel) {
     // A lifted finger hovers over nothing.
     if (PointerState* again = find_state(pointer_id)) {
@@ -591,15 +591,15 @@ UiSystem::Release UiSystem::finish(int pointer_id, glm::vec2 position, bool canc
 }
 
 void UiSystem::scroll(glm::vec2 position, glm::vec2 delta) {
-  GameObject* hit = raycast(position);
-  GameObject* target = find_handler<ScrollHandler>(hit);
+  Entity* hit = press_target_at(position);
+  Entity* target = find_handler<ScrollListener>(hit);
   if (!target) return;
-  PointerEventData event;
+  PointerEvent event;
   event.position = position;
   event.screen_size = screen_size_;
   event.current_target = hit;
   event.scroll_delta = delta;
-  send<ScrollHandler>(target, [&](ScrollHandler& h) { h.on_scroll(event); });
+  send<ScrollListener>(target, [&](ScrollListener& h) { h.on_scroll(event); });
 }
 
 bool UiSystem::tap(glm::vec2 position) {
@@ -608,13 +608,13 @@ bool UiSystem::tap(glm::vec2 position) {
   return r.clicked && r.usable;
 }
 
-bool UiSystem::click(GameObject& target) {
-  if (target.is_destroying() || !target.active_in_hierarchy()) return false;
+bool UiSystem::click(Entity& target) {
+  if (target.is_destroying() || !target.active_in_tree()) return false;
   const auto node = LayoutNode::resolve(target, screen_size_);
   if (!node) return false;
-  GameObject* expected = find_handler<PointerClickHandler>(&target);
+  Entity* expected = find_handler<PointerClickListener>(&target);
   if (!expected) return false;
-  const WeakRef<GameObject> expected_ref = expected;
+  const WeakRef<Entity> expected_ref = expected;
   const glm::vec2 centre = node->to_screen_point(node->local_rect().center());
   pointer_down(centre, kTapPointerId);
   const Release r = finish(kTapPointerId, centre, false);
@@ -622,34 +622,34 @@ bool UiSystem::click(GameObject& target) {
 }
 
 bool UiSystem::click(std::string_view name) {
-  WeakRef<GameObject> top;
-  walk(screen_size_, false, [&](GameObject& o, const LayoutNode&, const Parts&, const Context&) {
+  WeakRef<Entity> top;
+  walk(screen_size_, false, [&](Entity& o, const LayoutNode&, const Parts&, const Context&) {
     if (o.name == name) top = &o;
   });
-  GameObject* target = top.get();
+  Entity* target = top.get();
   return target && click(*target);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Typed text
 
-void UiSystem::set_focused_input_field(InputField* field) {
-  InputField* old = focused_.get();
+void UiSystem::set_focused_text_field(TextField* field) {
+  TextField* old = focused_.get();
   if (old == field) return;
   focused_ = field;
   if (old) old->deactivate();
 }
 
 void UiSystem::type_text(std::string_view utf8) {
-  if (InputField* f = focused_.get(); f && f->is_active_and_enabled()) f->append_text(utf8);
+  if (TextField* f = focused_.get(); f && f->is_live()) f->append_text(utf8);
 }
 
 void UiSystem::backspace() {
-  if (InputField* f = focused_.get(); f && f->is_active_and_enabled()) f->backspace();
+  if (TextField* f = focused_.get(); f && f->is_live()) f->backspace();
 }
 
 void UiSystem::submit() {
-  if (InputField* f = focused_.get(); f && f->is_active_and_enabled()) f->submit();
+  if (TextField* f = focused_.get(); f && f->is_live()) f->submit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -674,7 +674,7 @@ void UiSystem::feed_input() {
   }
 }
 
-void UiSystem::before_update() {
+void UiSystem::before_frame() {
   layout();
   feed_input();
 }

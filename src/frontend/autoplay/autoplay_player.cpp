@@ -1,7 +1,7 @@
 #include "frontend/autoplay/autoplay_player.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "mission/gameplay_controller.hpp"
@@ -48,11 +48,11 @@ void AutoplayPlayer::stop(State state, std::string message) {
   engine::log::info("autoplay: {}", message_);
 }
 
-void AutoplayPlayer::tap(engine::GameObject& widget, double settle) {
+void AutoplayPlayer::tap(engine::Entity& widget, double settle) {
   for (const ScreenView::SeenWidget& w : view_.widgets()) {
     if (w.object.get() != &widget) continue;
     if (hand_.tap(engine_, w.rect.center()))
-      settle_until_ = engine_.time().unscaled_time() + std::max(options_.tap_interval, settle);
+      settle_until_ = engine_.clock().real_seconds() + std::max(options_.tap_interval, settle);
     return;
   }
 }
@@ -60,13 +60,13 @@ void AutoplayPlayer::tap(engine::GameObject& widget, double settle) {
 void AutoplayPlayer::tap_hud(std::string_view button) {
   if (hand_.busy()) return;
   if (const ScreenView::SeenWidget* w = view_.usable(button, scenes::kGameplayPanelName))
-    if (engine::GameObject* o = w->object.get()) tap(*o, 0.0);
+    if (engine::Entity* o = w->object.get()) tap(*o, 0.0);
 }
 
 void AutoplayPlayer::watch_progress() {
-  const engine::Time& time = engine_.time();
+  const engine::FrameClock& clock = engine_.clock();
   // Frozen game time (a pause, the fail label) is waited out in real time.
-  stall_clock_ += time.time_scale() > 0.0f ? time.delta_time() : time.unscaled_delta_time();
+  stall_clock_ += clock.speed() > 0.0f ? clock.frame_seconds() : clock.real_frame_seconds();
   if (view_.frame() >= 0 && view_.signature() != last_signature_) {
     last_signature_ = view_.signature();
     stall_clock_ = 0.0;
@@ -83,7 +83,7 @@ void AutoplayPlayer::watch_progress() {
   stop(State::Stuck, fmt::format("no progress for {:.0f} s of game time ({}); giving up", options_.stall_seconds, where));
 }
 
-void AutoplayPlayer::end_of_frame() {
+void AutoplayPlayer::at_frame_end() {
   hand_.after_frame(engine_);
   if (done()) return;
   ++frames_;
@@ -93,7 +93,7 @@ void AutoplayPlayer::end_of_frame() {
     stall_clock_ = 0.0;
     playing_ = false;
     // A new scene gets a moment before the first tap, as a person needs to see it.
-    settle_until_ = engine_.time().unscaled_time() + options_.tap_interval;
+    settle_until_ = engine_.clock().real_seconds() + options_.tap_interval;
     if (scene_ == scenes::kMainMenu) menu_.begin_visit();
   }
   recorder_.observe(engine_);
@@ -109,7 +109,7 @@ void AutoplayPlayer::menu_frame() {
     stop(State::Finished, "back on the main menu");
     return;
   }
-  if (hand_.busy() || engine_.time().unscaled_time() < settle_until_) return;
+  if (hand_.busy() || engine_.clock().real_seconds() < settle_until_) return;
   view_.refresh(engine_);
   const MenuPilot::Move move = menu_.decide(view_);
   if (move.locked) {
@@ -128,7 +128,7 @@ void AutoplayPlayer::mission_frame() {
     mission_.set_leave_by_next(missions_left_ > 1);
     playing_ = false;
   }
-  const double real_now = engine_.time().unscaled_time();
+  const double real_now = engine_.clock().real_seconds();
   const bool can_tap = !hand_.busy() && real_now >= settle_until_;
   if (can_tap && (frames_ % kMissionLookEvery == 0 || !playing_)) {
     view_.refresh(engine_);
@@ -143,7 +143,7 @@ void AutoplayPlayer::mission_frame() {
       return;
     }
   }
-  if (!playing_ || engine_.time().time_scale() <= 0.0f || options_.style == PlayStyle::Passive) {
+  if (!playing_ || engine_.clock().speed() <= 0.0f || options_.style == PlayStyle::Passive) {
     combat_.let_go(engine_);
     return;
   }

@@ -66,12 +66,12 @@ class AutoplayPlayer final : public engine::Subsystem {
   int taps() const { return hand_.taps(); }
 
   /// Looks at the finished frame and answers for the next one.
-  void end_of_frame() override;
+  void at_frame_end() override;
 
  private:
   void menu_frame();
   void mission_frame();
-  void tap(engine::GameObject& widget, double settle);
+  void tap(engine::Entity& widget, double settle);
   void tap_hud(std::string_view button);
   void watch_progress();
   void stop(State state, std::string message);

@@ -15,7 +15,7 @@ RoadResult run_road(engine::Engine& engine, engine::HeadlessRunner& runner, cons
   bool stopped_early = false;
   while (!player.done()) {
     if (runner.frames_run() - first_frame >= limits.max_frames) break;
-    if (limits.game_seconds > 0.0 && engine.time().time() >= limits.game_seconds) {
+    if (limits.game_seconds > 0.0 && engine.clock().game_seconds() >= limits.game_seconds) {
       stopped_early = true;
       break;
     }
@@ -29,7 +29,7 @@ RoadResult run_road(engine::Engine& engine, engine::HeadlessRunner& runner, cons
   result.message = player.message();
   result.reports = player.reports();
   result.frames = runner.frames_run() - first_frame;
-  result.game_seconds = engine.time().time();
+  result.game_seconds = engine.clock().game_seconds();
   if (!player.done() && !stopped_early) {
     result.state = AutoplayPlayer::State::Stuck;
     result.message = fmt::format("the road did not end within {} frames; giving up", limits.max_frames);

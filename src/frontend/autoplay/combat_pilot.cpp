@@ -3,7 +3,7 @@
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics.hpp"
 #include "frontend/autoplay/screen_view.hpp"
@@ -127,13 +127,13 @@ void CombatPilot::begin_mission() {
 }
 
 bool CombatPilot::find_body(engine::Engine& engine) {
-  engine::GameObject* player = player_.get();
-  if (!player || player->is_destroying() || !player->active_in_hierarchy()) {
-    player = engine.find_with_tag(kit::kPlayerTag);
+  engine::Entity* player = player_.get();
+  if (!player || player->is_destroying() || !player->active_in_tree()) {
+    player = engine.find_tagged(kit::kPlayerTag);
     player_ = player;
   }
   engine::Camera* camera = camera_.get();
-  if (!camera || !camera->is_active_and_enabled()) {
+  if (!camera || !camera->is_live()) {
     camera = engine::Camera::main(engine);
     camera_ = camera;
   }
@@ -260,7 +260,7 @@ std::vector<const EnemySight::Contact*> CombatPilot::threats(double now) const {
 
 std::optional<glm::vec3> CombatPilot::find_cover(engine::Engine& engine, double now) {
   const engine::NavMesh* nav = mesh(engine);
-  const engine::GameObject* player = player_.get();
+  const engine::Entity* player = player_.get();
   if (!nav || !player) return std::nullopt;
   std::vector<glm::vec3> eyes;
   for (const EnemySight::Contact* c : threats(now)) eyes.push_back(c->head);
@@ -294,7 +294,7 @@ std::optional<glm::vec3> CombatPilot::find_cover(engine::Engine& engine, double 
           hidden = false;
           break;
         }
-        const auto hit = physics.raycast(from, to / length, length - 0.3f, kCoverLayers, engine::QueryTriggers::Ignore);
+        const auto hit = physics.cast_ray(from, to / length, length - 0.3f, kCoverLayers, engine::QueryTriggers::Ignore);
         if (!hit) {
           hidden = false;
           break;
@@ -326,10 +326,10 @@ CombatPilot::Aim CombatPilot::aim_at(const glm::vec3& point) const {
 
 CombatPilot::Aim CombatPilot::lead(const EnemySight::Contact& contact, float dt) const {
   const engine::Camera* camera = camera_.get();
-  const engine::GameObject* player = player_.get();
+  const engine::Entity* player = player_.get();
   if (!camera || !player) return {};
   glm::vec3 own_velocity(0.0f);
-  if (const auto* controller = player->get_component<kit::kv_PlayerController>()) own_velocity = controller->Velocity();
+  if (const auto* controller = player->find<kit::kv_PlayerController>()) own_velocity = controller->Velocity();
   const glm::vec3 eye = camera->transform().position() + own_velocity * dt;
   const glm::vec3 to = contact.aim_point + contact.velocity * dt - eye;
   const float flat = glm::length(glm::vec2(to.x, to.z));
@@ -350,7 +350,7 @@ std::optional<glm::vec3> CombatPilot::sidestep(engine::Engine& engine, const glm
   for (int attempt = 0; attempt < 2; ++attempt) {
     const glm::vec3 step = across * strafe_side_;
     if (!nav) return step;
-    const auto ray = nav->raycast(feet, feet + step * 1.5f);
+    const auto ray = nav->cast_ray(feet, feet + step * 1.5f);
     if (ray && (!ray->blocked || ray->fraction > 0.8f)) return step;
     // No room that way: the other way, for a fresh while.
     strafe_side_ = -strafe_side_;
@@ -364,7 +364,7 @@ CombatPilot::Aim CombatPilot::current_aim() const {
   if (!camera) return {};
   // Where the thumb holds the view: the head's direction, without the shake a hit or a shot gives
   // the camera for a moment (chasing that jitter would only add to it).
-  const engine::GameObject* head = camera->game_object().parent();
+  const engine::Entity* head = camera->entity().parent();
   const glm::vec3 f = head ? head->transform().forward() : camera->transform().forward();
   const float flat = glm::length(glm::vec2(f.x, f.z));
   return {glm::degrees(std::atan2(f.x, f.z)), -glm::degrees(std::atan2(f.y, std::max(flat, 1e-4f)))};
@@ -382,8 +382,8 @@ void CombatPilot::turn_toward(engine::Engine& engine, const Aim& want, float dt,
   if (std::abs(yaw) < 1e-3f && std::abs(pitch) < 1e-3f) return;
   // One unit of look turns the view by the player's own sensitivity (the aiming one while aimed).
   float sensitivity = 3.0f;
-  if (const engine::GameObject* player = player_.get())
-    if (const auto* controller = player->get_component<kit::kv_PlayerController>())
+  if (const engine::Entity* player = player_.get())
+    if (const auto* controller = player->find<kit::kv_PlayerController>())
       sensitivity = std::max(controller->CurrentSensitivity(), 0.05f);
   engine::Input& input = engine::Input::of(engine);
   input.add_axis_delta(names::kMouseX, yaw / sensitivity);
@@ -430,7 +430,7 @@ void CombatPilot::let_go(engine::Engine& engine) {
 }
 
 void CombatPilot::walk_to(engine::Engine& engine, const glm::vec3& goal, double now) {
-  const engine::GameObject* player = player_.get();
+  const engine::Entity* player = player_.get();
   if (!player) return;
   // A walk is planned again when the goal moves or every few seconds (the way may have opened).
   if (walker_.walking() && glm::distance(walker_.goal(), goal) < 1.5f && walker_.age(now) < 4.0) return;
@@ -438,7 +438,7 @@ void CombatPilot::walk_to(engine::Engine& engine, const glm::vec3& goal, double 
 }
 
 std::optional<glm::vec3> CombatPilot::next_exploration_goal() {
-  const engine::GameObject* player = player_.get();
+  const engine::Entity* player = player_.get();
   if (!player || goals_.empty()) return std::nullopt;
   const glm::vec3 feet = player->transform().position();
   if (std::all_of(visited_.begin(), visited_.end(), [](bool v) { return v; }))
@@ -510,9 +510,9 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
     return Wish::None;
   }
   engine::Camera& camera = *camera_.get();
-  const engine::GameObject& player = *player_.get();
-  const double now = engine.time().time();
-  const float dt = engine.time().unscaled_delta_time();
+  const engine::Entity& player = *player_.get();
+  const double now = engine.clock().game_seconds();
+  const float dt = engine.clock().real_frame_seconds();
   if (first_step_at_ < 0.0) first_step_at_ = now;
   learn_map(engine);
 
@@ -528,7 +528,7 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   if (own.health && last_health_ && *own.health < *last_health_) {
     hit_at_ = now;
     hit_yaw_ = current_aim().yaw;
-    if (const auto* damage = player.get_component<kit::kv_PlayerDamage>(); damage && damage->LastHit().Valid)
+    if (const auto* damage = player.find<kit::kv_PlayerDamage>(); damage && damage->LastHit().Valid)
       hit_yaw_ += damage->HitAngle();
   }
   if (own.health) last_health_ = own.health;

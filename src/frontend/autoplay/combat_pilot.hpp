@@ -26,7 +26,7 @@
 namespace engine {
 class Camera;
 class Engine;
-class GameObject;
+class Entity;
 class NavMesh;
 }  // namespace engine
 
@@ -136,7 +136,7 @@ class CombatPilot {
   EnemySight sight_;
   Walker walker_;
   engine::Random random_;
-  engine::WeakRef<engine::GameObject> player_;
+  engine::WeakRef<engine::Entity> player_;
   engine::WeakRef<engine::Camera> camera_;
   const void* map_ = nullptr;  // the layout the goals were learnt from
   std::optional<int> slot_;
@@ -145,7 +145,7 @@ class CombatPilot {
   std::optional<glm::vec3> goal_;
 
   Mode mode_ = Mode::Search;
-  engine::WeakRef<engine::GameObject> target_;
+  engine::WeakRef<engine::Entity> target_;
   double target_since_ = 0.0;
   std::vector<engine::ObjectId> engaged_;
   int targets_engaged_ = 0;

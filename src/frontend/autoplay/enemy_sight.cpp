@@ -1,10 +1,10 @@
 #include "frontend/autoplay/enemy_sight.hpp"
 
-#include "agents/soldier_prefab.hpp"
+#include "agents/soldier_template.hpp"
 #include "engine/camera/camera.hpp"
 #include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/kv_layers.hpp"
 
@@ -23,7 +23,7 @@ constexpr engine::LayerMask kSightLayers = kit::kAimRayLayers & ~engine::layer_b
 
 }  // namespace
 
-bool EnemySight::sees(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+bool EnemySight::sees(engine::Engine& engine, const engine::Camera& camera, const engine::Entity& body,
                       const glm::vec3& point) const {
   const glm::vec3 screen = camera.world_to_screen_point(point);
   if (screen.z <= camera.near_clip_plane() || screen.z > kViewDistance) return false;
@@ -33,7 +33,7 @@ bool EnemySight::sees(engine::Engine& engine, const engine::Camera& camera, cons
   const glm::vec3 to = point - eye;
   const float distance = glm::length(to);
   if (distance < 1e-3f) return true;
-  const auto hit = engine::Physics::of(engine).raycast(eye, to / distance, distance + 0.5f, kSightLayers,
+  const auto hit = engine::Physics::of(engine).cast_ray(eye, to / distance, distance + 0.5f, kSightLayers,
                                                        engine::QueryTriggers::Ignore);
   return hit && hit->object && (hit->object == &body || hit->object->is_child_of(body));
 }
@@ -43,21 +43,21 @@ glm::vec3 EnemySight::barrel_end(const engine::Camera& camera) {
   return eye.position() + eye.right() * 0.21f - eye.up() * 0.24f + eye.forward() * 1.0f;
 }
 
-bool EnemySight::clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+bool EnemySight::clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::Entity& body,
                             const glm::vec3& point) const {
   const glm::vec3 from = barrel_end(camera);
   const glm::vec3 to = point - from;
   const float distance = glm::length(to);
   if (distance < 1e-3f) return true;
-  const auto hit = engine::Physics::of(engine).raycast(from, to / distance, distance + 0.5f, kSightLayers,
+  const auto hit = engine::Physics::of(engine).cast_ray(from, to / distance, distance + 0.5f, kSightLayers,
                                                        engine::QueryTriggers::Ignore);
   return !hit || !hit->object || hit->object == &body || hit->object->is_child_of(body);
 }
 
-bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, engine::GameObject& body,
+bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, engine::Entity& body,
                          Contact& contact, double now) const {
-  engine::GameObject* head = body.find_child(kHeadPath);
-  engine::GameObject* torso = body.find_child(kTorsoPath);
+  engine::Entity* head = body.find_child(kHeadPath);
+  engine::Entity* torso = body.find_child(kTorsoPath);
   if (!head || !torso) return false;
   const glm::vec3 head_at = head->transform().position();
   const glm::vec3 torso_at = torso->transform().position();
@@ -89,8 +89,8 @@ bool EnemySight::observe(engine::Engine& engine, const engine::Camera& camera, e
 
 void EnemySight::look(engine::Engine& engine, const engine::Camera& camera, double now) {
   std::erase_if(contacts_, [](const Contact& c) { return !c.body; });
-  for (engine::GameObject* body : engine.find_objects_with_tag(agents::kSoldierTag)) {
-    if (!body->active_in_hierarchy() || body->is_destroying()) continue;
+  for (engine::Entity* body : engine.find_all_tagged(agents::kSoldierTag)) {
+    if (!body->active_in_tree() || body->is_destroying()) continue;
     Contact* known = find(body);
     Contact fresh;
     Contact& contact = known ? *known : fresh;
@@ -105,15 +105,15 @@ void EnemySight::look(engine::Engine& engine, const engine::Camera& camera, doub
 }
 
 void EnemySight::track(engine::Engine& engine, const engine::Camera& camera, Contact& contact, double now) {
-  engine::GameObject* body = contact.body.get();
-  if (!body || contact.down || !body->active_in_hierarchy()) {
+  engine::Entity* body = contact.body.get();
+  if (!body || contact.down || !body->active_in_tree()) {
     contact.visible = false;
     return;
   }
   if (!observe(engine, camera, *body, contact, now)) contact.visible = false;
 }
 
-EnemySight::Contact* EnemySight::find(const engine::GameObject* body) {
+EnemySight::Contact* EnemySight::find(const engine::Entity* body) {
   for (Contact& c : contacts_)
     if (c.body.get() == body) return &c;
   return nullptr;

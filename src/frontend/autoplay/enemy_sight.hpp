@@ -13,7 +13,7 @@
 namespace engine {
 class Camera;
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace frontend::autoplay {
@@ -26,7 +26,7 @@ class EnemySight {
   static constexpr float kStandingHeadHeight = 0.6f;
 
   struct Contact {
-    engine::WeakRef<engine::GameObject> body;  ///< the soldier's root object
+    engine::WeakRef<engine::Entity> body;  ///< the soldier's root object
     glm::vec3 aim_point{0.0f};                 ///< upper chest: where the crosshair goes
     glm::vec3 head{0.0f};
     glm::vec3 feet{0.0f};
@@ -50,7 +50,7 @@ class EnemySight {
   std::vector<Contact>& contacts() { return contacts_; }
   const std::vector<Contact>& contacts() const { return contacts_; }
   /// The remembered soldier whose root is `body`, or null.
-  Contact* find(const engine::GameObject* body);
+  Contact* find(const engine::Entity* body);
   /// Forgets everything (a new mission).
   void clear() { contacts_.clear(); }
 
@@ -58,13 +58,13 @@ class EnemySight {
   /// Where the first-person gun's barrel ends, about: ahead of the eye, a little right and below.
   static glm::vec3 barrel_end(const engine::Camera& camera);
   /// Whether a round from the barrel toward `point` would reach `body` first.
-  bool clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+  bool clear_line(engine::Engine& engine, const engine::Camera& camera, const engine::Entity& body,
                   const glm::vec3& point) const;
   /// Whether `point` on `body` is in the picture and the first thing a ray from the camera meets.
-  bool sees(engine::Engine& engine, const engine::Camera& camera, const engine::GameObject& body,
+  bool sees(engine::Engine& engine, const engine::Camera& camera, const engine::Entity& body,
             const glm::vec3& point) const;
   /// Reads the body's pose into `contact` and checks the line of sight; false when it has no parts.
-  bool observe(engine::Engine& engine, const engine::Camera& camera, engine::GameObject& body, Contact& contact,
+  bool observe(engine::Engine& engine, const engine::Camera& camera, engine::Entity& body, Contact& contact,
                double now) const;
 
   std::vector<Contact> contacts_;

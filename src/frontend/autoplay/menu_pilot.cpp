@@ -1,7 +1,7 @@
 #include "frontend/autoplay/menu_pilot.hpp"
 
 #include "frontend/autoplay/screen_view.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <algorithm>
@@ -43,9 +43,9 @@ constexpr double kGlideWait = 0.7;
 
 /// The level card an object sits on (cards are the children of the list's content, named by their
 /// one-based number).
-std::optional<int> card_slot_of(const engine::GameObject& object) {
-  for (const engine::GameObject* o = &object; o; o = o->parent()) {
-    const engine::GameObject* parent = o->parent();
+std::optional<int> card_slot_of(const engine::Entity& object) {
+  for (const engine::Entity* o = &object; o; o = o->parent()) {
+    const engine::Entity* parent = o->parent();
     if (!parent || parent->name != names::kLevelContent) continue;
     const auto number = ScreenView::leading_number(o->name);
     if (number && *number >= 1) return *number - 1;
@@ -59,7 +59,7 @@ std::optional<int> card_slot_of(const engine::GameObject& object) {
 std::optional<int> MenuPilot::selected_slot(const ScreenView& view) {
   for (const ScreenView::SeenText& t : view.texts()) {
     if (t.name != kMarkerCaption) continue;
-    const engine::GameObject* o = t.object.get();
+    const engine::Entity* o = t.object.get();
     if (!o || !ScreenView::is_under(*o, kMarker)) continue;
     if (auto slot = card_slot_of(*o)) return slot;
   }
@@ -138,7 +138,7 @@ MenuPilot::Move MenuPilot::decide(const ScreenView& view) {
   const ScreenView::SeenWidget* nearest = nullptr;
   int nearest_gap = 0;
   for (const ScreenView::SeenWidget& w : view.widgets()) {
-    const engine::GameObject* o = w.object.get();
+    const engine::Entity* o = w.object.get();
     if (!o || !o->parent() || o->parent()->name != names::kLevelContent) continue;
     const auto slot = card_slot_of(*o);
     if (!slot) continue;

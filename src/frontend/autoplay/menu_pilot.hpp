@@ -7,7 +7,7 @@
 #include <string>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace frontend::autoplay {
@@ -18,7 +18,7 @@ class MenuPilot {
  public:
   /// What the pilot wants done on this look at the screen.
   struct Move {
-    engine::GameObject* tap = nullptr;  ///< the widget to tap, if any
+    engine::Entity* tap = nullptr;  ///< the widget to tap, if any
     bool started = false;               ///< the tap starts the mission
     bool locked = false;                ///< the chosen slot shows as locked: nothing to tap
     double wait = 0.0;                  ///< real seconds to let the screen settle after the tap

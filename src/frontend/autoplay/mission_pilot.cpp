@@ -1,7 +1,7 @@
 #include "frontend/autoplay/mission_pilot.hpp"
 
 #include "frontend/autoplay/screen_view.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "scenes/gameplay_scene.hpp"
 
 namespace frontend::autoplay {

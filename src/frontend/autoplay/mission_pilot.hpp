@@ -10,7 +10,7 @@
 #include <string_view>
 
 namespace engine {
-class GameObject;
+class Entity;
 }
 
 namespace frontend::autoplay {
@@ -20,7 +20,7 @@ class ScreenView;
 class MissionPilot {
  public:
   struct Move {
-    engine::GameObject* tap = nullptr;  ///< the widget to tap, if any
+    engine::Entity* tap = nullptr;  ///< the widget to tap, if any
     double wait = 0.0;                  ///< real seconds to let the screen answer the tap
     bool playing = false;               ///< the HUD is up and the game runs: fight
     bool leaving = false;               ///< the tap leaves the mission (Next or Main Menu)

@@ -1,7 +1,7 @@
 #include "frontend/autoplay/screen_view.hpp"
 
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/ui/ui_system.hpp"
 
 #include <cctype>
@@ -11,11 +11,11 @@ namespace frontend::autoplay {
 
 void ScreenView::refresh(engine::Engine& engine) {
   engine::UiSystem& ui = engine::UiSystem::of(engine);
-  frame_ = engine.time().frame_count();
+  frame_ = engine.clock().frame_count();
   widgets_.clear();
   texts_.clear();
   signature_.clear();
-  for (const engine::UiSelectableInfo& info : ui.selectables(false)) {
+  for (const engine::InteractiveInfo& info : ui.interactives(false)) {
     // A widget under something else is not seen: a player cannot press what they cannot reach.
     if (!info.object || !info.reachable) continue;
     widgets_.push_back({info.object, info.name, info.kind, info.screen_rect, info.interactable});
@@ -28,8 +28,8 @@ void ScreenView::refresh(engine::Engine& engine) {
   }
 }
 
-bool ScreenView::is_under(const engine::GameObject& object, std::string_view name) {
-  for (const engine::GameObject* o = &object; o; o = o->parent())
+bool ScreenView::is_under(const engine::Entity& object, std::string_view name) {
+  for (const engine::Entity* o = &object; o; o = o->parent())
     if (o->name == name) return true;
   return false;
 }
@@ -37,7 +37,7 @@ bool ScreenView::is_under(const engine::GameObject& object, std::string_view nam
 const ScreenView::SeenWidget* ScreenView::widget(std::string_view name, std::string_view under) const {
   for (const SeenWidget& w : widgets_) {
     if (w.name != name) continue;
-    engine::GameObject* o = w.object.get();
+    engine::Entity* o = w.object.get();
     if (!o) continue;
     if (!under.empty() && !is_under(*o, under)) continue;
     return &w;
@@ -48,7 +48,7 @@ const ScreenView::SeenWidget* ScreenView::widget(std::string_view name, std::str
 const ScreenView::SeenWidget* ScreenView::usable(std::string_view name, std::string_view under) const {
   for (const SeenWidget& w : widgets_) {
     if (w.name != name || !w.interactable) continue;
-    engine::GameObject* o = w.object.get();
+    engine::Entity* o = w.object.get();
     if (!o) continue;
     if (!under.empty() && !is_under(*o, under)) continue;
     return &w;
@@ -59,7 +59,7 @@ const ScreenView::SeenWidget* ScreenView::usable(std::string_view name, std::str
 std::optional<std::string> ScreenView::text(std::string_view name, std::string_view under) const {
   for (const SeenText& t : texts_) {
     if (t.name != name) continue;
-    engine::GameObject* o = t.object.get();
+    engine::Entity* o = t.object.get();
     if (!o) continue;
     if (!under.empty() && !is_under(*o, under)) continue;
     return t.text;

@@ -5,7 +5,7 @@
 // is ever "seen".
 #include "engine/object.hpp"
 #include "engine/ui/rect.hpp"
-#include "engine/ui/selectable.hpp"
+#include "engine/ui/interactive.hpp"
 
 #include <glm/glm.hpp>
 
@@ -16,7 +16,7 @@
 
 namespace engine {
 class Engine;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace frontend::autoplay {
@@ -24,14 +24,14 @@ namespace frontend::autoplay {
 class ScreenView {
  public:
   struct SeenWidget {
-    engine::WeakRef<engine::GameObject> object;
+    engine::WeakRef<engine::Entity> object;
     std::string name;
-    engine::Selectable::Kind kind = engine::Selectable::Kind::Other;
+    engine::Interactive::Kind kind = engine::Interactive::Kind::Other;
     engine::Rect rect;
     bool interactable = false;
   };
   struct SeenText {
-    engine::WeakRef<engine::GameObject> object;
+    engine::WeakRef<engine::Entity> object;
     std::string name;
     std::string text;
     engine::Rect rect;
@@ -60,7 +60,7 @@ class ScreenView {
   const std::string& signature() const { return signature_; }
 
   /// Whether `object` has an ancestor (or is itself) named `name`.
-  static bool is_under(const engine::GameObject& object, std::string_view name);
+  static bool is_under(const engine::Entity& object, std::string_view name);
   /// The leading whole number of `text` ("12 / 30" is 12, "-3" is -3), if it starts with one.
   static std::optional<int> leading_number(std::string_view text);
 

@@ -11,12 +11,12 @@
 
 namespace {
 
-using engine::AnimatorCondition;
-using engine::AnimatorController;
+using engine::AnimationCondition;
+using engine::AnimationGraph;
 using engine::Animator;
 
-std::shared_ptr<AnimatorController> rig_controller() {
-  auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> rig_controller() {
+  auto c = std::make_shared<AnimationGraph>();
   c->add_state("Idle", 1.0f, true)
       .add_state("Fire", 0.5f)
       .add_state("SwichtGun", 0.6f)
@@ -33,8 +33,8 @@ std::shared_ptr<AnimatorController> rig_controller() {
 struct AnimatorFixture : ::testing::Test {
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 1};
-  engine::GameObject& body = engine.create_object("Body");
-  Animator& animator = body.add_component<Animator>();
+  engine::Entity& body = engine.create_entity("Body");
+  Animator& animator = body.add<Animator>();
 
   void SetUp() override { animator.set_controller(rig_controller()); }
 };
@@ -108,13 +108,13 @@ TEST_F(AnimatorFixture, AnUnknownStateIsLoggedOnceAndIgnored) {
 }
 
 TEST_F(AnimatorFixture, ParameterTransitionsFollowTheirConditions) {
-  animator.add_transition("Idle", "Fire", AnimatorCondition::int_equals("UpperState", 1));
-  engine::AnimatorTransition throw_on_trigger;
-  throw_on_trigger.from = std::string(AnimatorController::kAnyState);
+  animator.add_transition("Idle", "Fire", AnimationCondition::int_equals("UpperState", 1));
+  engine::AnimationTransition throw_on_trigger;
+  throw_on_trigger.from = std::string(AnimationGraph::kAnyState);
   throw_on_trigger.to = "Throw";
-  throw_on_trigger.conditions = {AnimatorCondition::trigger("Grenade")};
+  throw_on_trigger.conditions = {AnimationCondition::trigger("Grenade")};
   animator.add_transition(throw_on_trigger);
-  engine::AnimatorTransition back;
+  engine::AnimationTransition back;
   back.from = "Throw";
   back.to = "Idle";
   back.has_exit_time = true;
@@ -179,14 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Animator, TimedEvents,
 // The level-up screen's animation calls operations of its object at its key frames.
 struct KeyFrameListener : engine::Component {
   std::vector<std::string> heard;
-  void awake() override {
+  void on_create() override {
     on_message("PlayMedal", [this](const std::any&) { heard.push_back("PlayMedal"); });
     on_message("PlayNext", [this](const std::any& a) { heard.push_back("PlayNext " + std::any_cast<std::string>(a)); });
   }
 };
 
 TEST_F(AnimatorFixture, MessageEventsReachTheObjectsComponents) {
-  auto& listener = body.add_component<KeyFrameListener>();
+  auto& listener = body.add<KeyFrameListener>();
   animator.add_event("Insert", 0.25f, "PlayMedal");
   animator.add_event("Insert", 0.75f, "PlayNext", std::string("level 2"));
   animator.play("Insert");
@@ -212,10 +212,10 @@ TEST_F(AnimatorFixture, SpeedAndTheClockDecideHowFastStatesRun) {
   runner.step(30);
   EXPECT_FLOAT_EQ(animator.current_state().normalized_time, 0.0f);
   animator.set_speed(2.0f);
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   runner.step(30);
   EXPECT_FLOAT_EQ(animator.current_state().normalized_time, 0.0f) << "a paused game stops normal animators";
-  animator.update_mode = Animator::UpdateMode::UnscaledTime;
+  animator.time_basis = Animator::TimeBasis::RealTime;
   runner.step(15);
   EXPECT_NEAR(animator.current_state().normalized_time, 0.5f, 1e-4f) << "menus animate while the game is paused";
   animator.set_speed(-1.0f);
@@ -229,9 +229,9 @@ TEST_F(AnimatorFixture, ADisabledAnimatorStandsStill) {
 }
 
 TEST_F(AnimatorFixture, AnimatorsBuildTheirOwnControllerInCode) {
-  auto& door = engine.create_object("Door").add_component<Animator>();
+  auto& door = engine.create_entity("Door").add<Animator>();
   door.controller().add_state("Closed", 1.0f, true).add_state("Open", 0.5f).add_bool("state");
-  door.add_transition("Closed", "Open", AnimatorCondition::is_true("state"), 0.1f);
+  door.add_transition("Closed", "Open", AnimationCondition::is_true("state"), 0.1f);
   door.set_bool("state", true);
   runner.step();
   EXPECT_TRUE(door.is_in_transition());

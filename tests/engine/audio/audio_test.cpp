@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "engine/audio/audio.hpp"
-#include "engine/audio/audio_listener.hpp"
-#include "engine/audio/audio_source.hpp"
+#include "engine/audio/listener.hpp"
+#include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 
@@ -14,14 +14,14 @@ namespace {
 
 using engine::Audio;
 using engine::AudioRecord;
-using engine::AudioSource;
+using engine::SoundSource;
 
 struct AudioFixture : ::testing::Test {
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 1};
   Audio& audio = Audio::of(engine);
-  engine::GameObject& gun = engine.create_object("Gun");
-  AudioSource& source = gun.add_component<AudioSource>();
+  engine::Entity& gun = engine.create_entity("Gun");
+  SoundSource& source = gun.add<SoundSource>();
 
   // Frames until the source falls silent (at most `limit`).
   int frames_until_silent(int limit = 1000) {
@@ -41,14 +41,14 @@ TEST_F(AudioFixture, OneShotsAreRecordedWithWhereAndHowLoud) {
   auto shot = audio.add_clip("shot", 0.3f);
   runner.step(3);
 
-  source.play_one_shot(shot, 0.5f);
-  source.play_one_shot(shot);
+  source.play_once(shot, 0.5f);
+  source.play_once(shot);
 
   const auto shots = audio.records_of(AudioRecord::Kind::OneShot, "shot");
   ASSERT_EQ(shots.size(), 2u);
   EXPECT_EQ(shots[0].source, "Gun");
   EXPECT_EQ(shots[0].source_id, gun.id());
-  EXPECT_DOUBLE_EQ(shots[0].time, engine.time().time());
+  EXPECT_DOUBLE_EQ(shots[0].time, engine.clock().game_seconds());
   EXPECT_FLOAT_EQ(shots[0].volume, 0.25f);
   EXPECT_FLOAT_EQ(shots[0].effective_volume, 0.1f);
   EXPECT_EQ(shots[0].position, glm::vec3(1, 2, 3));
@@ -68,7 +68,7 @@ class SoundDuration : public AudioFixture, public ::testing::WithParamInterface<
 
 TEST_P(SoundDuration, EndsAfterItsLengthOverThePitch) {
   source.set_pitch(GetParam().pitch);
-  source.play_one_shot(engine::make_audio_clip("clip", GetParam().length));
+  source.play_once(engine::make_sound_clip("clip", GetParam().length));
   EXPECT_TRUE(source.is_playing());
   EXPECT_EQ(frames_until_silent(), GetParam().frames);
 }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Audio, SoundDuration,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(AudioFixture, TheMainVoiceRestartsAndLoops) {
-  source.clip = engine::make_audio_clip("music", 0.5f);
+  source.clip = engine::make_sound_clip("music", 0.5f);
   source.loop = true;
   source.play();
   runner.step(20);
@@ -97,9 +97,9 @@ TEST_F(AudioFixture, TheMainVoiceRestartsAndLoops) {
 }
 
 TEST_F(AudioFixture, StopSilencesEverythingAndIsRecorded) {
-  source.clip = engine::make_audio_clip("reload", 2.0f);
+  source.clip = engine::make_sound_clip("reload", 2.0f);
   source.play();
-  source.play_one_shot(engine::make_audio_clip("click", 2.0f));
+  source.play_once(engine::make_sound_clip("click", 2.0f));
   source.stop();
   EXPECT_FALSE(source.is_playing());
   ASSERT_EQ(audio.records().size(), 3u);
@@ -107,8 +107,8 @@ TEST_F(AudioFixture, StopSilencesEverythingAndIsRecorded) {
 }
 
 TEST_F(AudioFixture, SoundsFollowGameTimeUnlessToldOtherwise) {
-  source.play_one_shot(engine::make_audio_clip("sting", 0.5f));
-  engine.time().set_time_scale(0.0f);
+  source.play_once(engine::make_sound_clip("sting", 0.5f));
+  engine.clock().set_speed(0.0f);
   runner.step(120);
   EXPECT_TRUE(source.is_playing()) << "frozen game time holds the sound";
 
@@ -117,49 +117,49 @@ TEST_F(AudioFixture, SoundsFollowGameTimeUnlessToldOtherwise) {
 }
 
 TEST_F(AudioFixture, ListenerPauseHoldsEverySound) {
-  source.play_one_shot(engine::make_audio_clip("beep", 0.1f));
-  engine::AudioListener::set_pause(engine, true);
+  source.play_once(engine::make_sound_clip("beep", 0.1f));
+  engine::Listener::set_pause(engine, true);
   runner.step(60);
   EXPECT_TRUE(source.is_playing());
-  engine::AudioListener::set_pause(engine, false);
+  engine::Listener::set_pause(engine, false);
   EXPECT_EQ(frames_until_silent(), 6);
 }
 
 TEST_F(AudioFixture, AnInactiveSourcePlaysNothing) {
-  auto clip = engine::make_audio_clip("door", 1.0f);
+  auto clip = engine::make_sound_clip("door", 1.0f);
   source.set_enabled(false);
-  source.play_one_shot(clip);
+  source.play_once(clip);
   EXPECT_FALSE(source.is_playing());
   EXPECT_EQ(audio.play_count("door"), 0u);
 
   source.set_enabled(true);
-  source.play_one_shot(clip);
+  source.play_once(clip);
   gun.set_active(false);
   EXPECT_FALSE(source.is_playing()) << "deactivating the object silences it";
 }
 
 TEST_F(AudioFixture, MutedSoundsAreRecordedSilent) {
   source.mute = true;
-  source.play_one_shot(engine::make_audio_clip("hit", 1.0f));
+  source.play_once(engine::make_sound_clip("hit", 1.0f));
   EXPECT_FLOAT_EQ(audio.records().back().effective_volume, 0.0f);
   EXPECT_FLOAT_EQ(audio.records().back().volume, 1.0f);
 }
 
 TEST_F(AudioFixture, PlayOnAwakeStartsTheSceneMusic) {
   engine.add_scene("Menu", [](engine::Engine& e) {
-    auto& music = e.create_object("bgMusic").add_component<AudioSource>();
-    music.clip = engine::make_audio_clip("theme", 60.0f);
-    music.play_on_awake = true;
+    auto& music = e.create_entity("bgMusic").add<SoundSource>();
+    music.clip = engine::make_sound_clip("theme", 60.0f);
+    music.play_when_enabled = true;
     music.loop = true;
   });
   engine.load_scene("Menu");
-  auto* music = engine.find("bgMusic")->get_component<AudioSource>();
+  auto* music = engine.find("bgMusic")->find<SoundSource>();
   EXPECT_TRUE(music->is_playing());
   EXPECT_EQ(audio.play_count("theme"), 1u);
 }
 
 TEST_F(AudioFixture, ClipAtAPointCleansUpAfterItself) {
-  engine::AudioSource::play_clip_at_point(engine, engine::make_audio_clip("jump", 0.25f), {5, 0, 5});
+  engine::SoundSource::play_at(engine, engine::make_sound_clip("jump", 0.25f), {5, 0, 5});
   ASSERT_NE(engine.find("One shot audio"), nullptr);
   EXPECT_EQ(audio.records_of(AudioRecord::Kind::Play, "jump").at(0).position, glm::vec3(5, 0, 5));
   runner.run_game_seconds(0.3);
@@ -168,7 +168,7 @@ TEST_F(AudioFixture, ClipAtAPointCleansUpAfterItself) {
 
 TEST_F(AudioFixture, SettingsAreKeptInRange) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  AudioSource& s = source;
+  SoundSource& s = source;
   struct Case {
     const char* name;
     std::function<void(float)> set;
@@ -191,13 +191,13 @@ TEST_F(AudioFixture, SettingsAreKeptInRange) {
     EXPECT_FLOAT_EQ(c.get(), c.expected) << c.name << ": a NaN leaves it as it was";
   }
   audio.set_listener_volume(3.0f);
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume(engine), 1.0f);
+  EXPECT_FLOAT_EQ(engine::Listener::volume(engine), 1.0f);
 }
 
 TEST_F(AudioFixture, TheRecorderKeepsTheNewestWithinItsLimit) {
   audio.set_record_limit(3);
-  auto clip = engine::make_audio_clip("tick", 0.1f);
-  for (int i = 0; i < 5; ++i) source.play_one_shot(clip);
+  auto clip = engine::make_sound_clip("tick", 0.1f);
+  for (int i = 0; i < 5; ++i) source.play_once(clip);
   EXPECT_EQ(audio.records().size(), 3u);
   EXPECT_EQ(audio.dropped_records(), 2u);
 }
@@ -206,7 +206,7 @@ TEST_F(AudioFixture, TheClipLibraryFindsClipsByName) {
   auto clip = audio.add_clip("Win", 2.5f);
   EXPECT_EQ(audio.clip("Win"), clip);
   EXPECT_EQ(audio.clip("Lose"), nullptr);
-  EXPECT_FLOAT_EQ(engine::make_audio_clip("broken", -1.0f)->length(), 0.0f);
+  EXPECT_FLOAT_EQ(engine::make_sound_clip("broken", -1.0f)->length(), 0.0f);
 }
 
 }  // namespace

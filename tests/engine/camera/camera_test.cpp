@@ -21,8 +21,8 @@ void expect_near(const glm::vec3& a, const glm::vec3& b, float tolerance, const 
 
 struct CameraFixture : ::testing::Test {
   engine::Engine engine;
-  engine::GameObject& object = engine.create_object("Main Camera");
-  Camera& camera = object.add_component<Camera>();
+  engine::Entity& object = engine.create_entity("Main Camera");
+  Camera& camera = object.add<Camera>();
   Screen& screen = Screen::of(engine);
 
   void SetUp() override {
@@ -129,7 +129,7 @@ TEST_F(CameraFixture, AHalfScreenCameraMapsToItsOwnRectangle) {
 
 TEST_F(CameraFixture, MainIsTheEnabledTaggedCamera) {
   EXPECT_EQ(Camera::main(engine), &camera);
-  auto& other = engine.create_object("Minimap").add_component<Camera>();
+  auto& other = engine.create_entity("Minimap").add<Camera>();
   other.depth = -1.0f;
   EXPECT_EQ(Camera::main(engine), &camera) << "an untagged camera is not the main one";
   EXPECT_EQ(Camera::all(engine).front(), &other) << "lower depth draws first";

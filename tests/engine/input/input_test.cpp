@@ -24,9 +24,9 @@ struct InputFixture : ::testing::Test {
   // "H" held, "D" went down, "U" went up, "-" none of them.
   std::string state(std::string_view button) const {
     std::string s;
-    if (input.get_button(button)) s += 'H';
-    if (input.get_button_down(button)) s += 'D';
-    if (input.get_button_up(button)) s += 'U';
+    if (input.is_held(button)) s += 'H';
+    if (input.was_pressed(button)) s += 'D';
+    if (input.was_released(button)) s += 'U';
     return s.empty() ? "-" : s;
   }
 };
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputFixture, FeedingBetweenFramesIsSeenLikeTheScript) {
   input.tap("R");
-  EXPECT_FALSE(input.get_button("R")) << "fed input waits for the next frame";
+  EXPECT_FALSE(input.is_held("R")) << "fed input waits for the next frame";
   EXPECT_EQ(input.pending_count(), 1u);
   runner.step();
   EXPECT_EQ(state("R"), "HD");
@@ -94,24 +94,24 @@ TEST_F(InputFixture, FeedingBetweenFramesIsSeenLikeTheScript) {
 // A component that presses a button during its update: the press is seen the frame after.
 struct PressInUpdate : engine::Component {
   std::vector<std::string> seen;
-  void update() override {
+  void on_frame() override {
     Input& input = Input::of(engine());
-    seen.push_back(input.get_button_down("Jump") ? "down" : input.get_button("Jump") ? "held" : "up");
-    if (engine().time().frame_count() == 1) input.press_button("Jump");
+    seen.push_back(input.was_pressed("Jump") ? "down" : input.is_held("Jump") ? "held" : "up");
+    if (engine().clock().frame_count() == 1) input.press_button("Jump");
   }
 };
 
 TEST_F(InputFixture, FeedingDuringAFrameTakesEffectNextFrame) {
-  auto& probe = engine.create_object("probe").add_component<PressInUpdate>();
+  auto& probe = engine.create_entity("probe").add<PressInUpdate>();
   runner.step(3);
   EXPECT_EQ(probe.seen, (std::vector<std::string>{"up", "down", "held"}));
 }
 
 TEST_F(InputFixture, TimedStepsCountRealTimeWhileTheGameIsPaused) {
-  engine.time().set_time_scale(0.0f);
+  engine.clock().set_speed(0.0f);
   input.play(InputScript().tap(0.5, "Pause"));
   int frames = 0;
-  while (!input.get_button_down("Pause") && frames < 100) {
+  while (!input.was_pressed("Pause") && frames < 100) {
     runner.step();
     ++frames;
   }
@@ -123,7 +123,7 @@ TEST_F(InputFixture, TimedStepsCountRealTimeWhileTheGameIsPaused) {
 TEST_F(InputFixture, BackKeyAnswersToItsNames) {
   input.tap("escape");
   runner.step();
-  for (const char* name : {"Escape", "escape", "back", "Back"}) EXPECT_TRUE(input.get_key_down(name)) << name;
+  for (const char* name : {"Escape", "escape", "back", "Back"}) EXPECT_TRUE(input.was_pressed(name)) << name;
   EXPECT_TRUE(input.touch_controls().pause_tap);
 }
 
@@ -134,12 +134,12 @@ TEST_F(InputFixture, HeldAxesStayAndDeltasLastOneFrame) {
   input.add_axis_delta("Mouse X", 2.0f);
   input.add_axis_delta("Mouse X", 1.0f);
   runner.step();
-  EXPECT_FLOAT_EQ(input.get_axis("Horizontal"), 0.5f);
-  EXPECT_FLOAT_EQ(input.get_axis("Mouse X"), 3.0f);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 3.0f);
   runner.step();
-  EXPECT_FLOAT_EQ(input.get_axis("Horizontal"), 0.5f);
-  EXPECT_FLOAT_EQ(input.get_axis("Mouse X"), 0.0f);
-  EXPECT_FLOAT_EQ(input.get_axis("never fed"), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.5f);
+  EXPECT_FLOAT_EQ(input.axis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis("never fed"), 0.0f);
 }
 
 TEST_F(InputFixture, BadFeedIsRefusedWithAnError) {
@@ -149,7 +149,7 @@ TEST_F(InputFixture, BadFeedIsRefusedWithAnError) {
   input.pointer_down(1, {std::numeric_limits<float>::infinity(), 0.0f});
   input.press_button("");
   runner.step();
-  EXPECT_FLOAT_EQ(input.get_axis("Horizontal"), 0.25f);
+  EXPECT_FLOAT_EQ(input.axis("Horizontal"), 0.25f);
   EXPECT_EQ(input.pointer_count(), 0);
   EXPECT_TRUE(capture.contains("not a number"));
   EXPECT_TRUE(capture.contains("without a button name"));
@@ -238,7 +238,7 @@ TEST_F(InputFixture, ReleaseAllCancelsTouches) {
   input.release_all();
   runner.step();
   EXPECT_EQ(input.pointer(4)->phase, PointerPhase::Canceled);
-  EXPECT_FLOAT_EQ(input.get_axis("Vertical"), 0.0f);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0.0f);
 }
 
 }  // namespace

@@ -8,26 +8,26 @@ namespace physics_test {
 namespace {
 
 using engine::ForceMode;
-using engine::GameObject;
-using engine::Rigidbody;
+using engine::Entity;
+using engine::Body;
 using glm::vec3;
 using Log = std::vector<std::string>;
 
 class BodyTest : public PhysicsTest {
  public:
-  Rigidbody& ball(const vec3& position, float radius, float bounciness) {
-    GameObject& o = object("Ball", position);
-    auto& body = o.add_component<Rigidbody>();
-    o.add_component<engine::SphereCollider>(radius).set_bounciness(bounciness);
-    o.add_component<ContactRecorder>(&log);
+  Body& ball(const vec3& position, float radius, float bounciness) {
+    Entity& o = object("Ball", position);
+    auto& body = o.add<Body>();
+    o.add<engine::SphereCollider>(radius).set_bounciness(bounciness);
+    o.add<ContactRecorder>(&log);
     return body;
   }
 };
 
 TEST_F(BodyTest, ADroppedBallBouncesLowerEachTimeAndComesToRest) {
-  box("Block", {0, -0.5f, 0}, {4, 1, 4}).game_object().add_component<ContactRecorder>(&log);
-  Rigidbody& body = ball({0, 3, 0}, 0.25f, 0.6f);
-  GameObject& o = body.game_object();
+  box("Block", {0, -0.5f, 0}, {4, 1, 4}).entity().add<ContactRecorder>(&log);
+  Body& body = ball({0, 3, 0}, 0.25f, 0.6f);
+  Entity& o = body.entity();
   // Heights of the tops between bounces.
   std::vector<float> peaks;
   float last_vy = 0.0f;
@@ -45,21 +45,21 @@ TEST_F(BodyTest, ADroppedBallBouncesLowerEachTimeAndComesToRest) {
   EXPECT_LT(glm::length(body.velocity()), 0.05f);
 
   // The first contact is reported to both sides with the point and the normals facing each.
-  auto* ball_log = o.get_component<ContactRecorder>();
-  auto* block_log = game.find("Block")->get_component<ContactRecorder>();
+  auto* ball_log = o.find<ContactRecorder>();
+  auto* block_log = game.find("Block")->find<ContactRecorder>();
   ASSERT_FALSE(ball_log->collisions.empty());
   ASSERT_FALSE(block_log->collisions.empty());
   const engine::Collision& hit = ball_log->collisions.front();
-  EXPECT_EQ(hit.game_object->name, "Block");
-  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_EQ(hit.entity->name, "Block");
+  EXPECT_EQ(hit.body, nullptr);
   EXPECT_NEAR(hit.point.x, 0.0f, 0.01f);
   EXPECT_NEAR(hit.point.y, 0.0f, 0.05f);
   EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
   EXPECT_NEAR(glm::length(hit.relative_velocity), std::sqrt(2.0f * 9.81f * 2.75f), 0.4f);
   EXPECT_GT(hit.relative_velocity.y, 0.0f);  // the block comes up at the ball
   const engine::Collision& seen_by_block = block_log->collisions.front();
-  EXPECT_EQ(seen_by_block.game_object, &o);
-  EXPECT_EQ(seen_by_block.rigidbody, &body);
+  EXPECT_EQ(seen_by_block.entity, &o);
+  EXPECT_EQ(seen_by_block.body, &body);
   EXPECT_NEAR(seen_by_block.normal.y, -1.0f, 1e-3f);
   // One report per touch: each bounce is a new touch, resting is not.
   EXPECT_EQ(ball_log->collisions.size(), block_log->collisions.size());
@@ -69,13 +69,13 @@ TEST_F(BodyTest, ADroppedBallBouncesLowerEachTimeAndComesToRest) {
 
 TEST_F(BodyTest, WithoutBouncinessTheBallStaysDown) {
   box("Block", {0, -0.5f, 0}, {4, 1, 4});
-  Rigidbody& body = ball({0, 2, 0}, 0.25f, 0.0f);
+  Body& body = ball({0, 2, 0}, 0.25f, 0.0f);
   float highest_after_contact = 0.0f;
   bool touched = false;
   for (int i = 0; i < 150; ++i) {
     step();
-    touched = touched || !body.game_object().get_component<ContactRecorder>()->collisions.empty();
-    if (touched) highest_after_contact = std::max(highest_after_contact, body.game_object().transform().position().y);
+    touched = touched || !body.entity().find<ContactRecorder>()->collisions.empty();
+    if (touched) highest_after_contact = std::max(highest_after_contact, body.entity().transform().position().y);
   }
   EXPECT_TRUE(touched);
   EXPECT_LT(highest_after_contact, 0.3f);
@@ -97,9 +97,9 @@ const ForceCase kForces[] = {
 };
 
 TEST_P(ForceTest, ChangesVelocityByTheMode) {
-  GameObject& o = object("Crate", {0, 10, 0});
-  auto& body = o.add_component<Rigidbody>(2.0f);
-  o.add_component<engine::BoxCollider>();
+  Entity& o = object("Crate", {0, 10, 0});
+  auto& body = o.add<Body>(2.0f);
+  o.add<engine::BoxCollider>();
   body.set_use_gravity(false);
   body.set_angular_drag(0.0f);
   body.add_force({10, 0, 0}, GetParam().mode);
@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceTest, ::testing::ValuesIn(kForces),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, AnOffCentrePushAlsoTurnsTheBody) {
-  GameObject& o = object("Crate", {0, 10, 0});
-  auto& body = o.add_component<Rigidbody>();
-  o.add_component<engine::BoxCollider>();
+  Entity& o = object("Crate", {0, 10, 0});
+  auto& body = o.add<Body>();
+  o.add<engine::BoxCollider>();
   body.set_use_gravity(false);
   body.add_force_at_position({0, 0, 1}, {1, 10, 0}, ForceMode::Impulse);
   EXPECT_NEAR(body.velocity().z, 1.0f, 1e-4f);
@@ -124,9 +124,9 @@ TEST_F(BodyTest, AnOffCentrePushAlsoTurnsTheBody) {
 }
 
 TEST_F(BodyTest, DragSlowsTheBodyExponentially) {
-  GameObject& o = object("Puck", {0, 10, 0});
-  auto& body = o.add_component<Rigidbody>();
-  o.add_component<engine::SphereCollider>(0.2f);
+  Entity& o = object("Puck", {0, 10, 0});
+  auto& body = o.add<Body>();
+  o.add<engine::SphereCollider>(0.2f);
   body.set_use_gravity(false);
   body.set_drag(0.5f);
   body.set_velocity({4, 0, 0});
@@ -136,10 +136,10 @@ TEST_F(BodyTest, DragSlowsTheBodyExponentially) {
 }
 
 TEST_F(BodyTest, KinematicBodiesFollowTheirTransformAndIgnoreGravity) {
-  GameObject& o = object("Lift", {0, 1, 0});
-  auto& body = o.add_component<Rigidbody>();
-  o.add_component<engine::BoxCollider>();
-  body.set_is_kinematic(true);
+  Entity& o = object("Lift", {0, 1, 0});
+  auto& body = o.add<Body>();
+  o.add<engine::BoxCollider>();
+  body.set_kinematic(true);
   step(10);
   EXPECT_EQ(o.transform().position(), vec3(0, 1, 0));
   o.transform().local_position = {0, 1.1f, 0};
@@ -153,12 +153,12 @@ TEST_F(BodyTest, KinematicBodiesFollowTheirTransformAndIgnoreGravity) {
 
 TEST_F(BodyTest, AKinematicBodyPushesADynamicOne) {
   floor();
-  GameObject& pusher = object("Pusher", {-2, 0.5f, 0});
-  pusher.add_component<Rigidbody>().set_is_kinematic(true);
-  pusher.add_component<engine::BoxCollider>();
-  GameObject& crate = object("Crate", {0, 0.5f, 0});
-  crate.add_component<Rigidbody>();
-  crate.add_component<engine::BoxCollider>();
+  Entity& pusher = object("Pusher", {-2, 0.5f, 0});
+  pusher.add<Body>().set_kinematic(true);
+  pusher.add<engine::BoxCollider>();
+  Entity& crate = object("Crate", {0, 0.5f, 0});
+  crate.add<Body>();
+  crate.add<engine::BoxCollider>();
   for (int i = 0; i < 60; ++i) {
     pusher.transform().local_position.x += 0.05f;
     step();
@@ -168,9 +168,9 @@ TEST_F(BodyTest, AKinematicBodyPushesADynamicOne) {
 }
 
 TEST_F(BodyTest, SettingTheTransformTeleportsAndKeepsVelocity) {
-  GameObject& o = object("Ball", {0, 10, 0});
-  auto& body = o.add_component<Rigidbody>();
-  o.add_component<engine::SphereCollider>(0.5f);
+  Entity& o = object("Ball", {0, 10, 0});
+  auto& body = o.add<Body>();
+  o.add<engine::SphereCollider>(0.5f);
   body.set_use_gravity(false);
   body.set_velocity({1, 0, 0});
   step(5);
@@ -178,14 +178,14 @@ TEST_F(BodyTest, SettingTheTransformTeleportsAndKeepsVelocity) {
   step();
   EXPECT_NEAR(o.transform().position().x, 100.0f + kStep, 1e-4f);
   EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
-  EXPECT_TRUE(physics.raycast({100, 20, 0}, {0, -1, 0}));
+  EXPECT_TRUE(physics.cast_ray({100, 20, 0}, {0, -1, 0}));
 }
 
 TEST_F(BodyTest, AFastSmallBodyDoesNotPassThroughAThinWall) {
-  box("Wall", {0, 0, 10}, {4, 4, 0.1f}).game_object().add_component<ContactRecorder>(&log);
-  GameObject& o = object("Grenade", {0, 0, 0});
-  auto& body = o.add_component<Rigidbody>(0.4f);
-  o.add_component<engine::SphereCollider>(0.05f);
+  box("Wall", {0, 0, 10}, {4, 4, 0.1f}).entity().add<ContactRecorder>(&log);
+  Entity& o = object("Grenade", {0, 0, 0});
+  auto& body = o.add<Body>(0.4f);
+  o.add<engine::SphereCollider>(0.05f);
   body.set_use_gravity(false);
   body.set_velocity({0, 0, 100});  // 2 m a step against a 0.1 m wall
   step(20);
@@ -196,20 +196,20 @@ TEST_F(BodyTest, AFastSmallBodyDoesNotPassThroughAThinWall) {
 // Destroys its own object on the first solid contact, as a contact grenade does.
 class DestroySelfOnContact : public engine::Component {
  public:
-  void on_collision_enter(const engine::Collision&) override {
+  void on_contact(const engine::Collision&) override {
     ++contacts;
-    engine().destroy(game_object());
+    engine().destroy(entity());
   }
   int contacts = 0;
 };
 
 TEST_F(BodyTest, ABodyDestroyedByItsContactHookGoesQuietly) {
   floor();
-  box("Side", {0.6f, 0.5f, 0}, vec3(1.0f)).game_object().add_component<ContactRecorder>(&log);
-  GameObject& o = object("Grenade", {0.0f, 0.3f, 0});
-  o.add_component<Rigidbody>();
-  o.add_component<engine::SphereCollider>(0.15f);  // lands on the floor while touching the side box
-  auto& hook = o.add_component<DestroySelfOnContact>();
+  box("Side", {0.6f, 0.5f, 0}, vec3(1.0f)).entity().add<ContactRecorder>(&log);
+  Entity& o = object("Grenade", {0.0f, 0.3f, 0});
+  o.add<Body>();
+  o.add<engine::SphereCollider>(0.15f);  // lands on the floor while touching the side box
+  auto& hook = o.add<DestroySelfOnContact>();
   const engine::WeakRef<DestroySelfOnContact> ref(&hook);
   for (int i = 0; i < 30 && ref; ++i) step();
   EXPECT_FALSE(ref);
@@ -218,18 +218,18 @@ TEST_F(BodyTest, ABodyDestroyedByItsContactHookGoesQuietly) {
 }
 
 TEST_F(BodyTest, CollidersAddedLaterJoinTheBody) {
-  GameObject& o = object("Crate", {0, 10, 0});
-  auto& body = o.add_component<Rigidbody>();
+  Entity& o = object("Crate", {0, 10, 0});
+  auto& body = o.add<Body>();
   body.set_use_gravity(false);
   EXPECT_EQ(physics.collider_count(), 0);
-  auto& first = o.add_component<engine::BoxCollider>();
-  auto& second = o.add_component<engine::SphereCollider>(0.5f, vec3(0, 1, 0));
-  auto& zone = o.add_component<engine::SphereCollider>(2.0f);
+  auto& first = o.add<engine::BoxCollider>();
+  auto& second = o.add<engine::SphereCollider>(0.5f, vec3(0, 1, 0));
+  auto& zone = o.add<engine::SphereCollider>(2.0f);
   zone.set_is_trigger(true);
   EXPECT_EQ(physics.body_count(), 1);
   EXPECT_EQ(physics.collider_count(), 3);
-  EXPECT_EQ(first.attached_rigidbody(), &body);
-  EXPECT_EQ(zone.attached_rigidbody(), &body);
+  EXPECT_EQ(first.attached_body(), &body);
+  EXPECT_EQ(zone.attached_body(), &body);
   body.set_velocity({0, 0, 1});
   second.set_enabled(false);
   EXPECT_EQ(physics.collider_count(), 2);
@@ -238,7 +238,7 @@ TEST_F(BodyTest, CollidersAddedLaterJoinTheBody) {
   body.set_enabled(false);
   EXPECT_EQ(physics.body_count(), 0);
   EXPECT_EQ(physics.collider_count(), 2);  // they stay as plain colliders
-  EXPECT_EQ(first.attached_rigidbody(), nullptr);
+  EXPECT_EQ(first.attached_body(), nullptr);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "engine/headless_runner.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/capsule_collider.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/collision.hpp"
 #include "engine/physics/mesh_collider.hpp"
 #include "engine/physics/physics.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 #include "engine/physics/sphere_collider.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ class ContactRecorder : public engine::Component {
   void on_trigger_enter(engine::Collider& other) override { write("enter", other); }
   void on_trigger_stay(engine::Collider& other) override { write("stay", other); }
   void on_trigger_exit(engine::Collider& other) override { write("exit", other); }
-  void on_collision_enter(const engine::Collision& c) override {
+  void on_contact(const engine::Collision& c) override {
     collisions.push_back(c);
     write("collide", *c.collider);
   }
@@ -37,7 +37,7 @@ class ContactRecorder : public engine::Component {
 
  private:
   void write(const char* what, engine::Collider& other) {
-    log_->push_back(game_object().name + " " + what + " " + other.game_object().name);
+    log_->push_back(entity().name + " " + what + " " + other.entity().name);
   }
   std::vector<std::string>* log_;
 };
@@ -45,22 +45,22 @@ class ContactRecorder : public engine::Component {
 class PhysicsTest : public ::testing::Test {
  public:
   PhysicsTest() : physics(engine::Physics::of(game)), runner(game, 1, kStep) {
-    game.time().set_fixed_delta_time(kStep);
+    game.clock().set_physics_step_seconds(kStep);
   }
 
-  engine::GameObject& object(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
+  engine::Entity& object(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
                              const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
-    engine::GameObject& o = game.create_object(name);
+    engine::Entity& o = game.create_entity(name);
     o.transform().local_position = position;
     o.transform().local_rotation = rotation;
     return o;
   }
   engine::BoxCollider& box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
                            const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
-    return object(name, position, rotation).add_component<engine::BoxCollider>(size);
+    return object(name, position, rotation).add<engine::BoxCollider>(size);
   }
   engine::SphereCollider& sphere(const std::string& name, const glm::vec3& position, float radius) {
-    return object(name, position).add_component<engine::SphereCollider>(radius);
+    return object(name, position).add<engine::SphereCollider>(radius);
   }
   /// A ground slab whose top face is at y = 0.
   engine::BoxCollider& floor(float half_size = 50.0f) {

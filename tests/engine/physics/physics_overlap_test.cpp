@@ -29,7 +29,7 @@ std::shared_ptr<const engine::TriangleMesh> ground_quad() {
 }
 
 void turned_box(PhysicsTest& t) { t.box("Target", vec3(0), vec3(2), about({0, 1, 0}, 45)); }
-void capsule(PhysicsTest& t) { t.object("Target").add_component<engine::CapsuleCollider>(0.5f, 3.0f); }
+void capsule(PhysicsTest& t) { t.object("Target").add<engine::CapsuleCollider>(0.5f, 3.0f); }
 
 // The turned box's corners reach ±1.414 on x and z, its faces 1 m out along the diagonals.
 const OverlapCase kOverlaps[] = {
@@ -43,9 +43,9 @@ const OverlapCase kOverlaps[] = {
     {"CapsuleSideHit", capsule, {0.7f, 0.9f, 0}, 0.25f, true},
     {"CapsuleBesideTheCapMiss", capsule, {0.45f, 1.4f, 0.45f}, 0.1f, false},  // inside its bounding box
     {"CapsuleCapHit", capsule, {0, 1.55f, 0}, 0.1f, true},
-    {"MeshAbove", [](PhysicsTest& t) { t.object("Target").add_component<engine::MeshCollider>(ground_quad()); },
+    {"MeshAbove", [](PhysicsTest& t) { t.object("Target").add<engine::MeshCollider>(ground_quad()); },
      {1, 0.1f, 1}, 0.05f, false},
-    {"MeshTouched", [](PhysicsTest& t) { t.object("Target").add_component<engine::MeshCollider>(ground_quad()); },
+    {"MeshTouched", [](PhysicsTest& t) { t.object("Target").add<engine::MeshCollider>(ground_quad()); },
      {1, 0.1f, 1}, 0.15f, true},
 };
 
@@ -54,7 +54,7 @@ TEST_P(OverlapShapeTest, ReportsOnlyTrueOverlaps) {
   const auto found = physics.overlap_sphere(GetParam().center, GetParam().radius);
   if (GetParam().overlaps) {
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->game_object().name, "Target");
+    EXPECT_EQ(found[0]->entity().name, "Target");
   } else {
     EXPECT_TRUE(found.empty());
   }
@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Shapes, OverlapShapeTest, ::testing::ValuesIn(kOverlaps
 class OverlapTest : public PhysicsTest {};
 
 TEST_F(OverlapTest, FiltersByLayerAndTrigger) {
-  box("Wall", {1, 0, 0}, vec3(1)).game_object().layer = 4;
+  box("Wall", {1, 0, 0}, vec3(1)).entity().layer = 4;
   box("Zone", {-1, 0, 0}, vec3(1)).set_is_trigger(true);
   sphere("Ball", {0, 1, 0}, 0.5f);
   physics.sync_transforms();
   auto names = [](const std::vector<Collider*>& found) {
     std::vector<std::string> out;
-    for (Collider* c : found) out.push_back(c->game_object().name);
+    for (Collider* c : found) out.push_back(c->entity().name);
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -84,10 +84,10 @@ TEST_F(OverlapTest, FiltersByLayerAndTrigger) {
 }
 
 TEST_F(OverlapTest, NamesTheBodysColliderThatOverlaps) {
-  engine::GameObject& bot = object("Bot", {0, 0, 0});
-  bot.add_component<engine::Rigidbody>().set_is_kinematic(true);
-  bot.add_component<engine::BoxCollider>(vec3(0.5f), vec3(0, 0.25f, 0));
-  auto& head = bot.add_component<engine::SphereCollider>(0.2f, vec3(0, 1.7f, 0));
+  engine::Entity& bot = object("Bot", {0, 0, 0});
+  bot.add<engine::Body>().set_kinematic(true);
+  bot.add<engine::BoxCollider>(vec3(0.5f), vec3(0, 0.25f, 0));
+  auto& head = bot.add<engine::SphereCollider>(0.2f, vec3(0, 1.7f, 0));
   const auto found = physics.overlap_sphere({0, 2.2f, 0}, 0.4f);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0], &head);
@@ -97,16 +97,16 @@ TEST_F(OverlapTest, NamesTheBodysColliderThatOverlaps) {
 TEST_F(OverlapTest, SphereCastFindsTheFirstThingInTheWay) {
   box("Wall", {0, 0, 10}, vec3(2));  // its face at z = 9
   sphere("Start", vec3(0), 0.3f);    // overlapped where the cast starts: passed through
-  const auto hit = physics.sphere_cast(vec3(0), 0.5f, {0, 0, 1});
+  const auto hit = physics.cast_sphere(vec3(0), 0.5f, {0, 0, 1});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name, "Wall");
   EXPECT_NEAR(hit->distance, 8.5f, 2e-3f);
   EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
   EXPECT_NEAR(hit->point.z, 9.0f, 2e-3f);
   // A thin cast that passes the wall's edge where a ray would not.
-  EXPECT_FALSE(physics.raycast({1.3f, 0, 0}, {0, 0, 1}));
-  EXPECT_TRUE(physics.sphere_cast({1.3f, 0, 0}, 0.5f, {0, 0, 1}));
-  EXPECT_FALSE(physics.sphere_cast(vec3(0), 0.5f, {0, 0, 1}, 8.0f));
+  EXPECT_FALSE(physics.cast_ray({1.3f, 0, 0}, {0, 0, 1}));
+  EXPECT_TRUE(physics.cast_sphere({1.3f, 0, 0}, 0.5f, {0, 0, 1}));
+  EXPECT_FALSE(physics.cast_sphere(vec3(0), 0.5f, {0, 0, 1}, 8.0f));
 }
 
 }  // namespace

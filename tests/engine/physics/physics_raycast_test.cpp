@@ -8,7 +8,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::QueryTriggers;
 using glm::vec3;
 
@@ -56,49 +56,49 @@ const ShapeRayCase kShapeRays[] = {
      {0, 1.4f, 0}, {0, 0, 1}, 9.0f, {0, 0, -1}},
     {"BoxWithCenter",
      [](PhysicsTest& t) {
-       t.object("Target", {0, 0, 10}).add_component<engine::BoxCollider>(vec3(2), vec3(0, 0, 1));
+       t.object("Target", {0, 0, 10}).add<engine::BoxCollider>(vec3(2), vec3(0, 0, 1));
      },
      {0, 0, 0}, {0, 0, 1}, 10.0f, {0, 0, -1}},
     {"BoxUnderScaledParent",
      [](PhysicsTest& t) {
-       GameObject& parent = t.object("Parent", {0, 0, 10}, about({0, 1, 0}, 90));
+       Entity& parent = t.object("Parent", {0, 0, 10}, about({0, 1, 0}, 90));
        parent.transform().local_scale = vec3(2.0f);
-       GameObject& child = t.object("Target");
+       Entity& child = t.object("Target");
        child.set_parent(&parent, false);
-       child.add_component<engine::BoxCollider>(vec3(1.0f));
+       child.add<engine::BoxCollider>(vec3(1.0f));
      },
      {0, 0, 0}, {0, 0, 1}, 9.0f, {0, 0, -1}},
     {"Sphere", [](PhysicsTest& t) { t.sphere("Target", {0, 0, 10}, 0.5f); },
      {0.3f, 0.2f, 0}, {0, 0, 1}, 10.0f - std::sqrt(0.12f), {0.6f, 0.4f, -std::sqrt(0.12f) * 2}},
     {"SphereStretchedByScale",
      [](PhysicsTest& t) {
-       t.sphere("Target", {0, 0, 10}, 0.5f).game_object().transform().local_scale = {2, 1, 1};
+       t.sphere("Target", {0, 0, 10}, 0.5f).entity().transform().local_scale = {2, 1, 1};
      },
      {0, 0, 0}, {0, 0, 1}, 9.0f, {0, 0, -1}},
     {"CapsuleSide",
-     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add_component<engine::CapsuleCollider>(0.5f, 2.0f); },
+     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add<engine::CapsuleCollider>(0.5f, 2.0f); },
      {0.3f, 0.2f, 0}, {0, 0, 1}, 9.6f, {0.6f, 0, -0.8f}},
     {"CapsuleCap",
-     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add_component<engine::CapsuleCollider>(0.5f, 2.0f); },
+     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add<engine::CapsuleCollider>(0.5f, 2.0f); },
      {0, 0.8f, 0}, {0, 0, 1}, 9.6f, {0, 0.6f, -0.8f}},
     {"CapsuleTop",
-     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add_component<engine::CapsuleCollider>(0.5f, 2.0f); },
+     [](PhysicsTest& t) { t.object("Target", {0, 0, 10}).add<engine::CapsuleCollider>(0.5f, 2.0f); },
      {0, 5, 10}, {0, -1, 0}, 4.0f, {0, 1, 0}},
     {"CapsuleAlongX",
      [](PhysicsTest& t) {
-       t.object("Target", {0, 0, 10}).add_component<engine::CapsuleCollider>(
+       t.object("Target", {0, 0, 10}).add<engine::CapsuleCollider>(
            0.5f, 3.0f, engine::CapsuleCollider::kAxisX);
      },
      {1.2f, 0, 0}, {0, 0, 1}, 10.0f - std::sqrt(0.21f), {0.4f, 0, -std::sqrt(0.21f) * 2}},
     {"MeshFront",
-     [](PhysicsTest& t) { t.object("Target").add_component<engine::MeshCollider>(quad(10, 2)); },
+     [](PhysicsTest& t) { t.object("Target").add<engine::MeshCollider>(quad(10, 2)); },
      {0.5f, 0.5f, 0}, {0, 0, 1}, 10.0f, {0, 0, -1}},
     {"MeshBack",  // both faces are solid; the normal faces the ray
-     [](PhysicsTest& t) { t.object("Target").add_component<engine::MeshCollider>(quad(10, 2)); },
+     [](PhysicsTest& t) { t.object("Target").add<engine::MeshCollider>(quad(10, 2)); },
      {0.5f, 0.5f, 20}, {0, 0, -1}, 10.0f, {0, 0, 1}},
     {"MeshUnevenlyScaled",  // scale (1, 2, 1) makes the slope rise 2 per unit: normal ∝ (0, 1, -2)
      [](PhysicsTest& t) {
-       t.object("Target").add_component<engine::MeshCollider>(slope()).game_object().transform().local_scale = {1, 2, 1};
+       t.object("Target").add<engine::MeshCollider>(slope()).entity().transform().local_scale = {1, 2, 1};
      },
      {0, 10, 0.5f}, {0, -1, 0}, 9.0f, glm::normalize(vec3(0, 1, -2))},
 };
@@ -107,10 +107,10 @@ TEST_P(ShapeRayTest, HitsAtTheExactDistanceAndNormal) {
   const ShapeRayCase& c = GetParam();
   c.build(*this);
   physics.sync_transforms();
-  const auto hit = physics.raycast(c.origin, c.direction);
+  const auto hit = physics.cast_ray(c.origin, c.direction);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->object->name, "Target");
-  EXPECT_EQ(hit->collider, hit->object->get_component<engine::Collider>());
+  EXPECT_EQ(hit->collider, hit->object->find<engine::Collider>());
   EXPECT_NEAR(hit->distance, c.distance, kExact);
   expect_vec_near(hit->normal, c.normal, kExact);
   expect_vec_near(hit->point, c.origin + glm::normalize(c.direction) * c.distance, kExact);
@@ -123,17 +123,17 @@ class RaycastTest : public PhysicsTest {};
 
 TEST_F(RaycastTest, MaxDistanceEndsTheRay) {
   box("Wall", {0, 0, 10}, vec3(2.0f));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 8.99f));
-  EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 9.01f));
-  EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, -1}));
-  EXPECT_TRUE(physics.linecast({0, 0, 0}, {0, 0, 9.5f}));
-  EXPECT_FALSE(physics.linecast({0, 0, 0}, {0, 0, 8.5f}));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, 8.99f));
+  EXPECT_TRUE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, 9.01f));
+  EXPECT_TRUE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, -1}));
+  EXPECT_TRUE(physics.cast_segment({0, 0, 0}, {0, 0, 9.5f}));
+  EXPECT_FALSE(physics.cast_segment({0, 0, 0}, {0, 0, 8.5f}));
 }
 
 TEST_F(RaycastTest, FarAwayHitsStayExact) {
   box("Far", {0, 0, 5000}, vec3(2.0f));
-  const auto hit = physics.raycast({0.25f, 0, 0}, {0, 0, 1});
+  const auto hit = physics.cast_ray({0.25f, 0, 0}, {0, 0, 1});
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 4999.0f, 1e-3f);
 }
@@ -141,9 +141,9 @@ TEST_F(RaycastTest, FarAwayHitsStayExact) {
 TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt) {
   box("Around", {0, 0, 0}, vec3(4.0f));
   sphere("Ball", {0, 0, 0}, 1.0f);
-  object("Pill").add_component<engine::CapsuleCollider>(0.5f, 2.0f);
+  object("Pill").add<engine::CapsuleCollider>(0.5f, 2.0f);
   box("Wall", {0, 0, 10}, vec3(2.0f));
-  const auto hit = physics.raycast({0, 0, 0}, {0, 0, 1});
+  const auto hit = physics.cast_ray({0, 0, 0}, {0, 0, 1});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->object->name, "Wall");
 }
@@ -151,25 +151,25 @@ TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt) {
 TEST_F(RaycastTest, BadRaysFindNothing) {
   box("Wall", {0, 0, 10}, vec3(2.0f));
   const float nan = std::nanf("");
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 0}));
-  EXPECT_FALSE(physics.raycast({nan, 0, 0}, {0, 0, 1}));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, nan, 1}));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 0.0f));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, -5.0f));
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, nan));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(physics.cast_ray({nan, 0, 0}, {0, 0, 1}));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, nan, 1}));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, 0.0f));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, -5.0f));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, nan));
 }
 
 TEST_F(RaycastTest, LayerMasksSkipOtherLayers) {
-  box("Near", {0, 0, 5}, vec3(1.0f)).game_object().layer = 8;
-  box("Hidden", {0, 0, 3}, vec3(1.0f)).game_object().layer = engine::kIgnoreRaycastLayer;
+  box("Near", {0, 0, 5}, vec3(1.0f)).entity().layer = 8;
+  box("Hidden", {0, 0, 3}, vec3(1.0f)).entity().layer = engine::kIgnoreRaysLayer;
   box("Far", {0, 0, 10}, vec3(1.0f));
   physics.sync_transforms();
-  EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1})->object->name, "Near");  // the default mask skips layer 2
-  EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, engine::kAllLayers)->object->name, "Hidden");
-  EXPECT_EQ(physics.raycast({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, ~engine::layer_bit(8) & engine::kDefaultRaycastLayers)
+  EXPECT_EQ(physics.cast_ray({0, 0, 0}, {0, 0, 1})->object->name, "Near");  // the default mask skips layer 2
+  EXPECT_EQ(physics.cast_ray({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, engine::kAllLayers)->object->name, "Hidden");
+  EXPECT_EQ(physics.cast_ray({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, ~engine::layer_bit(8) & engine::kDefaultRayLayers)
                 ->object->name,
             "Far");
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, engine::layer_bit(9)));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, engine::layer_bit(9)));
 }
 
 TEST_F(RaycastTest, TriggersAreHitOrIgnoredAsAsked) {
@@ -177,12 +177,12 @@ TEST_F(RaycastTest, TriggersAreHitOrIgnoredAsAsked) {
   box("Wall", {0, 0, 10}, vec3(2.0f));
   const vec3 o(0), d(0, 0, 1);
   const float inf = engine::Physics::kInfinity;
-  EXPECT_EQ(physics.raycast(o, d, inf, engine::kAllLayers, QueryTriggers::Ignore)->object->name, "Wall");
-  EXPECT_EQ(physics.raycast(o, d, inf, engine::kAllLayers, QueryTriggers::Collide)->object->name, "Zone");
-  EXPECT_EQ(physics.raycast(o, d)->object->name, "Zone");
+  EXPECT_EQ(physics.cast_ray(o, d, inf, engine::kAllLayers, QueryTriggers::Ignore)->object->name, "Wall");
+  EXPECT_EQ(physics.cast_ray(o, d, inf, engine::kAllLayers, QueryTriggers::Collide)->object->name, "Zone");
+  EXPECT_EQ(physics.cast_ray(o, d)->object->name, "Zone");
   physics.set_queries_hit_triggers(false);
-  EXPECT_EQ(physics.raycast(o, d)->object->name, "Wall");
-  EXPECT_EQ(physics.raycast(o, d, inf, engine::kAllLayers, QueryTriggers::Collide)->object->name, "Zone");
+  EXPECT_EQ(physics.cast_ray(o, d)->object->name, "Wall");
+  EXPECT_EQ(physics.cast_ray(o, d, inf, engine::kAllLayers, QueryTriggers::Collide)->object->name, "Zone");
 }
 
 TEST_F(RaycastTest, RaycastAllIsSortedAndReportsEachColliderOnce) {
@@ -194,10 +194,10 @@ TEST_F(RaycastTest, RaycastAllIsSortedAndReportsEachColliderOnce) {
     mesh->vertices.insert(mesh->vertices.end(), {{-1, -1, z}, {1, -1, z}, {1, 1, z}, {-1, 1, z}});
     mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  object("B").add_component<engine::MeshCollider>(mesh);
-  box("Skipped", {0, 0, 7}, vec3(1.0f)).game_object().layer = 5;
+  object("B").add<engine::MeshCollider>(mesh);
+  box("Skipped", {0, 0, 7}, vec3(1.0f)).entity().layer = 5;
   physics.sync_transforms();
-  const auto hits = physics.raycast_all({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, ~engine::layer_bit(5));
+  const auto hits = physics.cast_ray_all({0, 0, 0}, {0, 0, 1}, engine::Physics::kInfinity, ~engine::layer_bit(5));
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].object->name, "A");
   EXPECT_NEAR(hits[0].distance, 4.5f, kExact);
@@ -205,47 +205,47 @@ TEST_F(RaycastTest, RaycastAllIsSortedAndReportsEachColliderOnce) {
   EXPECT_NEAR(hits[1].distance, 10.0f, kExact);
   EXPECT_EQ(hits[2].object->name, "C");
   EXPECT_NEAR(hits[2].distance, 14.5f, kExact);
-  EXPECT_TRUE(physics.raycast_all({0, 0, 0}, {0, 0, 1}, 4.0f).empty());
+  EXPECT_TRUE(physics.cast_ray_all({0, 0, 0}, {0, 0, 1}, 4.0f).empty());
 }
 
 TEST_F(RaycastTest, CollidersFollowTheirTransformOnceSynced) {
   engine::BoxCollider& door = box("Door", {0, 0, 10}, vec3(2.0f));
-  door.game_object().transform().local_position = {0, 0, 20};
-  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 9.0f, kExact);  // not synced yet
+  door.entity().transform().local_position = {0, 0, 20};
+  EXPECT_NEAR(physics.cast_ray({0, 0, 0}, {0, 0, 1})->distance, 9.0f, kExact);  // not synced yet
   physics.sync_transforms();
-  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 19.0f, kExact);
+  EXPECT_NEAR(physics.cast_ray({0, 0, 0}, {0, 0, 1})->distance, 19.0f, kExact);
   // A parent's move carries the child's collider at the next step.
-  GameObject& parent = object("Parent");
-  door.game_object().set_parent(&parent, true);
+  Entity& parent = object("Parent");
+  door.entity().set_parent(&parent, true);
   parent.transform().local_position = {0, 0, -5};
   step();
-  EXPECT_NEAR(physics.raycast({0, 0, -50}, {0, 0, 1})->distance, 64.0f, kExact);
+  EXPECT_NEAR(physics.cast_ray({0, 0, -50}, {0, 0, 1})->distance, 64.0f, kExact);
 }
 
 TEST_F(RaycastTest, DisabledAndInactiveCollidersAreNotHit) {
   engine::BoxCollider& wall = box("Wall", {0, 0, 10}, vec3(2.0f));
   wall.set_enabled(false);
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}));
   wall.set_enabled(true);
-  EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
-  wall.game_object().set_active(false);
-  EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}));
-  wall.game_object().set_active(true);
-  EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_TRUE(physics.cast_ray({0, 0, 0}, {0, 0, 1}));
+  wall.entity().set_active(false);
+  EXPECT_FALSE(physics.cast_ray({0, 0, 0}, {0, 0, 1}));
+  wall.entity().set_active(true);
+  EXPECT_TRUE(physics.cast_ray({0, 0, 0}, {0, 0, 1}));
 }
 
 TEST_F(RaycastTest, ABodysCollidersAreHitOneByOne) {
-  GameObject& crate = object("Crate", {0, 0, 10});
-  auto& body = crate.add_component<engine::Rigidbody>();
+  Entity& crate = object("Crate", {0, 0, 10});
+  auto& body = crate.add<engine::Body>();
   body.set_use_gravity(false);
-  auto& lid = crate.add_component<engine::BoxCollider>(vec3(2, 0.5f, 2), vec3(0, 1, 0));
-  auto& base = crate.add_component<engine::SphereCollider>(0.5f, vec3(0, -1, 0));
-  const auto top = physics.raycast({0, 1, 0}, {0, 0, 1});
+  auto& lid = crate.add<engine::BoxCollider>(vec3(2, 0.5f, 2), vec3(0, 1, 0));
+  auto& base = crate.add<engine::SphereCollider>(0.5f, vec3(0, -1, 0));
+  const auto top = physics.cast_ray({0, 1, 0}, {0, 0, 1});
   ASSERT_TRUE(top);
   EXPECT_EQ(top->collider, &lid);
   EXPECT_NEAR(top->distance, 9.0f, kExact);
-  EXPECT_EQ(top->rigidbody(), &body);
-  const auto bottom = physics.raycast({0, -1, 0}, {0, 0, 1});
+  EXPECT_EQ(top->body(), &body);
+  const auto bottom = physics.cast_ray({0, -1, 0}, {0, 0, 1});
   ASSERT_TRUE(bottom);
   EXPECT_EQ(bottom->collider, &base);
   EXPECT_NEAR(bottom->distance, 9.5f, kExact);
@@ -254,7 +254,7 @@ TEST_F(RaycastTest, ABodysCollidersAreHitOneByOne) {
 TEST_F(RaycastTest, PhysicsIsAddedOnDemandOnce) {
   engine::Engine other;
   EXPECT_EQ(other.subsystem<engine::Physics>(), nullptr);
-  other.create_object("Wall").add_component<engine::BoxCollider>();
+  other.create_entity("Wall").add<engine::BoxCollider>();
   engine::Physics* created = other.subsystem<engine::Physics>();
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(&engine::Physics::of(other), created);
@@ -264,13 +264,13 @@ TEST_F(RaycastTest, PhysicsIsAddedOnDemandOnce) {
 TEST_F(RaycastTest, ABrokenTransformIsLoggedAndTheColliderStaysPut) {
   engine::log::Capture capture;
   engine::BoxCollider& wall = box("Wall", {0, 0, 10}, vec3(2.0f));
-  wall.game_object().transform().local_position.x = std::nanf("");
+  wall.entity().transform().local_position.x = std::nanf("");
   step(3);
   EXPECT_TRUE(capture.contains("'Wall' has a transform that is not usable"));
-  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 9.0f, kExact);
-  wall.game_object().transform().local_position = {0, 0, 20};
+  EXPECT_NEAR(physics.cast_ray({0, 0, 0}, {0, 0, 1})->distance, 9.0f, kExact);
+  wall.entity().transform().local_position = {0, 0, 20};
   step();
-  EXPECT_NEAR(physics.raycast({0, 0, 0}, {0, 0, 1})->distance, 19.0f, kExact);
+  EXPECT_NEAR(physics.cast_ray({0, 0, 0}, {0, 0, 1})->distance, 19.0f, kExact);
 }
 
 TEST_F(RaycastTest, UnusableMeshesAreLoggedAndLeftOut) {
@@ -278,12 +278,12 @@ TEST_F(RaycastTest, UnusableMeshesAreLoggedAndLeftOut) {
   auto bad = std::make_shared<engine::TriangleMesh>();
   bad->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   bad->indices = {0, 1, 7};
-  auto& collider = object("Broken").add_component<engine::MeshCollider>(bad);
+  auto& collider = object("Broken").add<engine::MeshCollider>(bad);
   EXPECT_FALSE(collider.in_world());
   EXPECT_TRUE(capture.contains("index 2 refers to vertex 7 of 3"));
   collider.set_mesh(quad(10, 1));
   EXPECT_TRUE(collider.in_world());
-  EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}));
+  EXPECT_TRUE(physics.cast_ray({0, 0, 0}, {0, 0, 1}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace physics_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using glm::vec3;
 using Log = std::vector<std::string>;
 
@@ -15,16 +15,16 @@ class TriggerTest : public PhysicsTest {
   TriggerTest() {
     zone = &box("Zone", vec3(0), vec3(2.0f));
     zone->set_is_trigger(true);
-    zone->game_object().add_component<ContactRecorder>(&log);
+    zone->entity().add<ContactRecorder>(&log);
     ball = &object("Ball", {-5, 0, 0});
-    ball->add_component<engine::Rigidbody>().set_is_kinematic(true);
-    ball->add_component<engine::SphereCollider>(0.5f);
-    ball->add_component<ContactRecorder>(&log);
+    ball->add<engine::Body>().set_kinematic(true);
+    ball->add<engine::SphereCollider>(0.5f);
+    ball->add<ContactRecorder>(&log);
   }
   void put_ball(const vec3& p) { ball->transform().local_position = p; }
 
   engine::BoxCollider* zone = nullptr;
-  GameObject* ball = nullptr;
+  Entity* ball = nullptr;
 };
 
 TEST_F(TriggerTest, EnterStayExitAcrossSteps) {
@@ -44,7 +44,7 @@ TEST_F(TriggerTest, EnterStayExitAcrossSteps) {
 
 TEST_F(TriggerTest, OverlapIsExactNotByBoundingBox) {
   // Turned 45° about Y the zone's corners reach x = ±1.414, its faces only 1 m along the diagonals.
-  zone->game_object().transform().local_rotation = about({0, 1, 0}, 45);
+  zone->entity().transform().local_rotation = about({0, 1, 0}, 45);
   put_ball({1.2f, 0, 1.2f});  // inside the zone's bounding box, 0.2 m clear of its face
   step(2);
   EXPECT_TRUE(take_log().empty());
@@ -74,7 +74,7 @@ TEST_P(TriggerGoneTest, TheSideThatRemainsHearsExitAndTheOtherNothing) {
   put_ball(vec3(0));
   step(2);
   take_log();
-  GameObject& going = c.destroy_zone ? zone->game_object() : *ball;
+  Entity& going = c.destroy_zone ? zone->entity() : *ball;
   if (c.deactivate) going.set_active(false);
   else game.destroy(going);
   step();
@@ -94,11 +94,11 @@ INSTANTIATE_TEST_SUITE_P(Removal, TriggerGoneTest, ::testing::ValuesIn(kGoneCase
 // Destroys the other side's object as soon as it enters.
 class DestroyOnEnter : public engine::Component {
  public:
-  void on_trigger_enter(engine::Collider& other) override { engine().destroy(other.game_object()); }
+  void on_trigger_enter(engine::Collider& other) override { engine().destroy(other.entity()); }
 };
 
 TEST_F(TriggerTest, AnObjectDestroyedByAnEnterHookHearsNothingMore) {
-  zone->game_object().add_component<DestroyOnEnter>();
+  zone->entity().add<DestroyOnEnter>();
   put_ball(vec3(0));
   step();
   // The zone's recorder heard the enter; the ball was destroyed before its turn came.
@@ -111,14 +111,14 @@ TEST_F(TriggerTest, AnObjectDestroyedByAnEnterHookHearsNothingMore) {
 // Switches the other side's object off as soon as it enters.
 class DeactivateOnEnter : public engine::Component {
  public:
-  void on_trigger_enter(engine::Collider& other) override { other.game_object().set_active(false); }
+  void on_trigger_enter(engine::Collider& other) override { other.entity().set_active(false); }
 };
 
 TEST_F(TriggerTest, NoEnterArrivesAfterTheExitOfAColliderTakenOutByAHook) {
-  zone->game_object().add_component<DeactivateOnEnter>();
+  zone->entity().add<DeactivateOnEnter>();
   engine::BoxCollider& second = box("Zone2", vec3(0), vec3(2.0f));
   second.set_is_trigger(true);
-  second.game_object().add_component<ContactRecorder>(&log);
+  second.entity().add<ContactRecorder>(&log);
   put_ball(vec3(0));
   step();
   // Zone2's enter was still waiting when the ball went, so it hears neither enter nor exit.
@@ -128,14 +128,14 @@ TEST_F(TriggerTest, NoEnterArrivesAfterTheExitOfAColliderTakenOutByAHook) {
 }
 
 TEST_F(TriggerTest, DisabledReceiversHearNothing) {
-  zone->game_object().get_component<ContactRecorder>()->set_enabled(false);
+  zone->entity().find<ContactRecorder>()->set_enabled(false);
   put_ball(vec3(0));
   step();
   EXPECT_EQ(take_log(), (Log{"Ball enter Zone"}));
 }
 
 TEST_F(TriggerTest, LayersThatDoNotCollideNeverMeet) {
-  zone->game_object().layer = 8;
+  zone->entity().layer = 8;
   ball->layer = 9;
   physics.set_layer_collision(8, 9, false);
   EXPECT_FALSE(physics.layers_collide(9, 8));
@@ -148,16 +148,16 @@ TEST_F(TriggerTest, LayersThatDoNotCollideNeverMeet) {
 }
 
 TEST_F(TriggerTest, StaticCollidersDoNotTriggerEachOther) {
-  box("Crate", vec3(0), vec3(1.0f)).game_object().add_component<ContactRecorder>(&log);
+  box("Crate", vec3(0), vec3(1.0f)).entity().add<ContactRecorder>(&log);
   step(2);
   EXPECT_TRUE(take_log().empty());
 }
 
-TEST_F(TriggerTest, ACharacterControllerWalkingInIsSeen) {
-  GameObject& player = object("Player", {-4, 0, 0});
-  player.add_component<engine::CharacterController>(0.4f, 1.8f, vec3(0, 0.9f, 0));
-  player.add_component<ContactRecorder>(&log);
-  auto& controller = *player.get_component<engine::CharacterController>();
+TEST_F(TriggerTest, ACapsuleMoverWalkingInIsSeen) {
+  Entity& player = object("Player", {-4, 0, 0});
+  player.add<engine::CapsuleMover>(0.4f, 1.8f, vec3(0, 0.9f, 0));
+  player.add<ContactRecorder>(&log);
+  auto& controller = *player.find<engine::CapsuleMover>();
   for (int i = 0; i < 40 && log.empty(); ++i) {
     controller.move({0.1f, 0, 0});
     step();
@@ -170,7 +170,7 @@ TEST_F(TriggerTest, EveryStepOfAFrameReportsStay) {
   put_ball(vec3(0));
   step();
   take_log();
-  game.time().set_fixed_delta_time(kStep / 3);
+  game.clock().set_physics_step_seconds(kStep / 3);
   step();
   const Log stays = take_log();
   EXPECT_EQ(std::count(stays.begin(), stays.end(), "Zone stay Ball"), 3);

@@ -1,7 +1,7 @@
 // The physics world's pose cache: after any change to a hierarchy it answers exactly what a fresh
 // composition of the chain answers, to the bit, and it forgets objects that are gone.
 #include "engine/engine.hpp"
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/physics/detail/physics_world.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::physics_detail::Pose;
 using engine::physics_detail::PoseCache;
 
@@ -28,11 +28,11 @@ bool same_bits(const Pose& a, const Pose& b) {
 // root -> arm -> hand, root -> leg; a loose object beside them.
 struct Rig {
   engine::Engine engine;
-  GameObject& root = engine.create_object("Root");
-  GameObject& arm = engine.create_object("Arm", &root);
-  GameObject& hand = engine.create_object("Hand", &arm);
-  GameObject& leg = engine.create_object("Leg", &root);
-  GameObject& loose = engine.create_object("Loose");
+  Entity& root = engine.create_entity("Root");
+  Entity& arm = engine.create_entity("Arm", &root);
+  Entity& hand = engine.create_entity("Hand", &arm);
+  Entity& leg = engine.create_entity("Leg", &root);
+  Entity& loose = engine.create_entity("Loose");
 
   Rig() {
     root.transform().local_position = {1.0f, 2.0f, 3.0f};
@@ -43,7 +43,7 @@ struct Rig {
     hand.transform().local_position = {0.0f, 0.5f, 0.2f};
     leg.transform().local_position = {-0.2f, -0.9f, 0.0f};
   }
-  std::vector<GameObject*> all() { return {&root, &arm, &hand, &leg, &loose}; }
+  std::vector<Entity*> all() { return {&root, &arm, &hand, &leg, &loose}; }
 };
 
 struct Change {
@@ -70,10 +70,10 @@ TEST_P(PoseCacheChange, AnswersWhatAFreshCompositionAnswers) {
   Rig rig;
   PoseCache cache;
   cache.begin_pass();
-  for (GameObject* o : rig.all()) ASSERT_TRUE(same_bits(cache.pose_of(*o), engine::physics_detail::pose_of(*o))) << o->name;
+  for (Entity* o : rig.all()) ASSERT_TRUE(same_bits(cache.pose_of(*o), engine::physics_detail::pose_of(*o))) << o->name;
   GetParam().apply(rig);
   cache.begin_pass();
-  for (GameObject* o : rig.all())
+  for (Entity* o : rig.all())
     EXPECT_TRUE(same_bits(cache.pose_of(*o), engine::physics_detail::pose_of(*o))) << o->name << " after the change";
 }
 
@@ -82,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, PoseCacheChange, ::testing::ValuesIn(kChanges)
 
 TEST(PoseCache, AChainDeeperThanThePhysicsWalksIsComposedAsThePhysicsComposesIt) {
   engine::Engine engine;
-  GameObject* top = &engine.create_object("Link0");
-  GameObject* o = top;
+  Entity* top = &engine.create_entity("Link0");
+  Entity* o = top;
   for (int i = 1; i < 80; ++i) {
-    o = &engine.create_object("Link" + std::to_string(i), o);
+    o = &engine.create_entity("Link" + std::to_string(i), o);
     o->transform().local_position = {0.01f * static_cast<float>(i), 0.5f, 0.0f};
   }
   PoseCache cache;
@@ -96,10 +96,10 @@ TEST(PoseCache, AChainDeeperThanThePhysicsWalksIsComposedAsThePhysicsComposesIt)
 TEST(PoseCache, ForgetsObjectsThatNoPassReaches) {
   Rig rig;
   PoseCache cache;
-  std::vector<GameObject*> crowd;
-  for (int i = 0; i < 200; ++i) crowd.push_back(&rig.engine.create_object("Crate", &rig.leg));
+  std::vector<Entity*> crowd;
+  for (int i = 0; i < 200; ++i) crowd.push_back(&rig.engine.create_entity("Crate", &rig.leg));
   cache.begin_pass();
-  for (GameObject* o : crowd) cache.pose_of(*o);
+  for (Entity* o : crowd) cache.pose_of(*o);
   const std::size_t with_crowd = cache.size();
   // Later passes reach only the hand (the crate objects are gone from the world).
   for (int pass = 0; pass < 3; ++pass) {

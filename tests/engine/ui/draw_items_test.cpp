@@ -1,13 +1,13 @@
 #include "ui_fixture.hpp"
 
-#include "engine/ui/canvas_group.hpp"
-#include "engine/ui/rect_mask.hpp"
+#include "engine/ui/ui_group.hpp"
+#include "engine/ui/clip_area.hpp"
 #include "engine/ui/text.hpp"
 
 namespace ui_test {
 namespace {
 
-using engine::GameObject;
+using engine::Entity;
 using engine::UiDrawItem;
 
 class DrawItemsTest : public UiFixture {
@@ -20,31 +20,31 @@ class DrawItemsTest : public UiFixture {
 };
 
 TEST_F(DrawItemsTest, DrawOrderIsCanvasOrderThenHierarchy) {
-  GameObject& popups = make_canvas("Popups", 10);
+  Entity& popups = make_ui_root("Popups", 10);
   box("Dialog", popups, {0, 0}, {100, 100});
-  GameObject& panel = box("Panel", root, {0, 0}, {500, 500});
+  Entity& panel = box("Panel", root, {0, 0}, {500, 500});
   box("PanelIcon", panel, {0, 0}, {50, 50});
   box("Badge", root, {0, 0}, {20, 20});
-  GameObject& nested = box("Tooltip", panel, {0, 0}, {30, 30});
-  auto& nested_canvas = nested.add_component<engine::Canvas>();
-  nested_canvas.override_sorting = true;
+  Entity& nested = box("Tooltip", panel, {0, 0}, {30, 30});
+  auto& nested_canvas = nested.add<engine::UiRoot>();
+  nested_canvas.own_draw_order = true;
   nested_canvas.sort_order = 20;
   EXPECT_EQ(names(ui.collect_draw_items()),
             (std::vector<std::string>{"Panel", "PanelIcon", "Badge", "Dialog", "Tooltip"}));
-  popups.get_component<engine::Canvas>()->sort_order = -1;
+  popups.find<engine::UiRoot>()->sort_order = -1;
   EXPECT_EQ(names(ui.collect_draw_items()),
             (std::vector<std::string>{"Dialog", "Panel", "PanelIcon", "Badge", "Tooltip"}));
 }
 
 TEST_F(DrawItemsTest, GroupsMultiplyAlphaAndTransparentItemsAreLeftOut) {
-  GameObject& outer = box("Outer", root, {0, 0}, {400, 400});
-  outer.get_component<engine::Image>()->color = {1, 0.5f, 0.25f, 0.8f};
-  outer.add_component<engine::CanvasGroup>().alpha = 0.5f;
-  GameObject& inner = box("Inner", outer, {0, 0}, {100, 100});
-  inner.add_component<engine::CanvasGroup>().alpha = 0.5f;
-  GameObject& loner = box("Loner", inner, {0, 0}, {10, 10});
-  loner.add_component<engine::CanvasGroup>().ignore_parent_groups = true;
-  box("Ghost", root, {0, 0}, {10, 10}).get_component<engine::Image>()->color.a = 0.0f;
+  Entity& outer = box("Outer", root, {0, 0}, {400, 400});
+  outer.find<engine::Image>()->color = {1, 0.5f, 0.25f, 0.8f};
+  outer.add<engine::UiGroup>().alpha = 0.5f;
+  Entity& inner = box("Inner", outer, {0, 0}, {100, 100});
+  inner.add<engine::UiGroup>().alpha = 0.5f;
+  Entity& loner = box("Loner", inner, {0, 0}, {10, 10});
+  loner.add<engine::UiGroup>().ignores_outer_groups = true;
+  box("Ghost", root, {0, 0}, {10, 10}).find<engine::Image>()->color.a = 0.0f;
   const auto items = ui.collect_draw_items();
   ASSERT_EQ(names(items), (std::vector<std::string>{"Outer", "Inner", "Loner"}));
   EXPECT_EQ(items[0].color, glm::vec4(1, 0.5f, 0.25f, 0.4f));
@@ -56,29 +56,29 @@ TEST_F(DrawItemsTest, ButtonStateTintsItsGraphic) {
   int clicks = 0;
   engine::Button& b = button("Buy", root, {0, 0}, {100, 40}, clicks);
   auto item_of = [&] { return ui.collect_draw_items().front(); };
-  EXPECT_EQ(item_of().selection_state, engine::SelectionState::Normal);
+  EXPECT_EQ(item_of().selection_state, engine::InteractionState::Normal);
   ui.pointer_down(at({0, 0}), 1);
-  EXPECT_EQ(item_of().selection_state, engine::SelectionState::Pressed);
+  EXPECT_EQ(item_of().selection_state, engine::InteractionState::Pressed);
   EXPECT_EQ(item_of().color, b.colors.pressed);
   ui.pointer_up(at({0, 0}), 1);
   b.interactable = false;
-  EXPECT_EQ(item_of().selection_state, engine::SelectionState::Disabled);
+  EXPECT_EQ(item_of().selection_state, engine::InteractionState::Disabled);
   EXPECT_FLOAT_EQ(item_of().color.a, 0.5f);
 }
 
 TEST_F(DrawItemsTest, ItemsCarryTheirWidgetData) {
-  GameObject& bar = box("XpBar", root, {0, -200}, {300, 20});
-  auto& fill = *bar.get_component<engine::Image>();
+  Entity& bar = box("XpBar", root, {0, -200}, {300, 20});
+  auto& fill = *bar.find<engine::Image>();
   fill.sprite = "bar_fill";
   fill.type = engine::ImageType::Filled;
   fill.set_fill_amount(1.7f);
-  GameObject& label = rect("Level", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50});
-  auto& text = label.add_component<engine::Text>();
+  Entity& label = rect("Level", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50});
+  auto& text = label.add<engine::Text>();
   text.text = "120/ 780";
   text.font_size = 24;
   text.alignment = engine::TextAnchor::MiddleCenter;
   text.font_style = engine::FontStyle::Bold;
-  rect("Empty", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}).add_component<engine::Text>();
+  rect("Empty", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}).add<engine::Text>();
   const auto items = ui.collect_draw_items({2560, 1440});
   ASSERT_EQ(items.size(), 2u) << "an empty label draws nothing";
   EXPECT_EQ(items[0].sprite, "bar_fill");
@@ -94,8 +94,8 @@ TEST_F(DrawItemsTest, ItemsCarryTheirWidgetData) {
 }
 
 TEST_F(DrawItemsTest, MaskClipsAndCullsWhatLiesOutside) {
-  GameObject& view = box("View", root, {0, 0}, {200, 200});
-  view.add_component<engine::RectMask>();
+  Entity& view = box("View", root, {0, 0}, {200, 200});
+  view.add<engine::ClipArea>();
   box("Half", view, {100, 0}, {100, 100});
   box("Outside", view, {300, 0}, {50, 50});
   box("Free", root, {300, 0}, {50, 50});
@@ -108,10 +108,10 @@ TEST_F(DrawItemsTest, MaskClipsAndCullsWhatLiesOutside) {
 
 TEST_F(DrawItemsTest, InactiveAndDisabledThingsAreNotDrawn) {
   box("Hidden", root, {0, 0}, {10, 10}).set_active(false);
-  box("Off", root, {0, 0}, {10, 10}).get_component<engine::Image>()->set_enabled(false);
-  GameObject& other = make_canvas("Other");
+  box("Off", root, {0, 0}, {10, 10}).find<engine::Image>()->set_enabled(false);
+  Entity& other = make_ui_root("Other");
   box("InOffCanvas", other, {0, 0}, {10, 10});
-  other.get_component<engine::Canvas>()->set_enabled(false);
+  other.find<engine::UiRoot>()->set_enabled(false);
   box("Shown", root, {0, 0}, {10, 10});
   EXPECT_EQ(names(ui.collect_draw_items()), (std::vector<std::string>{"Shown"}));
 }

@@ -1,42 +1,42 @@
 #include "ui_fixture.hpp"
 
-#include "engine/ui/input_field.hpp"
+#include "engine/ui/text_field.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/toggle_group.hpp"
+#include "engine/ui/radio_group.hpp"
 
 #include <vector>
 
 namespace ui_test {
 namespace {
 
-using engine::GameObject;
-using engine::InputContentType;
-using engine::InputField;
+using engine::Entity;
+using engine::TextFieldContent;
+using engine::TextField;
 using engine::Slider;
 using engine::Toggle;
 
 class WidgetsTest : public UiFixture {
  protected:
   Slider& slider(glm::vec2 offset, glm::vec2 size) {
-    GameObject& o = box("Slider", root, offset, size);
-    return o.add_component<Slider>();
+    Entity& o = box("Slider", root, offset, size);
+    return o.add<Slider>();
   }
   Toggle& toggle(const std::string& name, glm::vec2 offset) {
-    GameObject& o = box(name, root, offset, {40, 40});
-    auto& t = o.add_component<Toggle>();
-    GameObject& check = box("Checkmark", o, {0, 0}, {30, 30});
-    t.set_checkmark(check.get_component<engine::Image>());
+    Entity& o = box(name, root, offset, {40, 40});
+    auto& t = o.add<Toggle>();
+    Entity& check = box("Checkmark", o, {0, 0}, {30, 30});
+    t.set_checkmark(check.find<engine::Image>());
     return t;
   }
-  InputField& field(int limit, InputContentType type) {
-    GameObject& o = box("NameField", root, {0, 0}, {300, 50});
-    auto& f = o.add_component<InputField>();
-    f.character_limit = limit;
+  TextField& field(int limit, TextFieldContent type) {
+    Entity& o = box("NameField", root, {0, 0}, {300, 50});
+    auto& f = o.add<TextField>();
+    f.max_characters = limit;
     f.content_type = type;
-    GameObject& label = box("Text", o, {0, 0}, {280, 40});
-    f.text_component = &label.add_component<engine::Text>();
+    Entity& label = box("Text", o, {0, 0}, {280, 40});
+    f.shown_text = &label.add<engine::Text>();
     return f;
   }
 };
@@ -70,13 +70,13 @@ TEST_F(WidgetsTest, SliderFollowsThePointerAndTellsOnlyChanges) {
 
 TEST_F(WidgetsTest, SliderShowsItsValueWithFillAndHandle) {
   Slider& s = slider({0, 0}, {200, 20});
-  GameObject& fill = rect("Fill", s.game_object(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  GameObject& handle = rect("Handle", s.game_object(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
-  s.fill_rect = &engine::RectTransform::of(fill);
-  s.handle_rect = &engine::RectTransform::of(handle);
+  Entity& fill = rect("Fill", s.entity(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Entity& handle = rect("Handle", s.entity(), {0, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}, {20, 0});
+  s.fill_rect = &engine::UiRect::of(fill);
+  s.handle_rect = &engine::UiRect::of(handle);
   s.set_value(0.75f);
-  EXPECT_EQ(engine::RectTransform::of(fill).screen_rect({1280, 720}), (engine::Rect{{540, 350}, {690, 370}}));
-  EXPECT_NEAR(engine::RectTransform::of(handle).screen_rect({1280, 720}).center().x, 690.0f, 1e-3f);
+  EXPECT_EQ(engine::UiRect::of(fill).screen_rect({1280, 720}), (engine::Rect{{540, 350}, {690, 370}}));
+  EXPECT_NEAR(engine::UiRect::of(handle).screen_rect({1280, 720}).center().x, 690.0f, 1e-3f);
 }
 
 TEST_F(WidgetsTest, ToggleSwitchesOnClickAndTellsTheNewState) {
@@ -85,16 +85,16 @@ TEST_F(WidgetsTest, ToggleSwitchesOnClickAndTellsTheNewState) {
   t.on_value_changed.add_listener([&](bool on) { heard.push_back(on); });
   auto* check = t.checkmark();
   EXPECT_FALSE(check->enabled());
-  EXPECT_TRUE(ui.click(t.game_object()));
+  EXPECT_TRUE(ui.click(t.entity()));
   EXPECT_TRUE(t.is_on());
   EXPECT_TRUE(check->enabled()) << "the check mark shows";
-  ui.click(t.game_object());
+  ui.click(t.entity());
   t.set_is_on_without_notify(true);
   EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
-  auto& group = root.add_component<engine::ToggleGroup>();
+  auto& group = root.add<engine::RadioGroup>();
   Toggle& low = toggle("Low", {-100, 0});
   Toggle& high = toggle("High", {100, 0});
   low.set_group(&group);
@@ -103,20 +103,20 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
   low.on_value_changed.add_listener([&](bool on) { heard.push_back(on ? "low on" : "low off"); });
   high.on_value_changed.add_listener([&](bool on) { heard.push_back(on ? "high on" : "high off"); });
   low.set_is_on(true);
-  ui.click(high.game_object());
+  ui.click(high.entity());
   EXPECT_FALSE(low.is_on());
   EXPECT_TRUE(high.is_on());
-  ui.click(high.game_object());
+  ui.click(high.entity());
   EXPECT_TRUE(high.is_on()) << "the one that is on cannot be pressed off";
   EXPECT_EQ(heard, (std::vector<std::string>{"low on", "low off", "high on"}));
-  group.allow_switch_off = true;
-  ui.click(high.game_object());
-  EXPECT_FALSE(group.any_toggles_on());
+  group.allow_all_off = true;
+  ui.click(high.entity());
+  EXPECT_FALSE(group.any_on());
 }
 
 struct TypingCase {
   const char* name;
-  InputContentType type;
+  TextFieldContent type;
   int limit;
   std::vector<std::string> typed;  // each piece; "\b" is a backspace
   std::string expected;
@@ -126,52 +126,52 @@ class InputFieldTypingTest : public WidgetsTest, public ::testing::WithParamInte
 
 TEST_P(InputFieldTypingTest, KeepsOnlyWhatTheFieldAccepts) {
   const TypingCase& c = GetParam();
-  InputField& f = field(c.limit, c.type);
-  ASSERT_TRUE(ui.click(f.game_object()));
+  TextField& f = field(c.limit, c.type);
+  ASSERT_TRUE(ui.click(f.entity()));
   ASSERT_TRUE(f.is_focused());
   for (const std::string& piece : c.typed) {
     if (piece == "\b") ui.backspace();
     else ui.type_text(piece);
   }
   EXPECT_EQ(f.text(), c.expected);
-  EXPECT_LE(f.character_count(), c.limit > 0 ? c.limit : InputField::kMaxCharacters);
+  EXPECT_LE(f.character_count(), c.limit > 0 ? c.limit : TextField::kMaxCharacters);
 }
 
 const TypingCase kTypingCases[] = {
-    {"LimitCutsTheRest", InputContentType::Standard, 5, {"Operative"}, "Opera"},
-    {"LimitCountsCharactersNotBytes", InputContentType::Standard, 3, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+    {"LimitCutsTheRest", TextFieldContent::Standard, 5, {"Operative"}, "Opera"},
+    {"LimitCountsCharactersNotBytes", TextFieldContent::Standard, 3, {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
      "\xC3\xA9\xC3\xA9\xC3\xA9"},
-    {"BackspaceRemovesAWholeCharacter", InputContentType::Standard, 0, {"a\xE2\x82\xAC", "\b", "b"}, "ab"},
-    {"BadBytesAndControlsAreDropped", InputContentType::Standard, 0, {"a\xFF\xC3(b\n\tc\x7F"}, "a(bc"},
-    {"IntegerTakesDigitsAndALeadingMinus", InputContentType::IntegerNumber, 0, {"-12-3x4"}, "-1234"},
-    {"NameCapitalisesWords", InputContentType::Name, 0, {"  jOHN  o'neil 7"}, "John O'neil "},
-    {"AlphanumericDropsTheRest", InputContentType::Alphanumeric, 0, {"R2-D2 !"}, "R2D2"},
-    {"NothingBeyondTheHardCap", InputContentType::Standard, 0, {std::string(5000, 'x')}, std::string(1024, 'x')},
+    {"BackspaceRemovesAWholeCharacter", TextFieldContent::Standard, 0, {"a\xE2\x82\xAC", "\b", "b"}, "ab"},
+    {"BadBytesAndControlsAreDropped", TextFieldContent::Standard, 0, {"a\xFF\xC3(b\n\tc\x7F"}, "a(bc"},
+    {"IntegerTakesDigitsAndALeadingMinus", TextFieldContent::IntegerNumber, 0, {"-12-3x4"}, "-1234"},
+    {"NameCapitalisesWords", TextFieldContent::Name, 0, {"  jOHN  o'neil 7"}, "John O'neil "},
+    {"AlphanumericDropsTheRest", TextFieldContent::Alphanumeric, 0, {"R2-D2 !"}, "R2D2"},
+    {"NothingBeyondTheHardCap", TextFieldContent::Standard, 0, {std::string(5000, 'x')}, std::string(1024, 'x')},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, InputFieldTypingTest, ::testing::ValuesIn(kTypingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WidgetsTest, InputFieldEndsItsEditOnSubmitOrAPressElsewhere) {
-  InputField& f = field(12, InputContentType::Standard);
+  TextField& f = field(12, TextFieldContent::Standard);
   std::vector<std::string> ended;
-  f.on_end_edit.add_listener([&](const std::string& t) { ended.push_back(t); });
+  f.on_edit_ended.add_listener([&](const std::string& t) { ended.push_back(t); });
   ui.type_text("ignored");  // nothing has the focus yet
   EXPECT_EQ(f.text(), "");
-  ui.click(f.game_object());
+  ui.click(f.entity());
   ui.type_text("Ghost");
-  EXPECT_EQ(f.text_component->text, "Ghost");
+  EXPECT_EQ(f.shown_text->text, "Ghost");
   ui.submit();
   EXPECT_FALSE(f.is_focused());
-  ui.click(f.game_object());
+  ui.click(f.entity());
   ui.type_text("1");
   ui.tap({5, 5});  // a press on nothing
   EXPECT_EQ(ended, (std::vector<std::string>{"Ghost", "Ghost1"}));
-  EXPECT_EQ(ui.focused_input_field(), nullptr);
+  EXPECT_EQ(ui.focused_text_field(), nullptr);
 
-  f.content_type = InputContentType::Password;
+  f.content_type = TextFieldContent::Password;
   f.set_text("abc\n");
   EXPECT_EQ(f.text(), "abc");
-  EXPECT_EQ(f.text_component->text, "***");
+  EXPECT_EQ(f.shown_text->text, "***");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/physics/detail/character_motor.hpp"
 
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 
 #include <algorithm>
@@ -15,12 +15,12 @@ const btVector3 kUp(0, 1, 0);
 
 }  // namespace
 
-CharacterMotor::CharacterMotor(const PhysicsWorld& world, const Proxy& controller, const CharacterController& settings)
+CharacterMotor::CharacterMotor(const PhysicsWorld& world, const Proxy& controller, const CapsuleMover& settings)
     : world_(world),
       controller_(controller),
-      step_offset_(std::max(0.0f, settings.step_offset())),
+      step_height_(std::max(0.0f, settings.step_height())),
       skin_(std::max(0.0f, settings.skin_width())),
-      walkable_cos_(std::cos(glm::radians(std::clamp(settings.slope_limit(), 0.0f, 90.0f)))) {}
+      walkable_cos_(std::cos(glm::radians(std::clamp(settings.max_slope(), 0.0f, 90.0f)))) {}
 
 unsigned CharacterMotor::classify(const btVector3& normal) const {
   const btScalar up = normal.dot(kUp);
@@ -50,7 +50,7 @@ std::optional<SweepHit> CharacterMotor::cast(const btVector3& c, const btVector3
 
 bool CharacterMotor::ground_under(const btVector3& point, btVector3& normal) const {
   constexpr float kProbe = 0.05f;
-  const auto hit = world_.raycast(to_glm(point + kUp * kProbe), glm::vec3(0, -1, 0), 2 * kProbe,
+  const auto hit = world_.cast_ray(to_glm(point + kUp * kProbe), glm::vec3(0, -1, 0), 2 * kProbe,
                                   world_.collision_mask(controller_.layer), false);
   if (!hit || !walkable(to_bt(hit->normal))) return false;
   normal = to_bt(hit->normal);
@@ -148,7 +148,7 @@ CharacterMotor::Attempt CharacterMotor::run(const btVector3& start, const btVect
   const btScalar down = lifted + std::max(btScalar(0), -vertical);
   const btScalar feet = start.y() - controller_.built.exact.half_height - controller_.built.exact.radius;
   // A lifted (grounded, walking) move may also come down by the step offset to keep to the ground.
-  if (down > 0) c = descend(c, down, lifted > 0 ? step_offset_ : 0, feet + step_offset_ + 2 * skin_, a);
+  if (down > 0) c = descend(c, down, lifted > 0 ? step_height_ : 0, feet + step_height_ + 2 * skin_, a);
   a.end = c;
   return a;
 }
@@ -158,9 +158,9 @@ CharacterMotor::Result CharacterMotor::move(const btVector3& displacement, bool 
   r.start = world_.depenetrate_controller(controller_, world_.controller_center(controller_));
   const btScalar vertical = displacement.dot(kUp);
   const btVector3 horizontal = displacement - kUp * vertical;
-  const bool try_step = step_offset_ > 0 && was_grounded && vertical <= btScalar(1e-6) &&
+  const bool try_step = step_height_ > 0 && was_grounded && vertical <= btScalar(1e-6) &&
                         horizontal.length2() > kMinMove * kMinMove;
-  Attempt a = run(r.start, horizontal, vertical, try_step ? step_offset_ : 0);
+  Attempt a = run(r.start, horizontal, vertical, try_step ? step_height_ : 0);
   // A lift that ended higher up but not on walkable ground climbed something too steep: undo it.
   if (try_step && !a.landed_walkable && a.end.y() > r.start.y() + btScalar(1e-3))
     a = run(r.start, horizontal, vertical, 0);

@@ -1,5 +1,5 @@
 #pragma once
-// One CharacterController::move: lift by the step offset, slide along what the capsule meets, then
+// One CapsuleMover::move: lift by the step offset, slide along what the capsule meets, then
 // come down again by the lift plus the move's downward part, landing only on walkable ground.
 #include "engine/physics/detail/physics_world.hpp"
 
@@ -20,7 +20,7 @@ class CharacterMotor {
     std::vector<ControllerTouch> touches;
   };
 
-  CharacterMotor(const PhysicsWorld& world, const Proxy& controller, const CharacterController& settings);
+  CharacterMotor(const PhysicsWorld& world, const Proxy& controller, const CapsuleMover& settings);
 
   /// Works out where the capsule ends; it does not move anything.
   Result move(const btVector3& displacement, bool was_grounded) const;
@@ -51,7 +51,7 @@ class CharacterMotor {
 
   const PhysicsWorld& world_;
   const Proxy& controller_;
-  btScalar step_offset_;
+  btScalar step_height_;
   btScalar skin_;
   btScalar walkable_cos_;
 };

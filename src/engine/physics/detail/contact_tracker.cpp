@@ -1,11 +1,11 @@
 #include "engine/physics/detail/contact_tracker.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 #include "engine/physics/detail/physics_world.hpp"
 #include "engine/physics/detail/proxy.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 
 #include <algorithm>
 
@@ -18,15 +18,15 @@ constexpr float kSeparationSlop = 0.01f;
 
 // Calls `hook` on every enabled component of `object`; a snapshot, since hooks may add components.
 template <typename Hook>
-void for_each_enabled_component(GameObject& object, Hook&& hook) {
+void for_each_enabled_component(Entity& object, Hook&& hook) {
   std::vector<WeakRef<Component>> snapshot;
   snapshot.reserve(object.components().size());
   for (const auto& c : object.components()) snapshot.emplace_back(c.get());
   for (auto& ref : snapshot)
-    if (Component* c = ref.get(); c && c->is_active_and_enabled()) hook(*c);
+    if (Component* c = ref.get(); c && c->is_live()) hook(*c);
 }
 
-bool usable(const Collider* c) { return c && !c->is_destroying() && !c->game_object().is_destroying(); }
+bool usable(const Collider* c) { return c && !c->is_destroying() && !c->entity().is_destroying(); }
 
 glm::vec3 velocity_of(const Proxy* p) {
   if (!p) return glm::vec3(0.0f);
@@ -118,8 +118,8 @@ ContactTracker::Event ContactTracker::make_collision_event(const Gathered& g) co
   const glm::vec3 va = velocity_of(g.pa), vb = velocity_of(g.pb);
   auto fill = [&](Collision& c, Collider* other, bool flip, const glm::vec3& relative) {
     c.collider = other;
-    c.game_object = &other->game_object();
-    c.rigidbody = other->attached_rigidbody();
+    c.entity = &other->entity();
+    c.body = other->attached_body();
     c.relative_velocity = relative;
     c.contacts = points;
     if (flip)
@@ -205,14 +205,14 @@ void ContactTracker::deliver(const Event& e) {
                   const Collision& collision) {
     Collider* receiver = receiver_ref.get();
     if (!usable(receiver)) return;
-    for_each_enabled_component(receiver->game_object(), [&](Component& c) {
+    for_each_enabled_component(receiver->entity(), [&](Component& c) {
       Collider* other = other_ref.get();
       if (!usable(receiver_ref.get()) || !other || (!exit && (!usable(other) || !current()))) return;
       switch (e.kind) {
         case EventKind::TriggerEnter: c.on_trigger_enter(*other); break;
         case EventKind::TriggerStay: c.on_trigger_stay(*other); break;
         case EventKind::TriggerExit: c.on_trigger_exit(*other); break;
-        case EventKind::CollisionEnter: c.on_collision_enter(collision); break;
+        case EventKind::CollisionEnter: c.on_contact(collision); break;
       }
     });
   };
@@ -237,7 +237,7 @@ void ContactTracker::on_collider_removed(Collider& collider) {
   for (auto& ref : others) {
     Collider* other = ref.get();
     if (!usable(other)) continue;
-    for_each_enabled_component(other->game_object(), [&](Component& c) {
+    for_each_enabled_component(other->entity(), [&](Component& c) {
       if (usable(ref.get())) c.on_trigger_exit(collider);
     });
   }

@@ -14,7 +14,7 @@ class btDispatcher;
 namespace engine {
 class Collider;
 class Component;
-class GameObject;
+class Entity;
 }  // namespace engine
 
 namespace engine::physics_detail {

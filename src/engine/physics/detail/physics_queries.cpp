@@ -1,8 +1,8 @@
 // The physics world's queries: rays, sphere overlaps and sweeps, and the controller's sweeps.
 // Primitive shapes are tested in closed form (exact); triangle meshes go to Bullet's exact
 // triangle ray test; Bullet's broadphase finds the candidates in every case.
-#include "engine/game_object.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/entity.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 #include "engine/physics/detail/physics_world.hpp"
 
@@ -70,8 +70,8 @@ class ExactRayCallback final : public btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 
-  std::optional<RaycastHit> closest() const { return best_; }
-  std::vector<RaycastHit> all() const { return hits_; }
+  std::optional<RayHit> closest() const { return best_; }
+  std::vector<RayHit> all() const { return hits_; }
 
  private:
   void test(Collider* c, const ExactShape& shape, const btTransform& t) const {
@@ -82,9 +82,9 @@ class ExactRayCallback final : public btCollisionWorld::RayResultCallback {
   }
 
   void record(Collider* c, btScalar distance, const btVector3& normal, int triangle) const {
-    RaycastHit hit;
+    RayHit hit;
     hit.collider = c;
-    hit.object = &c->game_object();
+    hit.object = &c->entity();
     hit.point = to_glm(from_ + dir_ * distance);
     hit.normal = to_glm(normal);
     hit.distance = static_cast<float>(distance);
@@ -105,8 +105,8 @@ class ExactRayCallback final : public btCollisionWorld::RayResultCallback {
   btScalar length_;
   QueryFilter filter_;
   bool all_;
-  mutable std::optional<RaycastHit> best_;
-  mutable std::vector<RaycastHit> hits_;
+  mutable std::optional<RayHit> best_;
+  mutable std::vector<RayHit> hits_;
   mutable std::unordered_map<const Collider*, std::size_t> index_;
 };
 
@@ -249,7 +249,7 @@ btScalar PhysicsWorld::clip_ray(const btVector3& from, const btVector3& dir, btS
   return std::min(max_distance, t_exit);
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+std::optional<RayHit> PhysicsWorld::cast_ray(const glm::vec3& origin, const glm::vec3& direction,
                                                 float max_distance, LayerMask mask, bool triggers) const {
   if (proxies_.empty() || !finite(origin) || !finite(direction) || !(max_distance > 0.0f)) return std::nullopt;
   const float len = glm::length(direction);
@@ -262,7 +262,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   return callback.closest();
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycast_all(const glm::vec3& origin, const glm::vec3& direction,
+std::vector<RayHit> PhysicsWorld::cast_ray_all(const glm::vec3& origin, const glm::vec3& direction,
                                                   float max_distance, LayerMask mask, bool triggers) const {
   if (proxies_.empty() || !finite(origin) || !finite(direction) || !(max_distance > 0.0f)) return {};
   const float len = glm::length(direction);
@@ -272,8 +272,8 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const glm::vec3& origin, const
   if (!(length > 0)) return {};
   ExactRayCallback callback(from, dir, length, QueryFilter{mask, triggers}, true);
   world_->rayTest(from, from + dir * length, callback);
-  std::vector<RaycastHit> hits = callback.all();
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::vector<RayHit> hits = callback.all();
+  std::stable_sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   return hits;
 }
 
@@ -287,7 +287,7 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const glm::vec3& center, flo
   return std::move(callback.found);
 }
 
-std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+std::optional<RayHit> PhysicsWorld::cast_sphere(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                     float max_distance, LayerMask mask, bool triggers) const {
   if (proxies_.empty() || !finite(origin) || !finite(direction) || !(max_distance > 0.0f) || !std::isfinite(radius) ||
       !(radius > 0.0f))
@@ -312,9 +312,9 @@ std::optional<RaycastHit> PhysicsWorld::sphere_cast(const glm::vec3& origin, flo
   world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), from),
                           btTransform(btQuaternion::getIdentity(), to), callback);
   if (!callback.hasHit() || !callback.hit.collider) return std::nullopt;
-  RaycastHit hit;
+  RayHit hit;
   hit.collider = callback.hit.collider;
-  hit.object = &hit.collider->game_object();
+  hit.object = &hit.collider->entity();
   hit.point = to_glm(callback.hit.point);
   hit.normal = to_glm(callback.hit.normal);
   hit.distance = static_cast<float>(callback.hit.fraction * (to - from).length());
@@ -330,7 +330,7 @@ namespace {
 // What a controller's capsule collides with: solid colliders on layers its layer touches, apart
 // from itself and the objects carried below it.
 SweepCallback::Accept controller_accepts(const Proxy& controller) {
-  const GameObject* self = controller.object;
+  const Entity* self = controller.object;
   return [self](const Proxy& p, const btCollisionObject&) {
     return p.object != self && !p.object->is_child_of(*self);
   };
@@ -371,7 +371,7 @@ btVector3 PhysicsWorld::depenetrate_controller(const Proxy& controller, const bt
 }
 
 void PhysicsWorld::place_controller(Proxy& controller, const btVector3& center) {
-  GameObject& object = *controller.object;
+  Entity& object = *controller.object;
   const Pose pose = pose_of(object);
   const glm::vec3 offset = pose.rotation * to_glm(controller.built.offset.getOrigin());
   object.transform().set_position(to_glm(center) - offset);

@@ -1,12 +1,12 @@
 #include "engine/physics/detail/physics_world.hpp"
 
-#include "engine/game_object.hpp"
+#include "engine/entity.hpp"
 #include "engine/log.hpp"
-#include "engine/physics/character_controller.hpp"
+#include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 #include "engine/physics/detail/character_motor.hpp"
 #include "engine/physics/detail/shape_builder.hpp"
-#include "engine/physics/rigidbody.hpp"
+#include "engine/physics/body.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -40,13 +40,13 @@ bool usable_pose(const Pose& p) {
          std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) && glm::length(p.rotation) > 1e-6f;
 }
 
-Pose pose_of(const GameObject& object) {
+Pose pose_of(const Entity& object) {
   const Transform& own = object.transform();
   if (!object.parent()) return Pose{own.local_position, own.local_rotation, own.local_scale};
   // Walk up once, then compose from the root down with the same maths as Transform's matrices.
-  const GameObject* chain[kMaxHierarchyDepth];
+  const Entity* chain[kMaxHierarchyDepth];
   int n = 0;
-  for (const GameObject* o = &object; o && n < kMaxHierarchyDepth; o = o->parent()) chain[n++] = o;
+  for (const Entity* o = &object; o && n < kMaxHierarchyDepth; o = o->parent()) chain[n++] = o;
   glm::mat4 m(1.0f);
   glm::quat r(1.0f, 0.0f, 0.0f, 0.0f);
   glm::vec3 s(1.0f);
@@ -67,11 +67,11 @@ void PoseCache::begin_pass() {
   checked_ = 0;
 }
 
-const PoseCache::Link* PoseCache::link_of(const GameObject& object, int depth) {
+const PoseCache::Link* PoseCache::link_of(const Entity& object, int depth) {
   if (depth >= kMaxHierarchyDepth) return nullptr;
   Link& link = links_[object.id()];
   if (link.pass == pass_) return &link;
-  const GameObject* parent = object.parent();
+  const Entity* parent = object.parent();
   const Link* above = nullptr;
   if (parent && !(above = link_of(*parent, depth + 1))) return nullptr;
   const Transform& t = object.transform();
@@ -95,7 +95,7 @@ const PoseCache::Link* PoseCache::link_of(const GameObject& object, int depth) {
   return &link;
 }
 
-Pose PoseCache::pose_of(const GameObject& object) {
+Pose PoseCache::pose_of(const Entity& object) {
   const Transform& own = object.transform();
   if (!object.parent()) return Pose{own.local_position, own.local_rotation, own.local_scale};
   const Link* link = link_of(object, 0);
@@ -108,7 +108,7 @@ namespace {
 
 // A pose with a NaN or a zero rotation would poison Bullet's bounds tree; such objects start at
 // the origin instead (and are logged).
-Pose checked_pose(const GameObject& object) {
+Pose checked_pose(const Entity& object) {
   const Pose pose = pose_of(object);
   if (usable_pose(pose)) return pose;
   log::error("physics: '{}' has a position, rotation or scale that is not usable; placed at the origin", object.name);
@@ -171,7 +171,7 @@ void PhysicsWorld::set_gravity(const glm::vec3& gravity) {
   }
   world_->setGravity(to_bt(gravity));
   for (auto& p : proxies_)
-    if (btRigidBody* rb = p->rigid_body(); rb && p->dynamic) rb->activate(true);
+    if (btRigidBody* rb = p->bt_body(); rb && p->dynamic) rb->activate(true);
 }
 
 void PhysicsWorld::set_layer_collision(int a, int b, bool collide) {
@@ -232,7 +232,7 @@ Proxy* PhysicsWorld::insert(std::unique_ptr<Proxy> owned) {
   p.index = proxies_.size();
   p.bt->setUserPointer(&p);
   const int group = static_cast<int>(layer_bit(p.layer));
-  if (btRigidBody* rb = p.rigid_body()) {
+  if (btRigidBody* rb = p.bt_body()) {
     world_->addRigidBody(rb, group, -1);
     if (!p.body->use_gravity()) rb->setGravity(btVector3(0, 0, 0));
     ++body_count_;
@@ -246,7 +246,7 @@ Proxy* PhysicsWorld::insert(std::unique_ptr<Proxy> owned) {
 }
 
 void PhysicsWorld::erase(Proxy& p) {
-  if (btRigidBody* rb = p.rigid_body()) {
+  if (btRigidBody* rb = p.bt_body()) {
     world_->removeRigidBody(rb);
     --body_count_;
   } else {
@@ -265,7 +265,7 @@ void PhysicsWorld::refresh_all_pairs() {
   for (auto& owned : proxies_) {
     Proxy& p = *owned;
     const int group = static_cast<int>(layer_bit(p.layer));
-    if (btRigidBody* rb = p.rigid_body()) {
+    if (btRigidBody* rb = p.bt_body()) {
       world_->removeRigidBody(rb);
       world_->addRigidBody(rb, group, -1);
       if (!p.body->use_gravity()) rb->setGravity(btVector3(0, 0, 0));
@@ -280,9 +280,9 @@ void PhysicsWorld::refresh_all_pairs() {
 std::unique_ptr<Proxy> PhysicsWorld::make_standalone(Collider& c, ProxyKind kind) {
   auto p = std::make_unique<Proxy>();
   p->kind = kind;
-  p->object = &c.game_object();
+  p->object = &c.entity();
   p->collider = &c;
-  p->body = kind == ProxyKind::Follower ? c.game_object().get_component<Rigidbody>() : nullptr;
+  p->body = kind == ProxyKind::Follower ? c.entity().find<Body>() : nullptr;
   p->pose = checked_pose(*p->object);
   p->layer = clamp_layer(p->object->layer);
   p->trigger = kind != ProxyKind::Controller && c.is_trigger();
@@ -312,14 +312,14 @@ std::unique_ptr<Proxy> PhysicsWorld::make_standalone(Collider& c, ProxyKind kind
   return p;
 }
 
-std::unique_ptr<Proxy> PhysicsWorld::make_body(Rigidbody& body, const std::vector<Collider*>& colliders) {
+std::unique_ptr<Proxy> PhysicsWorld::make_body(Body& body, const std::vector<Collider*>& colliders) {
   auto p = std::make_unique<Proxy>();
   p->kind = ProxyKind::Body;
-  p->object = &body.game_object();
+  p->object = &body.entity();
   p->body = &body;
   p->pose = checked_pose(*p->object);
   p->layer = clamp_layer(p->object->layer);
-  p->dynamic = !body.is_kinematic();
+  p->dynamic = !body.kinematic();
   p->moves = true;
   p->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(colliders.size()));
   btScalar smallest = BT_LARGE_FLOAT, friction = 0, restitution = 0;
@@ -377,13 +377,13 @@ std::unique_ptr<Proxy> PhysicsWorld::make_body(Rigidbody& body, const std::vecto
 }
 
 void PhysicsWorld::rebuild_body(Proxy& bp, Collider* adding, Collider* removing) {
-  Rigidbody& body = *bp.body;
+  Body& body = *bp.body;
   if (bp.dynamic) {
-    body.velocity_ = to_glm(bp.rigid_body()->getLinearVelocity());
-    body.angular_velocity_ = to_glm(bp.rigid_body()->getAngularVelocity());
+    body.velocity_ = to_glm(bp.bt_body()->getLinearVelocity());
+    body.angular_velocity_ = to_glm(bp.bt_body()->getAngularVelocity());
   }
   std::vector<Collider*> colliders;
-  for (const auto& component : body.game_object().components()) {
+  for (const auto& component : body.entity().components()) {
     auto* c = dynamic_cast<Collider*>(component.get());
     if (!c || c == removing) continue;
     if (c->proxy_ == &bp || c == adding) colliders.push_back(c);
@@ -403,8 +403,8 @@ void PhysicsWorld::rebuild_body(Proxy& bp, Collider* adding, Collider* removing)
 
 void PhysicsWorld::add_collider(Collider& c) {
   if (c.proxy_) return;
-  auto* controller = dynamic_cast<CharacterController*>(&c);
-  Rigidbody* body = c.game_object().get_component<Rigidbody>();
+  auto* controller = dynamic_cast<CapsuleMover*>(&c);
+  Body* body = c.entity().find<Body>();
   Proxy* body_proxy = body ? body->proxy_ : nullptr;
   if (!controller && body_proxy && !c.is_trigger() && c.geometry().kind != ColliderGeometry::Kind::Mesh) {
     rebuild_body(*body_proxy, &c, nullptr);
@@ -434,16 +434,16 @@ void PhysicsWorld::remove_collider(Collider& c) {
 
 void PhysicsWorld::refresh_collider(Collider& c) {
   detach_collider(c);
-  if (c.is_active_and_enabled()) add_collider(c);
+  if (c.is_live()) add_collider(c);
   if (!c.proxy_) contacts_.on_collider_removed(c);
 }
 
-void PhysicsWorld::add_body(Rigidbody& body) {
+void PhysicsWorld::add_body(Body& body) {
   if (body.proxy_) return;
   std::vector<Collider*> children, followers;
-  for (const auto& component : body.game_object().components()) {
+  for (const auto& component : body.entity().components()) {
     auto* c = dynamic_cast<Collider*>(component.get());
-    if (!c || !c->proxy_ || dynamic_cast<CharacterController*>(c)) continue;
+    if (!c || !c->proxy_ || dynamic_cast<CapsuleMover*>(c)) continue;
     if (!c->is_trigger() && c->geometry().kind != ColliderGeometry::Kind::Mesh) children.push_back(c);
     else followers.push_back(c);
   }
@@ -464,12 +464,12 @@ void PhysicsWorld::add_body(Rigidbody& body) {
   }
 }
 
-void PhysicsWorld::remove_body(Rigidbody& body) {
+void PhysicsWorld::remove_body(Body& body) {
   Proxy* p = body.proxy_;
   if (!p) return;
   if (p->dynamic) {
-    body.velocity_ = to_glm(p->rigid_body()->getLinearVelocity());
-    body.angular_velocity_ = to_glm(p->rigid_body()->getAngularVelocity());
+    body.velocity_ = to_glm(p->bt_body()->getLinearVelocity());
+    body.angular_velocity_ = to_glm(p->bt_body()->getAngularVelocity());
   }
   std::vector<Collider*> children;
   for (BodyChild& child : p->children) children.push_back(child.collider);
@@ -479,16 +479,16 @@ void PhysicsWorld::remove_body(Rigidbody& body) {
   for (Collider* c : children) {
     c->proxy_ = nullptr;
     c->child_index_ = -1;
-    if (c->is_active_and_enabled()) add_collider(*c);
+    if (c->is_live()) add_collider(*c);
     if (!c->proxy_) contacts_.on_collider_removed(*c);
   }
-  for (const auto& component : body.game_object().components()) {
+  for (const auto& component : body.entity().components()) {
     auto* c = dynamic_cast<Collider*>(component.get());
     if (c && c->proxy_ && c->proxy_->kind == ProxyKind::Follower) refresh_collider(*c);
   }
 }
 
-void PhysicsWorld::refresh_body(Rigidbody& body) {
+void PhysicsWorld::refresh_body(Body& body) {
   if (body.proxy_) rebuild_body(*body.proxy_, nullptr, nullptr);
 }
 
@@ -497,7 +497,7 @@ void PhysicsWorld::refresh_body(Rigidbody& body) {
 
 void PhysicsWorld::place(Proxy& p) {
   const btTransform t = proxy_transform(p);
-  if (btRigidBody* rb = p.rigid_body()) {
+  if (btRigidBody* rb = p.bt_body()) {
     rb->setWorldTransform(t);
     // A teleport of a dynamic body must not look like motion; a kinematic body's motion is
     // derived by Bullet from this change, so it keeps its previous interpolation pose.
@@ -513,7 +513,7 @@ void PhysicsWorld::place(Proxy& p) {
 
 void PhysicsWorld::sync_transforms() {
   std::vector<Collider*> rebuild_colliders;
-  std::vector<Rigidbody*> rebuild_bodies;
+  std::vector<Body*> rebuild_bodies;
   // Placing a proxy never writes a transform, so the poses stay valid for the whole pass.
   poses_.begin_pass();
   for (auto& owned : proxies_) {
@@ -537,7 +537,7 @@ void PhysicsWorld::sync_transforms() {
     p.pose = now;
     place(p);
   }
-  for (Rigidbody* body : rebuild_bodies) refresh_body(*body);
+  for (Body* body : rebuild_bodies) refresh_body(*body);
   for (Collider* c : rebuild_colliders) refresh_collider(*c);
 }
 
@@ -552,17 +552,17 @@ void PhysicsWorld::write_back() {
   std::vector<std::pair<int, Proxy*>> moving;
   for (auto& owned : proxies_) {
     Proxy& p = *owned;
-    btRigidBody* rb = p.rigid_body();
+    btRigidBody* rb = p.bt_body();
     if (!rb || !p.dynamic || !rb->isActive()) continue;
     int depth = 0;
-    for (const GameObject* o = p.object->parent(); o; o = o->parent()) ++depth;
+    for (const Entity* o = p.object->parent(); o; o = o->parent()) ++depth;
     moving.emplace_back(depth, &p);
   }
   // Parents first: a child's world pose is written through its parent's.
   std::stable_sort(moving.begin(), moving.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   for (auto& [depth, p] : moving) {
-    const btTransform& t = p->rigid_body()->getWorldTransform();
+    const btTransform& t = p->bt_body()->getWorldTransform();
     Transform& transform = p->object->transform();
     transform.set_position(to_glm(t.getOrigin()));
     transform.set_rotation(to_glm(t.getRotation()));
@@ -576,7 +576,7 @@ void PhysicsWorld::step(float dt) {
   if (!(dt > 0.0f)) return;
   sync_transforms();
   for (auto& owned : proxies_)
-    if (btRigidBody* rb = owned->rigid_body()) owned->pre_step_velocity = rb->getLinearVelocity();
+    if (btRigidBody* rb = owned->bt_body()) owned->pre_step_velocity = rb->getLinearVelocity();
   world_->stepSimulation(dt, 0, dt);
   write_back();
   contacts_.after_step(*this, *dispatcher_);
@@ -594,7 +594,7 @@ int PhysicsWorld::body_count() const { return body_count_; }
 
 namespace engine::physics_detail {
 
-unsigned PhysicsWorld::move_controller(CharacterController& controller, const glm::vec3& displacement) {
+unsigned PhysicsWorld::move_controller(CapsuleMover& controller, const glm::vec3& displacement) {
   Proxy* p = controller.proxy_;
   if (!p) return kCollisionNone;  // disabled or inactive: a controller out of the world does not move
   if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) {

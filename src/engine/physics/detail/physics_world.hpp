@@ -5,7 +5,7 @@
 #include "engine/physics/detail/contact_tracker.hpp"
 #include "engine/physics/detail/proxy.hpp"
 #include "engine/physics/layers.hpp"
-#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/ray_hit.hpp"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -16,8 +16,8 @@
 #include <vector>
 
 namespace engine {
-class CharacterController;
-class Rigidbody;
+class CapsuleMover;
+class Body;
 }  // namespace engine
 
 namespace engine::physics_detail {
@@ -31,7 +31,7 @@ struct SweepHit {
 };
 
 /// The pose of an object as the physics world reads it (world position, rotation and scale).
-Pose pose_of(const GameObject& object);
+Pose pose_of(const Entity& object);
 
 /// `pose_of` for every collider of the world, pass after pass. Each object's link (its parents'
 /// composition times its own local transform) is kept between passes and composed again only when
@@ -42,7 +42,7 @@ class PoseCache {
  public:
   /// Starts a pass: transforms may have changed since the last one (none may change during it).
   void begin_pass();
-  Pose pose_of(const GameObject& object);
+  Pose pose_of(const Entity& object);
   /// Links kept (for tests).
   std::size_t size() const { return links_.size(); }
 
@@ -63,7 +63,7 @@ class PoseCache {
     glm::vec3 scale;
   };
   /// The link of `object`, or null when its chain is deeper than `pose_of` walks.
-  const Link* link_of(const GameObject& object, int depth);
+  const Link* link_of(const Entity& object, int depth);
 
   std::unordered_map<ObjectId, Link> links_;
   std::uint64_t pass_ = 0;
@@ -90,9 +90,9 @@ class PhysicsWorld {
   void remove_collider(Collider& collider);
   /// Rebuilds the collider after a change of shape, trigger flag or material; contacts carry on.
   void refresh_collider(Collider& collider);
-  void add_body(Rigidbody& body);
-  void remove_body(Rigidbody& body);
-  void refresh_body(Rigidbody& body);
+  void add_body(Body& body);
+  void remove_body(Body& body);
+  void refresh_body(Body& body);
 
   // --- Stepping ---
   /// Copies changed transforms (and layers) in; kinematic bodies get their velocity from the move.
@@ -102,16 +102,16 @@ class PhysicsWorld {
   void step(float dt);
 
   // --- Queries ---
-  std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+  std::optional<RayHit> cast_ray(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                     LayerMask mask, bool triggers) const;
-  std::vector<RaycastHit> raycast_all(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
+  std::vector<RayHit> cast_ray_all(const glm::vec3& origin, const glm::vec3& direction, float max_distance,
                                       LayerMask mask, bool triggers) const;
   std::vector<Collider*> overlap_sphere(const glm::vec3& center, float radius, LayerMask mask, bool triggers) const;
-  std::optional<RaycastHit> sphere_cast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+  std::optional<RayHit> cast_sphere(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                         float max_distance, LayerMask mask, bool triggers) const;
 
   // --- Character controllers ---
-  unsigned move_controller(CharacterController& controller, const glm::vec3& displacement);
+  unsigned move_controller(CapsuleMover& controller, const glm::vec3& displacement);
   /// Sweeps the controller's capsule from one centre to another against what it collides with.
   std::optional<SweepHit> sweep_controller(const Proxy& controller, const btVector3& from, const btVector3& to) const;
   /// Pushes a capsule centre out of whatever solid it overlaps; answers the corrected centre.
@@ -134,7 +134,7 @@ class PhysicsWorld {
   Proxy* insert(std::unique_ptr<Proxy> proxy);
   void erase(Proxy& proxy);
   std::unique_ptr<Proxy> make_standalone(Collider& collider, ProxyKind kind);
-  std::unique_ptr<Proxy> make_body(Rigidbody& body, const std::vector<Collider*>& children);
+  std::unique_ptr<Proxy> make_body(Body& body, const std::vector<Collider*>& children);
   void rebuild_body(Proxy& body_proxy, Collider* adding, Collider* removing);
   /// Takes a collider out without telling anyone (it is about to come back in another form).
   void detach_collider(Collider& collider);

@@ -1,6 +1,6 @@
 #pragma once
 // The physics world's record of one Bullet collision object: a standalone collider, a character
-// controller's capsule, or a rigidbody with the solid colliders of its object as a compound.
+// controller's capsule, or a body with the solid colliders of its object as a compound.
 #include "engine/object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/detail/exact_shape.hpp"
@@ -13,17 +13,17 @@
 #include <vector>
 
 namespace engine {
-class GameObject;
-class Rigidbody;
+class Entity;
+class Body;
 }  // namespace engine
 
 namespace engine::physics_detail {
 
 enum class ProxyKind : unsigned char {
-  Static,      // a collider on an object without a rigidbody
-  Follower,    // a trigger or mesh collider on a rigidbody's object: moves with the body
-  Controller,  // a character controller's capsule
-  Body,        // a rigidbody; its colliders are the compound's children
+  Static,      // a collider on an object without a body
+  Follower,    // a trigger or mesh collider on a body's object: moves with the body
+  Controller,  // a capsule mover's capsule
+  Body,        // a body; its colliders are the compound's children
 };
 
 /// An object's world pose as last copied into the physics world.
@@ -34,7 +34,7 @@ struct Pose {
   bool operator==(const Pose&) const = default;
 };
 
-/// What a character controller touched in its moves since the last physics step.
+/// What a capsule mover touched in its moves since the last physics step.
 struct ControllerTouch {
   WeakRef<Collider> other;
   glm::vec3 point{0.0f};
@@ -61,9 +61,9 @@ struct BodyChild {
 
 struct Proxy {
   ProxyKind kind = ProxyKind::Static;
-  GameObject* object = nullptr;
+  Entity* object = nullptr;
   Collider* collider = nullptr;      // every kind but Body
-  Rigidbody* body = nullptr;         // Body, and Follower (the body it follows)
+  Body* body = nullptr;         // Body, and Follower (the body it follows)
   std::unique_ptr<btCollisionObject> bt;  // a btRigidBody for Body
   BuiltShape built;                        // every kind but Body
   std::unique_ptr<btCompoundShape> compound;  // Body
@@ -82,7 +82,7 @@ struct Proxy {
   std::vector<ControllerTouch> touches_previous;
   bool moved_since_step = false;
 
-  btRigidBody* rigid_body() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(bt.get()) : nullptr; }
+  btRigidBody* bt_body() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(bt.get()) : nullptr; }
   /// The collider that a contact with child/part `index` of this object belongs to.
   Collider* collider_at(int index) const {
     if (kind != ProxyKind::Body) return collider;
