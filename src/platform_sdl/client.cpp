@@ -112,7 +112,7 @@ void draw_device_overlays(render::UiRenderer& ui, glm::ivec2 size, const InputMa
     const float a = held ? 1.0f : 0.6f;
     c.circle(stick.base, stick.radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f * a));
     c.ring(stick.base, stick.radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f * a));
-    c.circle(stick.knob, stick.radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.92f * a));
+    c.circle(stick.knob, stick.radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, held ? 0.92f : 0.85f));
   }
   if (const auto cursor = input.gamepad_cursor()) {
     const float r = static_cast<float>(size.y) / 720.0f * 9.0f;

@@ -397,12 +397,11 @@ void kv_Gun::AutoFireStep(bool held) {
 }
 
 void kv_Gun::PullTrigger(bool by_hand) {
-  // The tap of a press has clicked already (OnFire).
-  const bool tapped = by_hand && engine::Input::of(engine()).touch_controls().fire_tap;
-  if (bulletsLeft <= 0 && !isReloading && allowDrySound && Info.Type != GunType::Knife && DryFireSound && !tapped) {
+  if (bulletsLeft <= 0 && !isReloading && allowDrySound && Info.Type != GunType::Knife && DryFireSound) {
     allowDrySound = false;
     start_routine(DryLockRoutine());
-    play_on_source(DryFireSound);
+    // The tap of a press has clicked already (OnFire); the lock still spaces the next click.
+    if (!by_hand || !engine::Input::of(engine()).touch_controls().fire_tap) play_on_source(DryFireSound);
   }
   switch (Info.Type) {
     case GunType::Shotgun:

@@ -285,7 +285,7 @@ TEST_P(HoldingTheLeftButton, FiresTheGunAsItFiresForTenSeconds) {
   GunAtPress at_press;
   int before = 0, fired = 0, reloads = 0;
   bool was_reloading = false, sensor_awake = false;
-  std::string label;
+  std::string label, message;
 
   std::vector<Step> script = reach_mission(c.fire_mode, kGrenadeStock);
   script.push_back(shot_test::act([&](ShotGame& g) {
@@ -303,7 +303,10 @@ TEST_P(HoldingTheLeftButton, FiresTheGunAsItFiresForTenSeconds) {
     script.push_back(shot_test::wait_until("the switch to bursts", [&](ShotGame&) { return gun->Info.Type == GunType::Burst; }));
   }
   script.push_back(shot_test::act([&](ShotGame& g) {
-    if (auto* ui = kit::kv_PlayerInterface::Find(g.engine())) label = ui->fireModeText;
+    if (auto* ui = kit::kv_PlayerInterface::Find(g.engine())) {
+      label = ui->fireModeText;
+      if (!ui->LeftMessages().empty()) message = ui->LeftMessages().back().text;
+    }
     // Up at the open sky, so every round flies free and nothing answers the sensor.
     if (auto* player = g.engine().find_first<kit::kv_PlayerController>()) player->SetLook(0.0f, -75.0f);
     at_press = read_gun(*gun);
@@ -326,16 +329,22 @@ TEST_P(HoldingTheLeftButton, FiresTheGunAsItFiresForTenSeconds) {
   ASSERT_EQ(result.exit_code, 0);
   ASSERT_NE(gun, nullptr) << "no gun " << c.gun.gun << " in the rig";
   EXPECT_EQ(sensor_awake, c.fire_mode == 1) << "the automatic mode's sensor wakes five seconds in, and only there";
-  if (c.gun.burst) EXPECT_EQ(label, "SEMI");
+  if (c.gun.burst) {
+    EXPECT_EQ(label, "SEMI") << "B switched the label";
+    EXPECT_EQ(message, "Fire mode: SEMI") << "and said which mode is on";
+  }
 
   const int expected = paper_pulls(at_press, kHoldSeconds);
   const double slack = 0.05 * expected + 1.0;
   EXPECT_NEAR(fired, expected, slack) << c.gun.name << " fired " << fired << " (" << (result.x11 ? "x11" : "offscreen")
                                       << "), on paper " << expected;
   const int per_magazine = at_press.magazine * at_press.pellets;
-  if (at_press.type != GunType::Knife && at_press.type != GunType::Grenade && expected > per_magazine)
+  if (at_press.type != GunType::Knife && at_press.type != GunType::Grenade && expected > per_magazine) {
     EXPECT_GE(reloads, 1) << "the magazine ran dry and the gun reloaded while the button stayed down";
-  if (at_press.type == GunType::Grenade) EXPECT_EQ(gun->bulletsLeft, at_press.magazine - fired);
+  }
+  if (at_press.type == GunType::Grenade) {
+    EXPECT_EQ(gun->bulletsLeft, at_press.magazine - fired);
+  }
 }
 
 std::vector<HoldCase> hold_cases() {
@@ -427,7 +436,9 @@ TEST(DesktopPause, EscapeAndStartPauseAndResumeAndAClickOnThePauseButtonFiresNot
   for (const auto& f : game.failures) ADD_FAILURE() << f;
   ASSERT_EQ(result.exit_code, 0);
   for (const auto& what : seen) ADD_FAILURE() << "expected: " << what;
-  if (captured) EXPECT_TRUE(captured_click_fired) << "a click with the mouse held lands under the crosshair and fires";
+  if (captured) {
+    EXPECT_TRUE(captured_click_fired) << "a click with the mouse held lands under the crosshair and fires";
+  }
 }
 
 }  // namespace
