@@ -66,7 +66,8 @@ void InputMapper::set_play_mode(bool play) {
   release_actions();
   touch_.reset();
   widget_buttons_ = 0;
-  if (mouse_down_ && !play) mouse_down_ = false;
+  // A mouse press the interface holds stays its own: the release still goes to the pointer, so
+  // no press is left hanging in the interface.
 }
 
 void InputMapper::release_actions() {
@@ -170,15 +171,16 @@ void InputMapper::play_mouse_button(Uint8 button, bool down, glm::vec2 pointer) 
     trigger_down(Trigger::of_mouse(button));
     return;
   }
-  if (widget_buttons_ & bit) {
-    widget_buttons_ &= ~bit;
-    if (button == SDL_BUTTON_LEFT && mouse_down_) {
-      input_.pointer_up(engine::kMousePointerId, at);
-      mouse_down_ = false;
-    }
+  const bool widgets = (widget_buttons_ & bit) != 0;
+  widget_buttons_ &= ~bit;
+  // The left button's press may also be the interface's from before play began (held through a
+  // resume): its release is the pointer's.
+  if (button == SDL_BUTTON_LEFT && mouse_down_) {
+    input_.pointer_up(engine::kMousePointerId, at);
+    mouse_down_ = false;
     return;
   }
-  trigger_up(Trigger::of_mouse(button));
+  if (!widgets) trigger_up(Trigger::of_mouse(button));
 }
 
 void InputMapper::trigger_down(const Trigger& t) {

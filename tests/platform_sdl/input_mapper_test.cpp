@@ -300,6 +300,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"CapturedWithTheWidgetUnderTheCrosshair", true, true, {1200, 50}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ModeChangeCase {
+  const char* name;
+  bool press_in_play;  ///< else pressed in the menus, released in play
+};
+
+void PrintTo(const ModeChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PressAcrossAModeChange : public PlayClicks, public ::testing::WithParamInterface<ModeChangeCase> {};
+
+// A pause or a resume can come between the press and the release: the release goes where the
+// press went, and the gun never hears either.
+TEST_P(PressAcrossAModeChange, IsReleasedWhereItWent) {
+  add_button(false);
+  with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
+  with_ui.set_play_mode(GetParam().press_in_play);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, true, 100, 600));
+  frame();
+  ASSERT_EQ(input.pointer_count(), 1);
+  with_ui.set_play_mode(!GetParam().press_in_play);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, false, 100, 600));
+  frame();
+  ASSERT_EQ(input.pointer_count(), 1);
+  EXPECT_TRUE(input.pointers()[0].ended_this_frame) << "the pointer came up";
+  frame();
+  EXPECT_EQ(input.pointer_count(), 0);
+  EXPECT_FALSE(input.was_pressed(n::kFire));
+  EXPECT_FALSE(input.was_released(n::kFire));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PressAcrossAModeChange,
+                         ::testing::Values(ModeChangeCase{"PressedInPlayReleasedInTheMenus", true},
+                                           ModeChangeCase{"PressedInTheMenusReleasedInPlay", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayClicks, OtherButtonsOnAWidgetReachNeitherTheGameNorTheWidget) {
   add_button(false);
   with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
