@@ -5,6 +5,7 @@
 // come up, the window falls back to SDL's off-screen driver.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,8 @@ class VirtualDisplay {
       return false;
     }
     if (pid == 0) {
+      // The server goes with the test, even one that crashes.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const int quiet = open("/dev/null", O_WRONLY);
       if (quiet >= 0) {
