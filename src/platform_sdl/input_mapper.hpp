@@ -9,6 +9,11 @@
 // and only the pause/back key acts. Touch fingers are
 // pointers on widgets and, in play, the movement stick and look area; a gamepad drives the same
 // buttons and axes, and in the menus moves a cursor that presses with A.
+//
+// It also tells the engine which device the player is using (the last one touched: keys and
+// mouse, a gamepad, or the touch screen in touch mode) and what each control is called on it, so
+// the game's hints name the right keys.
+#include "engine/input/input_device.hpp"
 #include "platform_sdl/key_bindings.hpp"
 #include "platform_sdl/touch_layer.hpp"
 
@@ -48,8 +53,9 @@ class InputMapper {
   /// Play mode: actions and mouse look. Leaving it lets go of every held action.
   void set_play_mode(bool play);
   bool play_mode() const { return play_; }
-  /// Mouse as a finger and the on-screen stick (a touch screen, or --touch).
-  void set_touch_mode(bool touch) { touch_mode_ = touch; }
+  /// Mouse as a finger and the on-screen stick (a touch screen, or --touch). The device in use
+  /// becomes the touch screen, or the keyboard and mouse.
+  void set_touch_mode(bool touch);
   bool touch_mode() const { return touch_mode_; }
   /// The window holds the mouse (hidden, relative motion): a click in play lands under the
   /// crosshair, in the middle of the window, wherever the hidden cursor has drifted. Free, it
@@ -65,6 +71,9 @@ class InputMapper {
   void focus_lost();
 
   const TouchLayer& touch() const { return touch_; }
+  /// The device the player is using now (as the engine's input was told).
+  engine::InputDevice device() const { return device_; }
+
   /// The gamepad cursor in the menus (pixels, origin bottom-left), while a gamepad moves it.
   std::optional<glm::vec2> gamepad_cursor() const { return cursor_visible_ ? std::optional(cursor_) : std::nullopt; }
 
@@ -86,6 +95,10 @@ class InputMapper {
   void controller_button(Uint8 button, bool down);
   void controller_axis(Uint8 axis, Sint16 value);
   void release_actions();
+  /// The player used `device`: the engine hears of it (with that device's labels) when it changed.
+  void use_device(engine::InputDevice device);
+  /// Tells the engine the device in use and its control labels.
+  void publish_controls();
 
   engine::Input& input_;
   engine::UiSystem* ui_;
@@ -95,6 +108,7 @@ class InputMapper {
   glm::vec2 pixels_{1280.0f, 720.0f};
   bool play_ = false;
   bool touch_mode_ = false;
+  engine::InputDevice device_ = engine::InputDevice::KeyboardMouse;
   std::array<int, kActionCount> held_{};  // how many triggers hold each action
   glm::vec2 key_move_{0.0f}, pad_move_{0.0f}, last_move_{0.0f};
   bool pointer_captured_ = false;

@@ -28,6 +28,7 @@
 #include "kit/player_builder.hpp"
 #include "mission/complete_controller.hpp"
 #include "mission/complete_popup.hpp"
+#include "mission/enemy_marker.hpp"
 #include "mission/game_manager.hpp"
 #include "mission/game_over_scrn.hpp"
 #include "mission/game_play_loading_manager.hpp"
@@ -40,6 +41,7 @@
 #include "mission/level_up_controller.hpp"
 #include "mission/levelup_effect.hpp"
 #include "mission/levelup_popup.hpp"
+#include "mission/mission_guidance.hpp"
 #include "mission/mission_hud.hpp"
 #include "mission/mission_keys.hpp"
 #include "mission/mission_widgets.hpp"
@@ -47,6 +49,7 @@
 #include "mission/touch_screen_only.hpp"
 #include "mission/wave_spawner.hpp"
 #include "rewards/video_ads_manager.hpp"
+#include "scenes/guidance_widgets.hpp"
 #include "scenes/level_builder.hpp"
 
 #include <map>
@@ -75,6 +78,8 @@ struct Scene {
   mission::GameplayController& controller;
   mission::GameplayShop& shop;
   mission::GameplayReward& reward;
+  mission::MissionGuidance& guidance;
+  mission::EnemyMarker& marker;
   Entity& canvas;
 };
 
@@ -125,8 +130,9 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   ui::button(e, kPauseButtonName, panel, "II", anchored({1, 1}, {1, 1}, {-24, -24}, {68, 68}), ButtonStyle::Secondary,
              [&c] { c._PauseButton(); });
 
-  // The kit's message list under the counter.
-  view.messages = &ui::label(e, "Messages", panel, "", anchored({0, 1}, {0, 1}, {24, -116}, {440, 150}),
+  // The kit's message list under the counter: five short lines, narrow enough to leave the top
+  // centre to the objective banner.
+  view.messages = &ui::label(e, "Messages", panel, "", anchored({0, 1}, {0, 1}, {24, -116}, {320, 120}),
                              ui::kSmallSize, engine::TextAnchor::UpperLeft, ui::kWhite);
 
   // Loadout strip, top centre, with the weapon switcher's arrows.
@@ -240,12 +246,14 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   c.medicKitButton =
       &supply(kInjectionButtonName, "HEAL", {-396, 132}, [&c] { c._InjectionButton(); }, c.injectionText);
 
-  // The "not enough gold" notice.
-  engine::Text& notice = ui::label(e, "GoldNotice", panel, "Not enough gold",
-                                   anchored({0.5f, 1}, {0.5f, 1}, {0, -120}, {560, 44}), ui::kHeadingSize,
-                                   engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
+  // The "not enough gold" notice, just above the crosshair (the top centre is the objective's).
+  engine::Text& notice = ui::label(e, "GoldNotice", panel, "Not enough gold", at({0, 96}, {560, 44}),
+                                   ui::kHeadingSize, engine::TextAnchor::MiddleCenter, ui::kAmber,
+                                   engine::FontStyle::Bold);
   notice.entity().set_active(false);
   c._text = &notice;
+
+  build_guidance_hud(e, panel, s.guidance, s.marker);
 }
 
 // --- Pause and settings ---
@@ -253,16 +261,21 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
 Entity& build_pause(Scene& s) {
   mission::GameplayController& c = s.controller;
   Entity& panel = overlay(s, kPausePanelName, true);
-  Entity& box = ui::card(s.engine, "Card", panel, at({0, 0}, {480, 460}));
-  title(s, box, "PAUSED", 170, ui::kWhite);
-  ui::button(s.engine, kResumeButtonName, box, "RESUME", at({0, 80}, {340, 62}), ButtonStyle::Primary,
+  // The buttons on the left; on the right what the mission asks and which controls do what, for
+  // a player who paused to find out.
+  Entity& box = ui::card(s.engine, "Card", panel, at({0, 0}, {940, 470}));
+  title(s, box, "PAUSED", 190, ui::kWhite);
+  ui::button(s.engine, kResumeButtonName, box, "RESUME", at({-235, 90}, {340, 62}), ButtonStyle::Primary,
              [&c] { c._ResumeButton(); });
-  ui::button(s.engine, kSettingsButtonName, box, "SETTINGS", at({0, 4}, {340, 56}), ButtonStyle::Secondary,
+  ui::button(s.engine, kSettingsButtonName, box, "SETTINGS", at({-235, 14}, {340, 56}), ButtonStyle::Secondary,
              [&c] { c._SettingButton(); });
-  ui::button(s.engine, kRestartButtonName, box, "RESTART", at({0, -68}, {340, 56}), ButtonStyle::Secondary,
+  ui::button(s.engine, kRestartButtonName, box, "RESTART", at({-235, -58}, {340, 56}), ButtonStyle::Secondary,
              [&c] { c._RestartButton(); });
-  ui::button(s.engine, kMainMenuButtonName, box, "MAIN MENU", at({0, -140}, {340, 56}), ButtonStyle::Secondary,
+  ui::button(s.engine, kMainMenuButtonName, box, "MAIN MENU", at({-235, -130}, {340, 56}), ButtonStyle::Secondary,
              [&c] { c._MainMenuButton(); });
+  Entity& rule = ui::rect(s.engine, "Rule", box, at({0, -20}, {2, 330}));
+  ui::image(rule, ui::kSlateLine, {}, false);
+  build_pause_guidance(s.engine, box, {225, 0}, 420, s.guidance);
   return panel;
 }
 
@@ -804,6 +817,9 @@ void build_gameplay_scene(engine::Engine& engine) {
   controller_object.add<mission::MissionKeys>().controller = &controller;
   auto& shop = controller_object.add<mission::GameplayShop>();
   auto& reward = controller_object.add<mission::GameplayReward>();
+  auto& guidance = controller_object.add<mission::MissionGuidance>();
+  auto& marker = controller_object.add<mission::EnemyMarker>();
+  marker.enemyTag = agents::kSoldierTag;
   auto& ui_source = controller_object.add<engine::SoundSource>();
   controller._audioSource = &ui_source;
   controller._gameplayShop = &shop;
@@ -845,7 +861,7 @@ void build_gameplay_scene(engine::Engine& engine) {
 
   // The overlay panels, in draw order (later ones on top).
   Entity& canvas = ui::canvas(engine, kGameplayCanvasName, 0);
-  Scene s{engine, controller, shop, reward, canvas};
+  Scene s{engine, controller, shop, reward, guidance, marker, canvas};
   Entity& hud = ui::stretch(engine, kGameplayPanelName, canvas);
   build_hud(s, kit_hud, hud);
   controller.gameplayPanel = &hud;

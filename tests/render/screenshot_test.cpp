@@ -188,6 +188,28 @@ std::vector<Step> reach_mission_settings() {
   return s;
 }
 
+/// The pause panel: its buttons, and what the mission asks with the controls to do it.
+std::vector<Step> reach_mission_pause() {
+  auto s = reach_mission();
+  s.insert(s.end(), {tap(scenes::kPauseButtonName), wait_seconds(0.8)});
+  return s;
+}
+
+/// In the mission with only the last soldier left: the arrow to him under the crosshair.
+std::vector<Step> reach_enemy_marker() {
+  auto s = reach_mission();
+  s.insert(s.end(), {act([](ShotGame& g) {
+                       auto* mission = mission::GameplayController::Instance.get();
+                       if (!mission) {
+                         g.failures.push_back("no mission controller");
+                         return;
+                       }
+                       while (mission->enemyKilled < mission->totalEnemies - 1) mission->OnEnemyKilled();
+                     }),
+                     wait_seconds(0.5)});
+  return s;
+}
+
 /// The home panel with the mouse resting on the campaign button.
 std::vector<Step> reach_menu_hover() {
   auto s = reach_home();
@@ -328,6 +350,17 @@ const ShotCase kCases[] = {
      {{"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.002f},
       {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.002f}},
      20},
+    {"mission_pause",
+     reach_mission_pause,
+     {{"the amber resume button on the left", {0.16f, 0.3f, 0.45f, 0.45f}, kAmber, 0.1f, 0.3f},
+      {"white type of the objective and the controls on the right", {0.52f, 0.25f, 0.85f, 0.8f}, kWhite, 0.1f,
+       0.01f}},
+     120},
+    {"enemy_marker",
+     reach_enemy_marker,
+     {{"the amber arrow under the crosshair", {0.452f, 0.64f, 0.478f, 0.70f}, kAmber, 0.12f, 0.025f},
+      {"its white distance beside it", {0.48f, 0.64f, 0.54f, 0.70f}, kWhite, 0.1f, 0.03f}},
+     10},
     {"menu_hover",
      reach_menu_hover,
      {{"the campaign button lit up under the mouse", {0.62f, 0.24f, 0.9f, 0.32f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},

@@ -25,6 +25,11 @@ inline constexpr std::string_view kPause = "Pause";
 /// accepted as the same button).
 inline constexpr std::string_view kBack = "Escape";
 
+// Controls that are axes rather than buttons, named only so the client can label them for the
+// player (Input::control_label): walking and turning the view.
+inline constexpr std::string_view kMove = "Move";
+inline constexpr std::string_view kLook = "Look";
+
 // Axes.
 inline constexpr std::string_view kHorizontal = "Horizontal";
 inline constexpr std::string_view kVertical = "Vertical";
