@@ -2,6 +2,8 @@
 // switch, the mode buttons, the store openings, the back key and the links.
 #include "frontend/menu_fixture.hpp"
 
+#include "core/game_services.hpp"
+#include "core/link_settings.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/text_field.hpp"
 #include "frontend/daily_bonus_stand_in.hpp"
@@ -250,16 +252,63 @@ TEST_F(MainMenuTest, TheBackKeyOpensTheQuitDialogOnce) {
   EXPECT_TRUE(MainMenuManager::quitRequested);
 }
 
-TEST_F(MainMenuTest, LinksOpenTheirAddresses) {
+TEST_F(MainMenuTest, LinksOpenTheirAddressesAndSayWhatTheyOpened) {
+  const core::LinkSettings links;  // the defaults
   open_as_returning_player();
-  for (const char* button : {"RateButton", "MoreButton", "PrivacyPolicyButton", "CrossPromotionButton0",
-                             "CrossPromotionButton1", "CrossPromotionButton2", "ShareButton"})
-    ASSERT_TRUE(tap(button)) << button;
-  const MainMenuManager& m = menu();
-  EXPECT_EQ(device().opened_urls(),
-            (std::vector<std::string>{m.storeBaseAddress + m.applicationIdentifier, m.developerPageAddress,
-                                      m.privacyPolicyAddress, m.crossPromotionAddresses[0], m.crossPromotionAddresses[1],
-                                      m.crossPromotionAddresses[2]}));
+  const struct {
+    const char* button;
+    std::string address;
+  } cases[] = {{"RateButton", links.ratePage},
+               {"MoreButton", links.moreGames},
+               {"PrivacyPolicyButton", links.privacyPolicy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(tap(c.button));
+    ASSERT_FALSE(device().opened_urls().empty());
+    EXPECT_EQ(device().opened_urls().back(), c.address);
+    ASSERT_TRUE(active(names::kLinkNotice));
+    EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find(c.address), std::string::npos) << text_of(child(names::kLinkNotice, "Text"));
+  }
+  ASSERT_TRUE(tap("ShareButton"));
+  const std::string draft = device().opened_urls().back();
+  EXPECT_EQ(draft.rfind("mailto:?subject=Graylock%20Operative&body=", 0), 0u) << draft;
+  EXPECT_NE(draft.find("https%3A%2F%2Fgraylock.games%2Foperative"), std::string::npos) << draft;
+  EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find("e-mail draft"), std::string::npos);
+
+  run_seconds(MainMenuManager::kLinkNoticeSeconds + 0.1);
+  EXPECT_FALSE(active(names::kLinkNotice)) << "the notice goes after a few seconds";
+}
+
+TEST_F(MainMenuTest, ALinkThatCannotBeOpenedSaysSo) {
+  open_as_returning_player();
+  menu().privacyPolicyAddress = "ftp://graylock.games/privacy";
+  ASSERT_TRUE(tap("PrivacyPolicyButton"));
+  EXPECT_TRUE(device().opened_urls().empty());
+  EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find("could not be opened"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, ALinkWithoutAnAddressIsNotShownAndOtherGamesShowOnlyWhenSet) {
+  core::LinkSettings links;
+  links.ratePage.clear();
+  links.sharePage.clear();
+  links.otherGames[1] = {"Harbour Run", "https://graylock.games/harbour-run"};
+  core::GameServices::of(engine()).set_links(links);
+  open_as_returning_player();
+  EXPECT_FALSE(active("RateButton"));
+  EXPECT_FALSE(active("ShareButton"));
+  EXPECT_TRUE(active("MoreButton"));
+  EXPECT_TRUE(active("PrivacyPolicyButton"));
+  EXPECT_FALSE(active("CrossPromotionButton0"));
+  EXPECT_FALSE(active("CrossPromotionButton2"));
+  ASSERT_TRUE(active("CrossPromotionButton1"));
+  EXPECT_EQ(text_of(child("CrossPromotionButton1", "Label")), "Harbour Run");
+  ASSERT_TRUE(tap("CrossPromotionButton1"));
+  EXPECT_EQ(device().opened_urls(), (std::vector<std::string>{"https://graylock.games/harbour-run"}));
+}
+
+TEST_F(MainMenuTest, WithoutOtherGamesTheStudioRowIsNotShown) {
+  open_as_returning_player();
+  EXPECT_FALSE(active("OtherGames"));
 }
 
 TEST_F(MainMenuTest, ARemovedPlayerIsWarnedAndTheFlagClearsASecondLater) {

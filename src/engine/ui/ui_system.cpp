@@ -10,6 +10,7 @@
 #include "engine/ui/layout_node.hpp"
 #include "engine/ui/clip_area.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_adjuster.hpp"
 #include "engine/ui/interactive.hpp"
 
 #include <algorithm>
@@ -236,7 +237,18 @@ void UiSystem::walk_tree(Entity& object, const LayoutNode& node, const Parts& pa
   }
 }
 
+void UiSystem::add_adjuster(UiAdjuster& adjuster) {
+  std::erase_if(adjusters_, [](const WeakRef<UiAdjuster>& a) { return !a; });
+  for (const auto& a : adjusters_)
+    if (a.get() == &adjuster) return;
+  adjusters_.emplace_back(&adjuster);
+}
+
 void UiSystem::layout() const {
+  std::erase_if(adjusters_, [](const WeakRef<UiAdjuster>& a) { return !a; });
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& ref : adjusters_)
+      if (UiAdjuster* a = ref.get(); a && a->is_live() && a->adjust_pass() == pass) a->adjust(screen_size_);
   walk(screen_size_, true, [](Entity&, const LayoutNode&, const Parts&, const Context&) {});
 }
 
@@ -331,7 +343,9 @@ std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) cons
          const glm::vec2 y_axis(node.to_screen[1][0], node.to_screen[1][1]);
          item.size = node.size * glm::vec2(glm::length(x_axis), glm::length(y_axis));
          item.rotation_degrees = glm::length(x_axis) > 0.0f ? glm::degrees(std::atan2(x_axis.y, x_axis.x)) : 0.0f;
-         item.scale_factor = node.scale_factor;
+         // Pixels per canvas unit along the object's own up axis: a scaled object (a card shrunk
+         // to fit, a panel unfolding) draws its text and corners at its own scale.
+         item.scale_factor = glm::length(y_axis);
          item.color = color;
          item.clip_rect = ctx.clip;
          if (text) {

@@ -1,0 +1,172 @@
+// The road a new player takes -- the main menu, the level list, the briefing, a mission and the
+// win screen -- photographed through the real client at 800x600, 1280x720, 1920x1080 and in
+// portrait, and checked on each screen with engine::check_layout against the real font's glyphs:
+// nothing printed over anything, nothing cut, nothing off the screen, no text too big for its
+// place. The pictures stay in <build>/screenshots.
+#include "engine/ui/layout_check.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "mission/gameplay_controller.hpp"
+#include "render/font_face.hpp"
+#include "render/shot_harness.hpp"
+#include "render/ui_renderer.hpp"
+#include "scenes/main_menu_scene.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <sstream>
+
+namespace shot_test {
+namespace {
+
+namespace names = scenes::main_menu_names;
+
+/// Where a text's glyphs land, as the renderer draws them. The block's line height carries the
+/// font's leading above the capitals and below the descenders; a tenth of an em of it on each
+/// side may hang over the rectangle without any glyph doing so.
+std::optional<engine::Rect> glyph_extent(const engine::UiDrawItem& item) {
+  static const std::unique_ptr<render::FontFace> regular = render::FontFace::load(render::UiRenderer::kRegularFontFile);
+  static const std::unique_ptr<render::FontFace> bold = render::FontFace::load(render::UiRenderer::kBoldFontFile);
+  const bool is_bold = item.font_style == engine::FontStyle::Bold || item.font_style == engine::FontStyle::BoldItalic;
+  const render::FontFace* face = is_bold ? bold.get() : regular.get();
+  if (!face) return std::nullopt;
+  const render::PlacedText placed = render::place_text(*face, item);
+  engine::Rect r = placed.bounds;
+  const float leading = 0.1f * placed.block.pixel_size;
+  if (r.height() > 2.0f * leading) {
+    r.min.y += leading;
+    r.max.y -= leading;
+  }
+  return r;
+}
+
+struct SizeCase {
+  const char* name;
+  glm::ivec2 size;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class ScreenSizes : public ::testing::TestWithParam<SizeCase> {
+ protected:
+  /// Checks the screen as it stands and asks for a picture of the next frame.
+  Step look_at(const std::string& screen) {
+    return [this, screen](ShotGame& g) {
+      engine::LayoutCheckOptions options;
+      options.text_extent = glyph_extent;
+      for (const auto& p : engine::check_layout(engine::UiSystem::of(g.engine()), options))
+        problems.push_back(screen + ": " + p.describe());
+      ++screens_seen;
+      return shots.shoot(screen + "_" + GetParam().name)(g);
+    };
+  }
+
+  FrameShots shots;
+  std::vector<std::string> problems;
+  int screens_seen = 0;
+};
+
+/// A click of the mouse on the map where no level card lies, as a player closes the briefing.
+Step click_empty_map(bool down) {
+  return [down](ShotGame& g) {
+    engine::Entity* map = g.find_any(names::kMapViewport);
+    if (!map) {
+      g.failures.push_back("no map on the level list");
+      return true;
+    }
+    const engine::Rect r = engine::UiRect::of(*map).screen_rect();
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(r.min.x + 8.0f);
+    e.button.y = static_cast<int>(engine::UiSystem::of(g.engine()).screen_size().y - (r.min.y + 8.0f));
+    SDL_PushEvent(&e);
+    return true;
+  };
+}
+
+void win_the_mission(ShotGame& g) {
+  auto* mission = mission::GameplayController::Instance.get();
+  if (!mission) {
+    g.failures.push_back("no mission controller");
+    return;
+  }
+  while (mission->enemyKilled < mission->totalEnemies) mission->OnEnemyKilled();
+}
+
+TEST_P(ScreenSizes, EveryScreenOfTheRoadIsWholeAndReadable) {
+  const SizeCase& c = GetParam();
+  ShotGame game;
+  const std::vector<Step> script = {
+      act([](ShotGame& g) { g.engine().load_scene(scenes::kStartup); }),
+      wait_for_scene(scenes::kMainMenu),
+      wait_seconds(0.6),
+      look_at("name_entry"),
+      shots.saved_all(),
+      tap(names::kConfirmNameButton),
+      wait_seconds(1.2),
+      look_at("welcome"),
+      shots.saved_all(),
+      tap(names::kClaimWelcome1Button),
+      tap(names::kClaimWelcome2Button),
+      wait_seconds(1.0),
+      look_at("main_menu"),
+      shots.saved_all(),
+      tap(names::kCampaignButton),
+      wait_seconds(1.5),
+      click_empty_map(true),
+      wait_seconds(0.1),
+      click_empty_map(false),
+      wait_seconds(0.3),
+      act([](ShotGame& g) {
+        if (engine::Entity* b = g.find_any(names::kBriefing); b && b->active_in_tree())
+          g.failures.push_back("a click on the map did not close the briefing");
+      }),
+      look_at("level_list"),
+      shots.saved_all(),
+      tap("1"),
+      wait_seconds(1.0),
+      look_at("briefing"),
+      shots.saved_all(),
+      tap(names::kStartMissionButton),
+      wait_for_scene(scenes::kGamePlay),
+      wait_seconds(2.5),
+      look_at("mission"),
+      shots.saved_all(),
+      act(win_the_mission),
+      wait_until("the win screen",
+                 [](ShotGame&) {
+                   auto* mission = mission::GameplayController::Instance.get();
+                   return mission && mission->levelCompletePanel && mission->levelCompletePanel->active_in_tree();
+                 }),
+      wait_seconds(1.0),
+      look_at("win"),
+      shots.saved_all(),
+      shots.saved_all(),
+  };
+  const ShotResult result = take_shot(game, std::string("road_") + c.name, script, 2, false, c.size, &shots);
+  for (const auto& f : game.failures) ADD_FAILURE() << f;
+  ASSERT_EQ(result.exit_code, 0);
+  EXPECT_EQ(screens_seen, 7);
+  std::ostringstream list;
+  for (const auto& p : problems) list << "\n  " << p;
+  EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems at " << c.name << ":" << list.str();
+
+  // Every picture is the window's size and shows something.
+  ASSERT_EQ(shots.saved->size(), 7u);
+  for (const fs::path& file : *shots.saved) {
+    const Image image = load_png(file);
+    ASSERT_GT(image.width, 0) << file;
+    EXPECT_EQ(image.width, c.size.x) << file;
+    EXPECT_EQ(image.height, c.size.y) << file;
+    EXPECT_GT(variety(image).brightness_spread, 0.02f) << file << " is blank";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
+                         ::testing::Values(SizeCase{"800x600", {800, 600}}, SizeCase{"1280x720", {1280, 720}},
+                                           SizeCase{"1920x1080", {1920, 1080}}, SizeCase{"720x1280", {720, 1280}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace shot_test
