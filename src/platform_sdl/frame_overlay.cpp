@@ -37,7 +37,8 @@ float covered_area(const engine::Rect& panel, const std::vector<engine::Rect>& o
 FrameOverlayLayout frame_overlay_layout(glm::ivec2 size, const std::vector<engine::Rect>& occupied) {
   FrameOverlayLayout l;
   const glm::vec2 screen(size);
-  l.unit = std::max(screen.y / 720.0f, 0.75f);
+  // Sized by the shorter side, so a portrait window gets the landscape one's overlay.
+  l.unit = std::max(std::min(screen.x, screen.y) / 720.0f, 0.75f);
   const float u = l.unit;
   const glm::vec2 extent{kWidth * u, kHeight * u};
   const float m = kMargin * u;

@@ -19,7 +19,8 @@ namespace client {
 class FrameStats;
 
 struct FrameOverlayLayout {
-  /// Pixels per overlay unit: the overlay is drawn for a 720-pixel-high window and scaled.
+  /// Pixels per overlay unit: the overlay is drawn for a window whose shorter side is 720 pixels,
+  /// and scaled.
   float unit = 1.0f;
   engine::Rect panel;
   /// The frame rate line, the logic, physics and render lines, the quality line.

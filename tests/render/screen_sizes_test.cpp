@@ -3,6 +3,7 @@
 // portrait, and checked on each screen with engine::check_layout against the real font's glyphs:
 // nothing printed over anything, nothing cut, nothing off the screen, no text too big for its
 // place. The pictures stay in <build>/screenshots.
+#include "core/saved_keys.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "mission/gameplay_controller.hpp"
@@ -161,6 +162,48 @@ TEST_P(ScreenSizes, EveryScreenOfTheRoadIsWholeAndReadable) {
     EXPECT_EQ(image.height, c.size.y) << file;
     EXPECT_GT(variety(image).brightness_spread, 0.02f) << file << " is blank";
   }
+}
+
+/// The frame-time overlay over the mission: in a corner where it covers nothing of the HUD (the
+/// kill counter was under it once), its lines inside it and clear of each other.
+TEST_P(ScreenSizes, TheFrameOverlayCoversNothingOfTheMission) {
+  const SizeCase& c = GetParam();
+  ShotGame game;
+  auto occupied = std::make_shared<std::vector<engine::Rect>>();
+  SDL_Event f3{};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.sym = SDLK_F3;
+  const std::vector<Step> script = {
+      act([](ShotGame& g) {
+        core::keys::kLogin.write(g.engine().prefs(), 1);
+        core::keys::kWelcomeOffer.write(g.engine().prefs(), 1);
+        g.engine().load_scene(scenes::kStartup);
+      }),
+      wait_for_scene(scenes::kMainMenu),
+      wait_seconds(1.2),
+      tap(names::kCampaignButton),
+      wait_seconds(1.5),
+      tap(names::kStartMissionButton),
+      wait_for_scene(scenes::kGamePlay),
+      wait_seconds(2.5),
+      act([f3](ShotGame&) {
+        SDL_Event copy = f3;
+        SDL_PushEvent(&copy);
+      }),
+      wait_seconds(0.5),
+      act([occupied](ShotGame& g) { *occupied = engine::occupied_rects(engine::UiSystem::of(g.engine())); }),
+  };
+  const ShotResult result = take_shot(game, std::string("frame_overlay_mission_") + c.name, script, 2, false, c.size);
+  for (const auto& f : game.failures) ADD_FAILURE() << f;
+  ASSERT_EQ(result.exit_code, 0);
+  ASSERT_TRUE(result.last_frame.frame_overlay.has_value()) << "F3 shows the overlay";
+  const client::FrameOverlayLayout& o = *result.last_frame.frame_overlay;
+  ASSERT_FALSE(occupied->empty());
+  for (const engine::Rect& r : *occupied)
+    EXPECT_FALSE(o.panel.overlaps(r)) << "the overlay covers (" << r.min.x << ", " << r.min.y << ")-(" << r.max.x << ", "
+                                      << r.max.y << ")";
+  const engine::Rect screen{glm::vec2(0.0f), glm::vec2(c.size)};
+  EXPECT_TRUE(screen.contains(o.panel.min) && screen.contains(o.panel.max));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
