@@ -113,6 +113,22 @@ TEST_F(ScreenLayoutTest, TheMissionScreensFitEveryWindow) {
   ASSERT_TRUE(runner().run_until([&] { return mission->levelCompletePanel->active_in_tree(); }, 600));
   run_seconds(0.5);
   expect_fits("the win screen");
+
+  // The panels that come over it: the rating prompt, a bonus won by video, no video to show.
+  const struct {
+    const char* panel;
+    const char* picture;
+  } offers[] = {{scenes::kRateUsPanelName, nullptr},
+                {"OfflineRewardPanel", "RewardDoubleGold"},
+                {"OfflineNoVideoPanel", nullptr}};
+  for (const auto& o : offers) {
+    engine::Entity& panel = object(o.panel);
+    panel.set_active(true);
+    if (o.picture) child(o.panel, std::string("Card/") + o.picture).set_active(true);
+    step();
+    expect_fits(o.panel);
+    panel.set_active(false);
+  }
 }
 
 TEST_F(ScreenLayoutTest, TheFailureScreensFitEveryWindow) {

@@ -10,7 +10,6 @@
 #include "engine/ui/layout_node.hpp"
 #include "engine/ui/clip_area.hpp"
 #include "engine/ui/ui_rect.hpp"
-#include "engine/ui/ui_adjuster.hpp"
 #include "engine/ui/interactive.hpp"
 
 #include <algorithm>
@@ -237,18 +236,8 @@ void UiSystem::walk_tree(Entity& object, const LayoutNode& node, const Parts& pa
   }
 }
 
-void UiSystem::add_adjuster(UiAdjuster& adjuster) {
-  std::erase_if(adjusters_, [](const WeakRef<UiAdjuster>& a) { return !a; });
-  for (const auto& a : adjusters_)
-    if (a.get() == &adjuster) return;
-  adjusters_.emplace_back(&adjuster);
-}
-
 void UiSystem::layout() const {
-  std::erase_if(adjusters_, [](const WeakRef<UiAdjuster>& a) { return !a; });
-  for (int pass = 0; pass < 2; ++pass)
-    for (const auto& ref : adjusters_)
-      if (UiAdjuster* a = ref.get(); a && a->is_live() && a->adjust_pass() == pass) a->adjust(screen_size_);
+  adjust_all();
   walk(screen_size_, true, [](Entity&, const LayoutNode&, const Parts&, const Context&) {});
 }
 

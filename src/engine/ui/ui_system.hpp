@@ -128,6 +128,8 @@ class UiSystem final : public Subsystem {
   void walk_tree(Entity& object, const LayoutNode& node, const Parts& parts, Context context, bool write,
                  Visit& visit) const;
 
+  /// Runs every live adjuster for the current screen size, placements first (ui_adjuster.cpp).
+  void adjust_all() const;
   PointerState& state_for(int pointer_id);
   PointerState* find_state(int pointer_id) const;
   void remove_state(int pointer_id);
