@@ -2,7 +2,10 @@
 // win screen -- photographed through the real client at 800x600, 1280x720, 1920x1080 and in
 // portrait, and checked on each screen with engine::check_layout against the real font's glyphs:
 // nothing printed over anything, nothing cut, nothing off the screen, no text too big for its
-// place. The pictures stay in <build>/screenshots.
+// place. The pictures stay in <build>/screenshots. Each size is one run of the whole road drawn by
+// the software renderer under the sanitizers: about half a minute alone, longer beside the rest of
+// the suite; the box-only check of every screen at many more sizes is the fast one
+// (tests/frontend/screen_layout_test.cpp).
 #include "core/saved_keys.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -165,8 +168,10 @@ TEST_P(ScreenSizes, EveryScreenOfTheRoadIsWholeAndReadable) {
 }
 
 /// The frame-time overlay over the mission: in a corner where it covers nothing of the HUD (the
-/// kill counter was under it once), its lines inside it and clear of each other.
-TEST_P(ScreenSizes, TheFrameOverlayCoversNothingOfTheMission) {
+/// kill counter was under it once on a 4:3 window). The sizes where the HUD is most crowded.
+class FrameOverlayOverTheMission : public ScreenSizes {};
+
+TEST_P(FrameOverlayOverTheMission, CoversNothingOfTheHud) {
   const SizeCase& c = GetParam();
   ShotGame game;
   auto occupied = std::make_shared<std::vector<engine::Rect>>();
@@ -209,6 +214,9 @@ TEST_P(ScreenSizes, TheFrameOverlayCoversNothingOfTheMission) {
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenSizes,
                          ::testing::Values(SizeCase{"800x600", {800, 600}}, SizeCase{"1280x720", {1280, 720}},
                                            SizeCase{"1920x1080", {1920, 1080}}, SizeCase{"720x1280", {720, 1280}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, FrameOverlayOverTheMission,
+                         ::testing::Values(SizeCase{"800x600", {800, 600}}, SizeCase{"720x1280", {720, 1280}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
