@@ -1,6 +1,8 @@
 // graylock: the game. Headless until the desktop client lands; see --help.
 #include "core/game_services.hpp"
 #include "core/legacy_cipher.hpp"
+#include "core/link_settings.hpp"
+#include "core/settings_file.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/desktop_device.hpp"
 #include "engine/engine.hpp"
@@ -392,7 +394,9 @@ int run(const Options& options) {
     std::fprintf(stderr, "graylock: the settings file %s does not exist\n", settings_file.c_str());
     return kArgumentError;
   }
-  core::LegacyCipherSettings legacy = core::legacy_cipher_settings_from_file(settings_file, &problems);
+  const nlohmann::json settings = core::read_settings_file(settings_file, &problems);
+  core::LegacyCipherSettings legacy = core::legacy_cipher_settings_from_json(settings, &problems);
+  core::LinkSettings links = core::link_settings_from_json(settings, &problems);
   for (const auto& problem : problems) engine::log::warn("settings: {}", problem);
 
   engine::Engine engine;
@@ -400,7 +404,7 @@ int run(const Options& options) {
   engine.set_prefs(std::move(prefs));
   engine.set_device(std::make_unique<engine::DesktopDevice>());
   engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName));
-  core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine));
+  core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine), std::move(links));
   scenes::register_scenes(engine);
 
   // A headless autoplay run keeps its standard output for the result line alone.

@@ -5,6 +5,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/sprites.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_aspect_switch.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "mission/enemy_marker.hpp"
@@ -72,10 +73,15 @@ void build_guidance_hud(engine::Engine& e, Entity& hud, mission::MissionGuidance
   // narrows on squarer screens instead of running into them; long lines shrink to fit.
   Entity& banner = hud_card(e, kObjectiveBannerName, hud);
   engine::UiRect::of(banner).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -104}, {-712, 68});
+  // On a portrait window the loadout strip and the fire mode take the top rows: the banner goes
+  // under them, across the screen, above the message list.
+  auto& banner_place = banner.add<engine::UiAspectSwitch>();
+  banner_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -104}, {-712, 68}};
+  banner_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -198}, {-48, 66}};
   caption(e, banner, "OBJECTIVE", 200);
   engine::Text& line = ui::label(e, kObjectiveTextName, banner, "", Place{}, 18, engine::TextAnchor::MiddleLeft,
                                  ui::kWhite, engine::FontStyle::Bold);
-  engine::UiRect::of(line.entity()).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -9}, {-28, -26});
+  engine::UiRect::of(line.entity()).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -11}, {-28, -30});
   line.best_fit = true;
   line.min_size = 11;
   line.max_size = 18;
@@ -85,6 +91,10 @@ void build_guidance_hud(engine::Engine& e, Entity& hud, mission::MissionGuidance
   // The controls hint, top right under the pause button, above the touch screen's crouch button.
   Entity& hint = hud_card(e, kControlsHintName, hud);
   engine::UiRect::of(hint).set_layout({1, 1}, {1, 1}, {1, 1}, {-24, -104}, {320, 166});
+  // Portrait: beside the message list, under the banner.
+  auto& hint_place = hint.add<engine::UiAspectSwitch>();
+  hint_place.wide = {{1, 1}, {1, 1}, {1, 1}, {-24, -104}, {320, 166}};
+  hint_place.tall = {{1, 1}, {1, 1}, {1, 1}, {-24, -274}, {320, 166}};
   caption(e, hint, "CONTROLS", 200);
   table(e, hint, -26, 17, 84, 210, ui::kSmallSize - 1, guidance.hintRows);
   guidance.controlsHint = &hint;

@@ -215,8 +215,8 @@ std::vector<Step> reach_menu_hover() {
   auto s = reach_home();
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
-  move.motion.x = 980;
-  move.motion.y = 200;
+  move.motion.x = 1040;
+  move.motion.y = 368;
   s.insert(s.end(), {push(move), wait_seconds(0.3)});
   return s;
 }
@@ -291,7 +291,7 @@ const ShotCase kCases[] = {
     {"main_menu",
      reach_home,
      {{"slate backdrop in the corner", {0.0f, 0.85f, 0.06f, 1.0f}, kSlate, 0.05f, 0.5f},
-      {"the amber campaign button on the right", {0.55f, 0.15f, 1.0f, 0.45f}, kAmber, 0.1f, 0.1f},
+      {"the amber campaign button on the right", {0.6f, 0.4f, 1.0f, 0.6f}, kAmber, 0.1f, 0.1f},
       {"white title type on the left", {0.03f, 0.25f, 0.5f, 0.55f}, kWhite, 0.08f, 0.03f}},
      40},
     {"level_list",
@@ -322,8 +322,9 @@ const ShotCase kCases[] = {
      200},
     {"frame_overlay",
      reach_frame_overlay,
-     {{"the logic colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.35f, 0.7f, 1.0f}, 0.1f, 0.0005f},
-      {"the render colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.4f, 0.85f, 0.45f}, 0.1f, 0.0005f}},
+     // The home panel's links take the bottom-left corner: the overlay goes to the bottom-right.
+     {{"the logic colour key in the overlay", {0.75f, 0.75f, 1.0f, 1.0f}, {0.35f, 0.7f, 1.0f}, 0.1f, 0.0005f},
+      {"the render colour key in the overlay", {0.75f, 0.75f, 1.0f, 1.0f}, {0.4f, 0.85f, 0.45f}, 0.1f, 0.0005f}},
      40},
     {"touch_stick",
      reach_touch_stick,
@@ -363,7 +364,7 @@ const ShotCase kCases[] = {
      10},
     {"menu_hover",
      reach_menu_hover,
-     {{"the campaign button lit up under the mouse", {0.62f, 0.24f, 0.9f, 0.32f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
+     {{"the campaign button lit up under the mouse", {0.68f, 0.47f, 0.94f, 0.55f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
      40},
     {"env1_soldier",
      [] { return soldier_in("env1"); },
