@@ -18,11 +18,13 @@
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/main_menu_manager.hpp"
 #include "frontend/menu_style.hpp"
+#include "frontend/mode_selection.hpp"
 #include "frontend/popup.hpp"
 #include "frontend/store_stand_in.hpp"
 #include "frontend/widget_factory.hpp"
 #include "rewards/video_ads_manager.hpp"
 #include "scenes/level_table.hpp"
+#include "scenes/mode_selection_panel.hpp"
 
 #include <array>
 #include <functional>
@@ -162,7 +164,10 @@ Entity& build_home(Menu& m) {
   m.button(actions, names::kCampaignButton, top_left(0.0f, 0.0f, 440.0f, 84.0f), "CAMPAIGN", ButtonStyle::Primary,
            [&mm] { mm._OfflinePracticeButton(); }, 32);
   engine::Button& quick = m.button(actions, names::kQuickPlayButton, top_left(0.0f, 100.0f, 440.0f, 60.0f), "",
-                                   ButtonStyle::Secondary, [&mm] { mm._QuickPlayButton(); }, style::kBodySize - 2);
+                                   ButtonStyle::Secondary, [&mm] {
+                                     // "Quick Play: Offline Practice" leads to the arena's mode selection.
+                                     if (!frontend::ModeSelection::OpenOfflinePractice(mm.engine())) mm._QuickPlayButton();
+                                   }, style::kBodySize - 2);
   mm.quickPlayText = w::caption_of(quick.entity());
   m.button(actions, names::kMultiplayerButton, top_left(0.0f, 176.0f, 440.0f, 60.0f), "MULTIPLAYER",
            ButtonStyle::Secondary, [&mm] { mm._MultiplayerButton(); });
@@ -784,6 +789,7 @@ void build_main_menu_scene(engine::Engine& engine) {
   Entity& name_entry = build_name_entry(m);
   Entity& warning = build_warning(m);
   Entity& quit = build_quit(m);
+  build_mode_selection_panel(engine, *m.canvas, music, effects);
 
   Entity& daily_bonus = engine.create_entity("DailyBonusManager");
   manager._dailyBonusManager = &daily_bonus.add<frontend::DailyBonusStandIn>();
