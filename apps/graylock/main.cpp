@@ -103,6 +103,7 @@ struct Options {
   std::optional<int> level;
   // The headless arena match.
   std::optional<scenes::ArenaRunOptions> arena;
+  bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)
 };
 
 struct ArgumentError {
@@ -193,6 +194,7 @@ std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vect
   };
   if (arg == "--arena") {
     const std::string_view mode = i + 1 < args.size() ? args[++i] : std::string_view();
+    options.arena_mode = true;
     if (mode == "ffa") arena().mode = kit::GameMode::FFA;
     else if (mode == "tdm") arena().mode = kit::GameMode::TDM;
     else return Result{ArgumentError{"--arena needs ffa or tdm"}};
@@ -272,6 +274,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
   }
   if (options.print_keys && options.set_key) return ArgumentError{"--print-keys and --set-key cannot be combined"};
   if (options.windowed && options.fullscreen) return ArgumentError{"--windowed and --fullscreen cannot be combined"};
+  if (options.arena && !options.arena_mode)
+    return ArgumentError{"--bots, --skill, --score-limit, --realtime and --hz tune an arena match, so they need --arena"};
   if (options.arena) {
     if (!options.headless) return ArgumentError{"--arena plays a match without a window, so it needs --headless"};
     if (options.autoplay) return ArgumentError{"--arena and --autoplay cannot be combined"};

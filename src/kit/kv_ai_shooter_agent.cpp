@@ -128,6 +128,12 @@ void kv_AIShooterAgent::OnShotFired() {
   ++shots_fired_;
 }
 
+void kv_AIShooterAgent::SetAimedTarget(const glm::vec3& point, bool sees) {
+  target_point_ = point;
+  aimed_point_ = point;
+  sees_target_ = sees;
+}
+
 float kv_AIShooterAgent::TargetDistance() const { return glm::distance(Feet(), target_point_); }
 
 bool kv_AIShooterAgent::playerInFront() const {

@@ -80,6 +80,8 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   bool playerInFront() const;
   /// The weapon fired a round or threw a grenade.
   void OnShotFired();
+  /// Aims at `point`, seen or not (the agent's senses do this each look; a test may do it for them).
+  void SetAimedTarget(const glm::vec3& point, bool sees);
 
   // --- State, for the HUD, the scoreboard and the tests ---
   engine::Entity* Target() const { return target_.get(); }
