@@ -12,6 +12,7 @@
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_kill_feed.hpp"
 #include "kit/kv_player_damage.hpp"
+#include "kit/networked_players.hpp"
 #include "kit/player_builder.hpp"
 #include "kit/room_keys.hpp"
 
@@ -46,6 +47,10 @@ glm::vec3 ArenaFighter::PlayerPosition() const { return transform().position(); 
 void ArenaFighter::GetDamage(const weapons::DamageData& damage) {
   if (auto* health = entity().find<kit::kv_PlayerDamage>()) health->GetDamage(damage);
 }
+
+void ArenaFighter::on_enabled() { kit::NetworkedPlayers::of(engine()).sign_in(*this, *this); }
+
+void ArenaFighter::on_disabled() { kit::NetworkedPlayers::of(engine()).sign_out(*this); }
 
 engine::Template arena_player_template() {
   const engine::Template base = kit::player_template();

@@ -27,6 +27,9 @@ class ArenaFighter : public kit::kv_NetworkedPart, public kit::NetworkedPlayer {
   bool IsLocalPlayer() const override;
   glm::vec3 PlayerPosition() const override;
   void GetDamage(const weapons::DamageData& damage) override;
+
+  void on_enabled() override;
+  void on_disabled() override;
 };
 
 /// The local player's networked body: the kit's player with the arena's rules (no campaign

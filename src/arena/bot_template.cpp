@@ -19,6 +19,7 @@
 #include "kit/kv_layers.hpp"
 #include "mission/health_bar.hpp"
 #include "mission/health_bar_template.hpp"
+#include "weapons/kv_bullet.hpp"
 #include "weapons/weapon_audio.hpp"
 #include "weapons/weapon_templates.hpp"
 
@@ -82,15 +83,31 @@ engine::Entity& hit_part(engine::Entity& parent, const PartDef& def, const BotBo
     view = &rigid;
   }
   view->assign_materials({looks.uniform, looks.outline});
-  if (def.shape == Shape::Sphere) part.add<engine::SphereCollider>(def.size.x * 0.5f);
-  else part.add<engine::BoxCollider>(def.size);
+  // The parts are the ragdoll's: out of the physics world while the bot lives (two hit shapes
+  // stand in for them, far cheaper to keep in place), in it once the body falls.
+  engine::Collider* collider = nullptr;
+  if (def.shape == Shape::Sphere) collider = &part.add<engine::SphereCollider>(def.size.x * 0.5f);
+  else collider = &part.add<engine::BoxCollider>(def.size);
+  collider->set_enabled(false);
   auto& body = part.add<engine::Body>(def.mass);
   body.set_kinematic(true);
   body.set_drag(0.1f);
   body.set_angular_drag(0.5f);
-  part.add<kit::kv_AIShooterHitBox>(def.head ? s.head_multiplier : 1.0f);
+  body.set_enabled(false);
   bones.emplace_back(&part);
   return part;
+}
+
+/// A live hit shape (tag "AI"): a box or a sphere that follows the body and takes its hits.
+void hit_shape(engine::Entity& parent, const char* name, Shape shape, glm::vec3 position, glm::vec3 size,
+               float multiplier) {
+  engine::Entity& hit = parent.engine().create_entity(name, &parent);
+  hit.layer = kit::kHitBoxLayer;
+  hit.tag = "AI";
+  hit.transform().local_position = position;
+  if (shape == Shape::Sphere) hit.add<engine::SphereCollider>(size.x * 0.5f);
+  else hit.add<engine::BoxCollider>(size);
+  hit.add<kit::kv_AIShooterHitBox>(multiplier);
 }
 
 /// A piece that only shows (no collider), under `parent` at a local position.
@@ -162,6 +179,8 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
   trim(*left_arm, "Armband", {0.0f, 0.12f, 0.0f}, {0.14f, 0.09f, 0.16f}, looks.team);
   trim(*torso, "Shoulders", {0.0f, 0.25f, 0.0f}, {0.5f, 0.06f, 0.3f}, looks.team);
   trim(*torso, "Vest", {0.0f, -0.02f, 0.02f}, {0.48f, 0.4f, 0.3f}, looks.gear);
+  hit_shape(upper, "HitHead", Shape::Sphere, {0.0f, 1.66f, 0.0f}, glm::vec3(0.3f), settings.head_multiplier);
+  hit_shape(model, "HitBody", Shape::Box, {0.0f, 0.76f, 0.0f}, {0.62f, 1.48f, 0.3f}, 1.0f);
 
   auto& weapon = root.add<kv_AIShooterWeapon>();
   for (const GunDef& g : kGuns) {
@@ -188,15 +207,13 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
   }
   weapon.Grenade = weapons::grenade_template();
   weapon.GrenadeFirePoint = &grenade_point;
-  auto& shots = root.add<engine::SoundSource>();
-  weapon.FireSource = &shots;
+  if (settings.presentation) weapon.FireSource = &root.add<engine::SoundSource>();
 
   if (auto* skinned = torso->find<engine::SkinnedMeshView>()) {
     skinned->bones = bones;
     skinned->root_bone = &model;
   }
-  auto& animator = root.add<engine::Animator>();
-  animator.set_controller(bot_animation_graph());
+  if (settings.presentation) root.add<engine::Animator>().set_controller(bot_animation_graph());
   auto& agent = root.add<kit::kv_AIShooterAgent>();
   agent.SetMainMesh(torso);
   auto& health = root.add<kit::kv_AIShooterHealth>();
@@ -228,6 +245,13 @@ std::shared_ptr<engine::AnimationGraph> bot_animation_graph() {
     return c;
   }();
   return graph;
+}
+
+engine::Template unseen_round_template() {
+  return engine::Template("bullet", [](engine::Entity& root) {
+    root.layer = kit::kEffectLayer;
+    root.add<weapons::kv_Bullet>();
+  });
 }
 
 engine::Template bot_template(kit::Team team, const BotBodySettings& settings) {

@@ -32,10 +32,16 @@ struct BotBodySettings {
   float head_multiplier = 2.0f;
   /// A floating health bar over the bot (needs the scene's health canvas).
   bool health_bar = true;
+  /// What only a watcher needs: the animator and the shots' sound source.
+  bool presentation = true;
 };
 
 /// The body of a bot of `team` (Delta and every team but Recon wear Delta's colour).
 engine::Template bot_template(kit::Team team, const BotBodySettings& settings = {});
+
+/// A round that flies and hits as the player's does, without tracer or trail (for a host that
+/// nobody watches).
+engine::Template unseen_round_template();
 
 /// The bot's animation states (Idle, Walk, Run, Aim, Fire, Reload, Death) and the weapon's
 /// parameters ("UpperState", "GunType", the trigger "Grenade").

@@ -12,6 +12,7 @@
 #include "kit/kv_ai_shooter_health.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_damage.hpp"
+#include "kit/networked_players.hpp"
 #include "kit/player_receivers.hpp"
 
 #include <algorithm>
@@ -142,6 +143,13 @@ bool kv_AIShooterAgent::playerInFront() const {
   return std::abs(wrap_degrees(yaw_of(to) - yaw_of(transform().forward()))) < 30.0f;
 }
 
+BotRoster* kv_AIShooterAgent::Roster() const {
+  if (roster_ && roster_component_) return roster_;
+  roster_ = BotRoster::Find(engine());
+  roster_component_ = dynamic_cast<engine::Component*>(roster_);
+  return roster_;
+}
+
 glm::vec3 kv_AIShooterAgent::Feet() const { return transform().position(); }
 glm::vec3 kv_AIShooterAgent::Eye() const { return Feet() + kUp * kEyeHeight; }
 
@@ -167,7 +175,7 @@ std::vector<kv_AIShooterAgent::Candidate> kv_AIShooterAgent::Candidates() const 
   const float range = bot_skill_profile(Skill).sight_range;
   const glm::vec3 feet = Feet();
   const bool one_team = isOneTeamMode();
-  for (NetworkedPlayer* player : engine().find_every<NetworkedPlayer>()) {
+  for (NetworkedPlayer* player : NetworkedPlayers::of(engine()).live()) {
     auto* component = dynamic_cast<engine::Component*>(player);
     if (!component) continue;
     engine::Entity& root = root_of(component->entity());
@@ -177,7 +185,7 @@ std::vector<kv_AIShooterAgent::Candidate> kv_AIShooterAgent::Candidates() const 
     const float d = glm::distance(feet, point);
     if (d <= range) out.push_back({&root, point, d});
   }
-  if (BotRoster* roster = BotRoster::Find(engine())) {
+  if (BotRoster* roster = Roster()) {
     for (engine::Transform* aim : roster->GetOtherBots(*AimTarget(), AITeam)) {
       engine::Entity& root = root_of(aim->entity());
       if (&root == &entity()) continue;
@@ -333,9 +341,9 @@ void kv_AIShooterAgent::Roam(double now) {
   // Most roams head for somewhere near an enemy (a bot knows roughly where the fight is); the
   // rest wander, so that the fights move about the level.
   std::vector<glm::vec3> enemies;
-  if (BotRoster* roster = BotRoster::Find(engine()))
+  if (BotRoster* roster = Roster())
     for (engine::Transform* aim : roster->GetOtherBots(*AimTarget(), AITeam)) enemies.push_back(aim->position());
-  for (NetworkedPlayer* player : engine().find_every<NetworkedPlayer>())
+  for (NetworkedPlayer* player : NetworkedPlayers::of(engine()).live())
     if (isOneTeamMode() || (player->PlayerTeam() != AITeam && player->PlayerTeam() != Team::None))
       enemies.push_back(player->PlayerPosition());
   engine::Random& random = engine().random();

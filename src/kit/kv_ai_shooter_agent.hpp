@@ -28,7 +28,9 @@ class Transform;
 
 namespace kit {
 
+class BotRoster;
 class BotWeapon;
+class NetworkedPlayer;
 
 class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public EnemyMeshSource {
  public:
@@ -108,6 +110,8 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
 
   glm::vec3 Feet() const;
   glm::vec3 Eye() const;
+  /// The scene's roster, looked up once (a search walks every component of the scene).
+  BotRoster* Roster() const;
   void Think(double now);
   std::vector<Candidate> Candidates() const;
   bool CanSee(const Candidate& c) const;
@@ -121,6 +125,10 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   void Animate(double now);
   void GoTo(const glm::vec3& goal, float speed, double now);
   void Roam(double now);
+
+  // The scene
+  mutable BotRoster* roster_ = nullptr;
+  mutable engine::WeakRef<engine::Component> roster_component_;
 
   // Body
   engine::WeakRef<engine::Entity> aim_target_;

@@ -1,6 +1,8 @@
 #include "kit/kv_ai_shooter_health.hpp"
 
 #include "agents/ragdoll.hpp"
+#include "engine/physics/body.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/network_service.hpp"
 #include "kit/bot_roster.hpp"
@@ -91,6 +93,11 @@ void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction,
   const std::string name = agent ? agent->AIName : root.name;
   root.name += " (" + std::string(kv_AIShooterAgent::kDeadMarker) + ")";
   if (agent) agent->OnDeath();
+  // The live hit shapes go and the body's parts come into the world to fall.
+  for (auto* hit : root.find_all_below<kv_AIShooterHitBox>(true))
+    if (!hit->entity().find<engine::Body>())
+      for (auto* collider : hit->entity().find_all<engine::Collider>()) collider->set_enabled(false);
+  for (auto* body : root.find_all_below<engine::Body>(true)) body->set_enabled(true);
   if (auto* ragdoll = root.find<agents::Ragdoll>()) ragdoll->SetRagdoll(true, direction, kDeathPush);
   if (auto* bar = root.find<mission::HealthBar>()) bar->OnDeath();
 

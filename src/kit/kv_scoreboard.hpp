@@ -3,6 +3,7 @@
 // teams' totals in the team modes. Shown while the scoreboard key (Tab) is held, refreshed twice a
 // second while it shows; `Rows()` answers the same figures for the tests and the match report.
 #include "engine/component.hpp"
+#include "engine/input/input_names.hpp"
 #include "engine/object.hpp"
 #include "kit/kv_team.hpp"
 
@@ -28,8 +29,8 @@ struct ScoreRow {
 
 class kv_Scoreboard : public engine::Component {
  public:
-  /// The virtual button that shows the board while held.
-  static constexpr const char* kScoreboardButton = "Scoreboard";
+  /// The virtual button that shows the board while held (Tab on a keyboard).
+  static constexpr std::string_view kScoreboardButton = engine::input_names::kScoreboard;
 
   engine::WeakRef<engine::Entity> Panel;
   /// Delta's column (everyone in free-for-all) and Recon's; the header with the totals.

@@ -22,6 +22,7 @@ namespace scenes {
 namespace {
 
 constexpr double kLongestMatch = 24.0 * 3600.0;
+constexpr double kWarmUpSeconds = 1.0;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -96,24 +97,32 @@ ArenaRunResult run_arena_match(engine::Engine& engine, const ArenaRunOptions& o)
   settings.ScoreLimit = o.score_limit.value_or(kit::MatchSettings::DefaultScoreLimit(o.mode));
   // Seeded before the scene is built, so that every draw of the match comes from the seed.
   engine::HeadlessRunner runner(engine, o.seed, 1.0f / static_cast<float>(o.hz));
-  arena_scene_options() = ArenaSceneOptions{false, false};
+  arena_scene_options() = ArenaSceneOptions{false, false, 1.0f / static_cast<float>(o.hz)};
   if (!kit::kv_Lobby::StartOfflineMatch(engine, settings, core::keys::kName.read(engine.prefs()), false)) {
     result.report = {{"error", "the match room could not be opened"}};
     return result;
   }
   engine.load_scene(kArena);
 
-  const double cpu_start = engine::process_clock::cpu_seconds();
-  const double wall_start = engine::process_clock::wall_seconds();
+  // The cost is measured from the end of the first second of play: building the level, its
+  // navigation mesh and the first bodies is paid once, not per second of a match.
+  double cpu_start = engine::process_clock::cpu_seconds();
+  double wall_start = engine::process_clock::wall_seconds();
   double next_tick = wall_start;
+  bool measuring = false;
   // The referee ends the match at its limit; a few frames more let every client hear of it and
   // the finish screen pay. The frame cap only guards against a referee that never ends it.
   const long long frame_cap = static_cast<long long>((o.seconds + 5.0) * o.hz) + 10;
   int frames_after_end = -1;
+  const engine::WeakRef<kit::kv_GameFinish> finish = engine.find_first<kit::kv_GameFinish>();
   while (runner.frames_run() < frame_cap) {
     runner.step();
-    const kit::kv_GameFinish* finish = engine.find_first<kit::kv_GameFinish>();
     if (finish && finish->Paid() && ++frames_after_end >= 1) break;
+    if (!measuring && engine.clock().game_seconds() >= kWarmUpSeconds) {
+      measuring = true;
+      cpu_start = engine::process_clock::cpu_seconds();
+      wall_start = engine::process_clock::wall_seconds();
+    }
     if (o.realtime) {
       next_tick += 1.0 / o.hz;
       engine::process_clock::sleep_until(next_tick);

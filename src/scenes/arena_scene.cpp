@@ -95,19 +95,24 @@ void build_arena_scene(engine::Engine& e) {
     engine::log::error("the arena scene could not open a room; the match has no bots");
   const kit::MatchSettings settings =
       net.room() ? kit::MatchSettings::FromRoom(*net.room()) : kit::MatchSettings{};
-  e.clock().set_physics_step_seconds(mission::GameplayController::kPhysicsStep);
+  e.clock().set_physics_step_seconds(options.physics_step > 0.0f ? options.physics_step
+                                                                  : mission::GameplayController::kPhysicsStep);
   e.clock().set_speed(1.0f);
   mission::HealthBar::MatchFinished = false;
   kit::kv_GameSettings::Instance().OneTeamMode = kit::is_one_team_mode(settings.Mode);
   kit::kv_GameSettings::Instance().LocalTeam = kit::Team::None;
 
   // What the room spawns by name.
-  const arena::BotBodySettings body{100.0f, 2.0f, options.presentation};
+  arena::BotBodySettings body;
+  body.health_bar = options.presentation;
+  body.presentation = options.presentation;
   net.register_template(kit::kv_GameData::Instance().BotTeam1, arena::bot_template(kit::Team::Delta, body));
   net.register_template(kit::kv_GameData::Instance().BotTeam2, arena::bot_template(kit::Team::Recon, body));
   net.register_template(kit::kv_GameData::Instance().PlayerTemplate, arena::arena_player_template());
   // The bots' rounds are pooled under their own name beside the player's.
-  kit::kv_ObjectPool::of(e).RegisterTemplate("Bullet", weapons::bullet_template(), kPrewarmedRounds);
+  // A host that nobody watches flies its rounds without tracers.
+  kit::kv_ObjectPool::of(e).RegisterTemplate(
+      "Bullet", options.presentation ? weapons::bullet_template() : arena::unseen_round_template(), kPrewarmedRounds);
 
   if (options.presentation) {
     engine::UiSystem::of(e);

@@ -32,6 +32,9 @@ struct ArenaSceneOptions {
   bool presentation = true;
   /// The local player has a body and fights; otherwise the match runs its bots only.
   bool player_fights = true;
+  /// Seconds of a physics step; 0 keeps the mission's. A host stepping fixed frames steps physics
+  /// once a frame.
+  float physics_step = 0.0f;
 };
 
 /// The options of the next build of "Arena" (a headless host sets them before loading it).
