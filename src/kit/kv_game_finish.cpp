@@ -94,8 +94,9 @@ void kv_GameFinish::Finish(const std::string& winner) {
   ShowSheet(pay, winner, kills, deaths);
   if (pay.Gold > 0) keys::kGold.write(prefs, keys::kGold.read(prefs) + pay.Gold);
   keys::kExperience.write(prefs, keys::kExperience.read(prefs) + pay.Total);
-  // Bars freeze where they are while the sheet shows.
+  // The match stands still behind its sheet, bars and all.
   mission::HealthBar::MatchFinished = true;
+  engine().clock().set_speed(0.0f);
   start_routine(LevelUpLater());
 }
 
@@ -128,6 +129,7 @@ void kv_GameFinish::ShowLevelUp() {
 
 void kv_GameFinish::_ReturnButton() {
   mission::HealthBar::MatchFinished = false;
+  engine().clock().set_speed(1.0f);
   if (OnReturn) OnReturn();
 }
 

@@ -54,11 +54,12 @@ TEST_F(ArenaCliTest, AHeadlessMatchPrintsOneLineOfStatisticsAndPaysIntoTheSavedK
 }
 
 TEST_F(ArenaCliTest, RealtimeReportsTheCpuSecondsPerWallSecond) {
-  const auto run = graylock({"--headless", "--arena", "ffa", "--bots", "2", "--seconds", "1", "--realtime", "--hz", "20"});
+  const auto run = graylock({"--headless", "--arena", "ffa", "--bots", "2", "--seconds", "3", "--realtime", "--hz", "20"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const json report = json::parse(run.out);
   EXPECT_EQ(report["hz"], 20);
-  EXPECT_GT(report["wall_seconds"].get<double>(), 0.9);
+  // Measured from the end of the first second: two seconds paced at wall-clock speed.
+  EXPECT_GT(report["wall_seconds"].get<double>(), 1.9);
   EXPECT_GE(report["cpu_per_wall_second"].get<double>(), 0.0);
 }
 

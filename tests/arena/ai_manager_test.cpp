@@ -202,7 +202,9 @@ TEST_F(RosterFixture, TheBotWithMoreKillsIsTheEarliestOfTheBest) {
     }
     const auto best = roster->GetBotWithMoreKills();
     ASSERT_EQ(best.has_value(), c.best.has_value());
-    if (c.best) EXPECT_EQ(best->Name, "Bot" + std::to_string(*c.best));
+    if (c.best) {
+      EXPECT_EQ(best->Name, "Bot" + std::to_string(*c.best));
+    }
   }
 }
 

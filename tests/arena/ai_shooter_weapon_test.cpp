@@ -65,7 +65,9 @@ TEST_F(WeaponFixture, AShotNeedsSightFacingAGunAndItsTime) {
     const double attack_before = weapon->attackTime;
     weapon->Fire(c.reason);
     EXPECT_EQ(shots() - before, c.fires ? 1 : 0) << c.what;
-    if (!c.fires) EXPECT_EQ(weapon->attackTime, attack_before) << c.what << ": a refused shot leaves the clock";
+    if (!c.fires) {
+      EXPECT_EQ(weapon->attackTime, attack_before) << c.what << ": a refused shot leaves the clock";
+    }
   }
   weapon->attackTime = now() + 1.0;
   const int before = shots();

@@ -43,7 +43,9 @@ class RosterFixture : public ::testing::Test {
   /// Opens the room (unless the test opened one), builds the roster's scene and runs its first
   /// frame (the bots spawn).
   void start(kit::MatchSettings settings, bool multiplayer = false, engine::net::Properties extra = {}) {
-    if (!net().in_room()) ASSERT_TRUE(kit::kv_Lobby::StartOfflineMatch(engine, settings, "Tester"));
+    if (!net().in_room()) {
+      ASSERT_TRUE(kit::kv_Lobby::StartOfflineMatch(engine, settings, "Tester"));
+    }
     if (!extra.empty()) net().set_room_properties(extra);
     net().register_template("BotTeam1", arena::bot_template(kit::Team::Delta, {100.0f, 2.0f, false}));
     net().register_template("BotTeam2", arena::bot_template(kit::Team::Recon, {100.0f, 2.0f, false}));

@@ -10,6 +10,8 @@
 #include "kit/kv_player_damage.hpp"
 #include "kit/kv_scoreboard.hpp"
 #include "scenes/arena_scene.hpp"
+#include "weapons/kv_blast.hpp"
+#include "weapons/weapon_templates.hpp"
 
 namespace {
 
@@ -88,6 +90,25 @@ TEST_F(PlayerMatchTest, APlayersKillOfABotIsWrittenByThePlayerAndCountsForTheTea
   EXPECT_EQ(PlayerProperties::GetPlayerScore(me()), data.ScoreReward.ScorePerKill + data.ScoreReward.ScorePerHeadShot);
   EXPECT_EQ(PlayerProperties::GetRoomScore(*engine::net::service(engine).room(), kit::Team::Delta), 1);
   EXPECT_EQ(roster().FindStats(bot)->Deaths, 1);
+}
+
+TEST_F(PlayerMatchTest, ABotsGrenadeHurtsItsEnemiesAndSparesItsTeamMates) {
+  runner->run_game_seconds(2.5);  // past the spawn protection
+  auto* damage = life().Body()->find<kit::kv_PlayerDamage>();
+  struct Case {
+    kit::Team thrower;
+    bool hurts;
+  };
+  for (const Case& c : {Case{kit::Team::Delta, false}, Case{kit::Team::Recon, true}}) {
+    const float before = damage->health;
+    engine::Entity& blast =
+        engine.spawn(weapons::explosion_template(), life().Body()->transform().position() + glm::vec3(2.0f, 0.5f, 0.0f));
+    auto* b = blast.find<weapons::kv_Blast>();
+    b->explosionDamage = 40.0f;
+    b->AISetUp(1234, c.thrower, "Thrower");
+    runner->step();
+    EXPECT_EQ(damage->health < before, c.hurts) << static_cast<int>(c.thrower);
+  }
 }
 
 TEST_F(PlayerMatchTest, TheScoreboardShowsWhileTabIsHeld) {
