@@ -1,7 +1,7 @@
 """The arena's team spawn points of a level, drawn from the level's checked places.
 
 Delta starts on the west side of a level and Recon on the east, each team on its own ground-level
-places, at least 2.5 m apart, facing the other side. Free-for-all uses both teams' points. Written
+places, at least 2.5 m apart, each point facing the middle of the level. Free-for-all uses both teams' points. Written
 by level_generate.py into each level file's "arena" object, where the game's loader checks them.
 """
 import math
@@ -34,7 +34,10 @@ def team_spawns(level):
     recon = _pick(sorted(ground, key=lambda p: (-p[0], p[2])), SPAWNS_PER_TEAM)
     assert len(delta) == SPAWNS_PER_TEAM and len(recon) == SPAWNS_PER_TEAM, (level.name, len(delta), len(recon))
     assert not set(delta) & set(recon), level.name
+    def facing_middle(p):
+        return r3(math.degrees(math.atan2(-p[0], -p[2])) % 360)
+
     return {
-        "Delta": [{"position": list(p), "yaw": 90} for p in delta],
-        "Recon": [{"position": list(p), "yaw": 270} for p in recon],
+        "Delta": [{"position": list(p), "yaw": facing_middle(p)} for p in delta],
+        "Recon": [{"position": list(p), "yaw": facing_middle(p)} for p in recon],
     }

@@ -26,13 +26,14 @@
 namespace arena {
 namespace {
 
-constexpr glm::vec4 kUniform{0.27f, 0.29f, 0.31f, 1.0f};
+constexpr glm::vec4 kUniform{0.40f, 0.42f, 0.44f, 1.0f};
 constexpr glm::vec4 kGear{0.14f, 0.15f, 0.16f, 1.0f};
 constexpr glm::vec4 kVisor{0.05f, 0.07f, 0.09f, 1.0f};
 constexpr glm::vec4 kGunMetal{0.11f, 0.11f, 0.12f, 1.0f};
 
-engine::MaterialRef material(const std::string& name, const glm::vec4& color, const glm::vec4& outline) {
-  auto m = engine::make_material(name, "Standard");
+engine::MaterialRef material(const std::string& name, const glm::vec4& color, const glm::vec4& outline,
+                             const char* shader = "Standard") {
+  auto m = engine::make_material(name, shader);
   m->set_color(color);
   m->set_float("_Outline", 0.0f);
   m->set_color("_OutlineColor", outline);
@@ -148,7 +149,7 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
   const Looks looks{material("BotUniform", kUniform, outline), material("BotGear", kGear, outline),
                     material(team == kit::Team::Recon ? "BotRecon" : "BotDelta", team_color, outline),
                     material("BotVisor", kVisor, outline), material("BotGun", kGunMetal, outline),
-                    material("BotOutline", outline, outline)};
+                    material("BotOutline", outline, outline, "Outline")};
   root.tag = "AI";
   root.layer = kit::kEnemyMoverLayer;
   root.add<engine::net::NetObject>();
@@ -165,18 +166,21 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
   engine::Entity* torso = nullptr;
   engine::Entity* head = nullptr;
   engine::Entity* left_arm = nullptr;
+  engine::Entity* right_arm = nullptr;
   for (const PartDef& def : kUpper) {
     const bool is_torso = torso == nullptr;
     engine::Entity& part = hit_part(upper, def, settings, looks, is_torso, bones);
     if (is_torso) torso = &part;
     if (def.head) head = &part;
     if (std::string_view(def.name) == "LeftArm") left_arm = &part;
+    if (std::string_view(def.name) == "RightArm") right_arm = &part;
   }
   // The helmet sits square on the head; the stripe runs over its crown from front to back.
   trim(*head, "Helmet", {0.0f, 0.09f, 0.0f}, {0.3f, 0.12f, 0.32f}, looks.gear);
-  trim(*head, "HelmetStripe", {0.0f, 0.155f, 0.0f}, {0.09f, 0.02f, 0.33f}, looks.team);
+  trim(*head, "HelmetStripe", {0.0f, 0.155f, 0.0f}, {0.12f, 0.025f, 0.34f}, looks.team);
   trim(*head, "Visor", {0.0f, 0.0f, 0.13f}, {0.22f, 0.07f, 0.03f}, looks.visor);
-  trim(*left_arm, "Armband", {0.0f, 0.12f, 0.0f}, {0.14f, 0.09f, 0.16f}, looks.team);
+  trim(*left_arm, "Armband", {0.0f, 0.12f, 0.0f}, {0.14f, 0.1f, 0.16f}, looks.team);
+  trim(*right_arm, "Armband", {0.0f, 0.12f, 0.0f}, {0.14f, 0.1f, 0.16f}, looks.team);
   trim(*torso, "Shoulders", {0.0f, 0.25f, 0.0f}, {0.5f, 0.06f, 0.3f}, looks.team);
   trim(*torso, "Vest", {0.0f, -0.02f, 0.02f}, {0.48f, 0.4f, 0.3f}, looks.gear);
   hit_shape(upper, "HitHead", Shape::Sphere, {0.0f, 1.66f, 0.0f}, glm::vec3(0.3f), settings.head_multiplier);

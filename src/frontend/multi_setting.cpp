@@ -6,6 +6,8 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_names.hpp"
 #include "engine/quality.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
@@ -62,6 +64,10 @@ void MultiSetting::on_start() {
   if (engine::Slider* s = musicBar.get()) s->set_value_without_notify(keys::kMusic.read(prefs));
   AudioState();
   SwitchControls(keys::kFireMode.read(prefs));
+}
+
+void MultiSetting::on_frame() {
+  if (engine::Input::of(engine()).was_pressed(engine::input_names::kInjection)) _InjectionButton();
 }
 
 engine::Routine MultiSetting::GetHealthBar() {

@@ -41,6 +41,8 @@ class MultiSetting : public engine::Component {
 
   void on_create() override;
   void on_start() override;
+  /// The adrenaline key (and the on-screen button, which presses it).
+  void on_frame() override;
 
   void OnSetting();
   void OnCrossSetting();

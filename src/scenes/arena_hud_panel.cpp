@@ -178,13 +178,17 @@ void build_arena_hud(engine::Engine& e, Entity& canvas, const ArenaHudParts& par
   ms.grenadeButton = &grenade;
   ms.grenadeText = &ui::label(e, "Count", grenade.entity(), "0", anchored({1, 1}, {0.5f, 0.5f}, {-6, -6}, {30, 30}),
                               ui::kSmallSize, engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
+  // The adrenaline button presses the "Injection" button, which the match controls answer (so
+  // does the keyboard's key); on a screen without touch it hides like the other touch buttons.
   engine::Button& heal = ui::button(e, "InjectionButton", panel, "HEAL", anchored({1, 0}, {1, 0}, {-396, 132}, {84, 84}),
-                                    ButtonStyle::Secondary, [&ms] { ms._InjectionButton(); });
+                                    ButtonStyle::Secondary);
+  hold(heal, engine::input_names::kInjection, true);
   ms.medicKitButton = &heal;
   ms.injectionText = &ui::label(e, "Count", heal.entity(), "0", anchored({1, 1}, {0.5f, 0.5f}, {-6, -6}, {30, 30}),
                                 ui::kSmallSize, engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
-  ui::button(e, "ZoomButton", panel, "SCOPE", anchored({1, 0}, {1, 0}, {-212, 228}, {84, 84}), ButtonStyle::Quiet,
-             [&ms] { ms._ZoomButton(); });
+  engine::Button& zoom = ui::button(e, "ZoomButton", panel, "SCOPE", anchored({1, 0}, {1, 0}, {-212, 228}, {84, 84}),
+                                    ButtonStyle::Quiet, [&ms] { ms._ZoomButton(); });
+  hold(zoom, engine::input_names::kAim, false);
   engine::Button& scores = ui::button(e, "ScoresButton", panel, "SCORES", anchored({0, 1}, {0, 1}, {24, -24}, {120, 48}),
                                       ButtonStyle::Quiet);
   hold(scores, kit::kv_Scoreboard::kScoreboardButton, false);
