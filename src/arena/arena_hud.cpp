@@ -2,6 +2,9 @@
 
 #include "arena/player_properties.hpp"
 #include "engine/engine.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_names.hpp"
+#include "frontend/multi_setting.hpp"
 #include "engine/net/network.hpp"
 #include "engine/ui/text.hpp"
 #include "kit/kv_game_data.hpp"
@@ -12,7 +15,34 @@
 
 namespace arena {
 
+void ArenaHud::OpenSettings() {
+  engine::Entity* panel = SettingsPanel.get();
+  if (!panel || panel->active()) return;
+  panel->set_active(true);
+  if (frontend::MultiSetting* controls = Controls.get()) controls->OnSetting();
+  // Nobody else plays an offline match: it waits for the player.
+  if (engine::net::service(engine()).offline_mode()) engine().clock().set_speed(0.0f);
+}
+
+void ArenaHud::CloseSettings() {
+  engine::Entity* panel = SettingsPanel.get();
+  if (!panel || !panel->active()) return;
+  panel->set_active(false);
+  if (frontend::MultiSetting* controls = Controls.get()) controls->OnCrossSetting();
+  const kit::kv_RoomSettings* settings = kit::kv_RoomSettings::Find(engine());
+  if (!(settings && settings->MatchEnded())) engine().clock().set_speed(1.0f);
+}
+
+void ArenaHud::_LeaveMatchButton() {
+  if (OnLeave) OnLeave();
+}
+
 void ArenaHud::on_frame() {
+  if (engine::Input::of(engine()).was_pressed(engine::input_names::kBack)) {
+    const engine::Entity* panel = SettingsPanel.get();
+    if (panel && panel->active()) CloseSettings();
+    else OpenSettings();
+  }
   const double now = engine().clock().real_seconds();
   if (now < next_refresh_) return;
   next_refresh_ = now + 0.25;

@@ -85,7 +85,7 @@ void build_kill_cam(engine::Engine& e, Entity& canvas, kit::kv_KillCamUI& cam) {
   panel.set_active(false);
 }
 
-Entity& build_settings(engine::Engine& e, Entity& canvas, frontend::MultiSetting& ms) {
+Entity& build_settings(engine::Engine& e, Entity& canvas, frontend::MultiSetting& ms, arena::ArenaHud& hud) {
   Entity& panel = ui::stretch(e, "ArenaSettingPanel", canvas);
   ui::dimmer(e, panel);
   Entity& box = ui::card(e, "Card", panel, at({0, 0}, {700, 440}));
@@ -123,10 +123,10 @@ Entity& build_settings(engine::Engine& e, Entity& canvas, frontend::MultiSetting
     });
     *toggles[i] = &t;
   }
-  ui::button(e, "CloseSettingButton", box, "CLOSE", at({0, -176}, {240, 56}), ButtonStyle::Primary, [&ms, &panel] {
-    panel.set_active(false);
-    ms.OnCrossSetting();
-  });
+  ui::button(e, "LeaveMatchButton", box, "LEAVE MATCH", at({-130, -176}, {240, 56}), ButtonStyle::Secondary,
+             [&hud] { hud._LeaveMatchButton(); });
+  ui::button(e, "CloseSettingButton", box, "CLOSE", at({130, -176}, {240, 56}), ButtonStyle::Primary,
+             [&hud] { hud.CloseSettings(); });
   panel.set_active(false);
   return panel;
 }
@@ -193,12 +193,11 @@ void build_arena_hud(engine::Engine& e, Entity& canvas, const ArenaHudParts& par
                                       ButtonStyle::Quiet);
   hold(scores, kit::kv_Scoreboard::kScoreboardButton, false);
 
-  Entity& settings = build_settings(e, canvas, ms);
+  hud.SettingsPanel = &build_settings(e, canvas, ms, hud);
+  hud.Controls = &ms;
+  hud.OnLeave = parts.leave;
   ui::button(e, "SettingsButton", panel, "II", anchored({0, 1}, {0, 1}, {156, -24}, {56, 48}), ButtonStyle::Secondary,
-             [&ms, &settings] {
-               settings.set_active(true);
-               ms.OnSetting();
-             });
+             [&hud] { hud.OpenSettings(); });
   build_scoreboard(e, canvas, parts.scoreboard);
   build_kill_cam(e, canvas, parts.kill_cam);
 }

@@ -2,6 +2,8 @@
 // The arena match's HUD: the score line and clock, the kill feed, the crosshair and ammunition,
 // the match controls with their settings panel, the scoreboard (held on Tab or the SCORES button)
 // and the kill cam, with the kit's HUD parts that the player's gun rig uses.
+#include <functional>
+
 namespace engine {
 class Engine;
 class Entity;
@@ -24,6 +26,8 @@ struct ArenaHudParts {
   kit::kv_KillFeed& kill_feed;
   kit::kv_Scoreboard& scoreboard;
   kit::kv_KillCamUI& kill_cam;
+  /// What the settings panel's leave button does.
+  std::function<void()> leave;
 };
 
 void build_arena_hud(engine::Engine& engine, engine::Entity& canvas, const ArenaHudParts& parts);

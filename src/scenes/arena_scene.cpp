@@ -165,7 +165,7 @@ void build_arena_scene(engine::Engine& e) {
   auto& board = board_object.add<kit::kv_Scoreboard>();
   Entity& cam_object = e.create_entity("KillCam");
   auto& cam = cam_object.add<kit::kv_KillCamUI>();
-  build_arena_hud(e, canvas, ArenaHudParts{controls, feed, board, cam});
+  build_arena_hud(e, canvas, ArenaHudParts{controls, feed, board, cam, [&e] { return_to_mode_selection(e); }});
   build_arena_finish_panel(e, canvas, finish);
 }
 

@@ -1,7 +1,10 @@
 // The local player in a match with its HUD: a team of its own (a Delta bot gives up its place),
 // kills and deaths written by the player alone as the kill feed credits them, the kill cam and the
 // respawn after the kit's delay, and the scoreboard while Tab is held.
+#include "arena/arena_hud.hpp"
 #include "arena/arena_player.hpp"
+#include "frontend/main_menu_manager.hpp"
+#include "frontend/mode_selection.hpp"
 #include "arena/player_properties.hpp"
 #include "arena_fixture.hpp"
 #include "engine/input/input.hpp"
@@ -109,6 +112,25 @@ TEST_F(PlayerMatchTest, ABotsGrenadeHurtsItsEnemiesAndSparesItsTeamMates) {
     runner->step();
     EXPECT_EQ(damage->health < before, c.hurts) << static_cast<int>(c.thrower);
   }
+}
+
+TEST_F(PlayerMatchTest, ThePauseKeyHoldsTheMatchAndLeavingReturnsToTheModeSelection) {
+  auto& hud = *engine.find_first<arena::ArenaHud>();
+  engine::Input::of(engine).press_button(engine::input_names::kBack);
+  runner->step();
+  engine::Input::of(engine).release_button(engine::input_names::kBack);
+  runner->step();
+  ASSERT_TRUE(hud.SettingsPanel->active());
+  EXPECT_EQ(engine.clock().speed(), 0.0f) << "an offline match waits for its player";
+  hud.CloseSettings();
+  EXPECT_EQ(engine.clock().speed(), 1.0f);
+  EXPECT_TRUE(frontend::MainMenuManager::kickedFromMulti.get());
+  hud._LeaveMatchButton();
+  runner->step();
+  EXPECT_EQ(engine.active_scene().name(), "MainMenu");
+  EXPECT_FALSE(frontend::MainMenuManager::kickedFromMulti.get()) << "left by choice, not removed";
+  EXPECT_FALSE(engine::net::service(engine).in_room());
+  EXPECT_TRUE(engine.find_first<frontend::ModeSelection>() != nullptr) << "the mode selection is open again";
 }
 
 TEST_F(PlayerMatchTest, TheScoreboardShowsWhileTabIsHeld) {
