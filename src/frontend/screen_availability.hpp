@@ -13,9 +13,11 @@ struct ScreenAvailability {
   bool settings = false;
   bool dailyBonus = false;
   /// Offline practice against bots, which the quick-play button also starts.
-  bool arena = false;
+  bool arena = true;
   bool multiplayer = false;
 
+  /// No screen but the campaign.
+  static constexpr ScreenAvailability none() { return {false, false, false, false, false}; }
   /// Every screen, the stand-ins included.
   static constexpr ScreenAvailability all() { return {true, true, true, true, true}; }
 };

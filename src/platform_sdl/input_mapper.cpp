@@ -237,10 +237,13 @@ bool InputMapper::handle(const SDL_Event& e) {
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ui_->submit();
         if (e.key.keysym.sym != SDLK_ESCAPE) return true;
       }
+      // Tab holds the arena's scoreboard up; it is not one of the rebindable actions.
+      if (e.key.keysym.sym == SDLK_TAB && play_) input_.press_button(n::kScoreboard);
       trigger_down(Trigger::of_key(e.key.keysym.sym));
       return true;
     }
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_TAB) input_.release_button(n::kScoreboard);
       trigger_up(Trigger::of_key(e.key.keysym.sym));
       return true;
     case SDL_TEXTINPUT:

@@ -3,6 +3,8 @@
 // whose screens this build has are made, and only the links that have an address.
 #include "economy/player_level.hpp"
 #include "frontend/currency_display.hpp"
+#include "frontend/main_menu_manager.hpp"
+#include "frontend/mode_selection.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/main_menu_scene.hpp"
 
@@ -132,7 +134,12 @@ void build_actions(Menu& m, Entity& home) {
   std::vector<Action> actions = {{names::kCampaignButton, "CAMPAIGN", [&mm] { mm._OfflinePracticeButton(); },
                                   ButtonStyle::Primary, 84.0f, 32}};
   if (m.screens.arena || m.screens.multiplayer)
-    actions.push_back({names::kQuickPlayButton, "", [&mm] { mm._QuickPlayButton(); }, ButtonStyle::Secondary, 60.0f,
+    actions.push_back({names::kQuickPlayButton, "",
+                       [&mm] {
+                         // "Quick Play: Offline Practice" leads to the arena's mode selection.
+                         if (!frontend::ModeSelection::OpenOfflinePractice(mm.engine())) mm._QuickPlayButton();
+                       },
+                       ButtonStyle::Secondary, 60.0f,
                        style::kBodySize - 2});
   if (m.screens.multiplayer)
     actions.push_back({names::kMultiplayerButton, "MULTIPLAYER", [&mm] { mm._MultiplayerButton(); },

@@ -17,6 +17,7 @@
 #include "frontend/store_stand_in.hpp"
 #include "rewards/video_ads_manager.hpp"
 #include "scenes/main_menu_parts.hpp"
+#include "scenes/mode_selection_panel.hpp"
 
 #include <functional>
 #include <string>
@@ -325,6 +326,7 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &build_name_entry(m);
   manager.warningMulti = &build_warning(m);
   manager._gameObjects[MainMenuManager::kQuitPanel] = &build_quit(m);
+  if (m.screens.arena) build_mode_selection_panel(engine, *m.canvas, music, effects);
 
   // The daily bonus controller's object: the opening after the name entry activates it.
   Entity& daily_bonus = engine.create_entity("DailyBonusManager");

@@ -397,7 +397,7 @@ TEST_F(MainMenuTest, AButtonWhoseScreenIsNotBuiltYetIsNotShown) {
     for (bool built : {false, true}) {
       TearDown();
       SetUp();
-      if (built) frontend::available_screens = c.screens;
+      frontend::available_screens = built ? c.screens : frontend::ScreenAvailability::none();
       open_as_returning_player();
       for (const char* button : c.buttons) EXPECT_EQ(find_any(button) != nullptr, built) << button;
     }
@@ -405,6 +405,7 @@ TEST_F(MainMenuTest, AButtonWhoseScreenIsNotBuiltYetIsNotShown) {
   // Without any of them the campaign is the one action, and nothing says "later".
   TearDown();
   SetUp();
+  frontend::available_screens = frontend::ScreenAvailability::none();
   open_as_returning_player();
   EXPECT_TRUE(active(names::kCampaignButton));
   for (int index : {MainMenuManager::kStorePanel, MainMenuManager::kSettingsPanel, MainMenuManager::kMultiplayerPanel})
