@@ -141,6 +141,9 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   std::uint64_t applied_screen = screen.revision();
 
   FrameStats stats;
+  GameView game_view;
+  // Pictures of fixed-time runs (tests) must not depend on the machine's speed.
+  renderer.set_adaptive_scale(options.fixed_frame_time <= 0.0f);
   bool show_overlay = false;
   bool focused = true;
   bool running = true;
@@ -220,7 +223,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     // Fixed-time runs (tests, the benchmark) never wait for the display.
     window.set_vsync(quality.vsync_count() > 0 && options.fixed_frame_time <= 0.0f && !options.bench_frames);
 
-    const bool playing = is_playing(engine) && !controls.is_open();
+    const bool playing = game_view.is_playing(engine) && !controls.is_open();
     mapper.set_play_mode(playing);
     window.set_relative_mouse(playing && focused && !mapper.touch_mode());
     mapper.set_pointer_captured(window.mouse_captured());
@@ -240,7 +243,8 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     audio.update(engine);
 
     const auto render_start = Clock::now();
-    const render::FrameView view = gather_frame_view(engine);
+    const render::FrameView view = game_view.gather(engine);
+    renderer.set_count_fragments(show_overlay || options.bench_frames.has_value());
     const glm::ivec2 pixels = window.drawable_size();
     std::optional<FrameOverlayLayout> overlay;
     if (show_overlay) overlay = frame_overlay_layout(pixels, engine::occupied_rects(ui));
@@ -251,10 +255,11 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
         draw_frame_overlay(painter, *overlay, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
     });
     if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+    renderer.finish_counts(benching);
+    const render::RenderCounters& counts = renderer.counters();
     if (options.on_frame_drawn) {
-      const render::SceneStats& scene = renderer.scene_stats();
-      FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
-                         scene.outlines, scene.particles, std::nullopt};
+      FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), counts.cameras, counts.draw_calls,
+                         counts.outlines, counts.particles, counts, renderer.render_scale(), std::nullopt};
       if (overlay) report.frame_overlay = *overlay;
       options.on_frame_drawn(report);
     }
@@ -279,7 +284,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     if (options.stop_when && options.stop_when(engine)) stop = true;
     if (quit_requested(engine)) stop = true;
     if (benching) {
-      FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0};
+      FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0, counts, renderer.render_scale()};
       s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
       bench_samples.push_back(s);
       if (--bench_left <= 0) stop = true;
@@ -295,12 +300,14 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       }
     }
     window.swap();
+    // The render scale follows the frame's own time (a wait for the frame-rate cap is not part of it).
+    renderer.report_frame_time(ms_since(frame_start));
     // The game's frame-rate cap, when it set one.
     if (const int cap = quality.target_frame_rate(); cap > 0 && !fixed) {
       const auto due = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
       if (const auto now = Clock::now(); now < due) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - now).count()));
     }
-    stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start)});
+    stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start), counts, renderer.render_scale()});
     if (stop) running = false;
   }
   if (options.bench_frames && !bench_samples.empty()) {

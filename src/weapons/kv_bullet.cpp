@@ -1,5 +1,6 @@
 #include "weapons/kv_bullet.hpp"
 
+
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -7,6 +8,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/renderables/trail.hpp"
 #include "kit/bot_receivers.hpp"
+#include "kit/kv_crosshair.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_object_pool.hpp"
 #include "kit/player_receivers.hpp"
@@ -95,18 +97,25 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
                                   hit.point);
 
   auto blood = [&] { pool.Spawn("blood", hit.point, from_up_to(hit.normal), &struck); };
+  // The local player's round in a body: the HUD shows a hit marker.
+  auto landed = [&] {
+    if (!AIFrom.empty() || isNetwork) return;
+    if (auto* crosshair = kit::kv_Crosshair::Find(engine())) crosshair->OnTargetHit(engine().clock().game_seconds());
+  };
   auto decal = [&](const char* name) { pool.Spawn(name, hit.point, facing(hit.normal), &struck); };
 
   if (struck.has_tag("HitBox")) {
     // A remote copy only shows the shot.
     if (!isNetwork)
       if (auto* receiver = struck.find<HitReceiver>()) receiver->TakeHit(damage, DirectionFrom, OwnGunID);
+    landed();
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("Projectile")) {
   } else if (struck.has_tag("BodyPart")) {
     if (!isNetwork)
       if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
         part->GetDamage(damage, settings.LocalPlayerName, DamageCause::Player, DirectionFrom, OwnGunID);
+    landed();
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("AI")) {
     const engine::Entity* root = &struck;
@@ -119,6 +128,7 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
       else if (auto* box = struck.find<kit::BotHitBoxReceiver>())
         box->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team);
     }
+    landed();
     blood();
   } else if (struck.has_tag("Player")) {
     if (AIFrom.empty() || isNetwork) return;
