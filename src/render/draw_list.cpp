@@ -138,8 +138,11 @@ void DrawList::gather(engine::Engine& engine, const FrameView& view, float dt) {
     for (const auto& m : skinned->assigned_materials()) {
       const MaterialLook& look = materials_.look(m);
       if (look.outline_width > 0.0f) {
+        // The whole figure is ringed: its parts and what they carry (helmet, gear, rifle).
+        const PartOutline outline{look.outline_width, look.outline_color};
         for (const auto& bone : skinned->bones)
-          if (const engine::Entity* part = bone.get()) part_outlines[part] = {look.outline_width, look.outline_color};
+          if (const engine::Entity* part = bone.get()) part_outlines[part] = outline;
+        if (const engine::Entity* model = skinned->root_bone.get()) part_outlines[model] = outline;
         break;
       }
     }
@@ -180,10 +183,13 @@ void DrawList::gather(engine::Engine& engine, const FrameView& view, float dt) {
         break;
       }
     }
-    if (auto it = part_outlines.find(&object); it != part_outlines.end() && outline_width <= 0.0f) {
-      outline_width = it->second.width;
-      outline_color = it->second.color;
-    }
+    if (outline_width <= 0.0f && !part_outlines.empty())
+      for (const engine::Entity* o = &object; o; o = o->parent())
+        if (auto it = part_outlines.find(o); it != part_outlines.end()) {
+          outline_width = it->second.width;
+          outline_color = it->second.color;
+          break;
+        }
     const glm::mat4 model = world_matrix(object);
     const std::size_t first_item = items_.size();
     add_item(object, mesh, look, model, view, r->cast_shadows, outline_width, outline_color);

@@ -112,7 +112,7 @@ FrameUniforms SceneRenderer::frame_block(const glm::mat4& view_proj, const glm::
 }
 
 void SceneRenderer::add_runs(const std::vector<const DrawItem*>& items, const QualityProfile& quality, bool viewmodel,
-                             std::vector<Run>& runs) {
+                             std::vector<Run>& runs, bool outline) {
   for (const DrawItem* d : items) {
     const SurfaceVariant variant = variant_of(*d->look, quality, viewmodel);
     Run* last = runs.empty() ? nullptr : &runs.back();
@@ -132,6 +132,8 @@ void SceneRenderer::add_runs(const std::vector<const DrawItem*>& items, const Qu
       last = &runs.back();
     }
     InstanceData instance = d->instance;
+    // The outline pass draws the ring in the highlight's colour, not the body's.
+    if (outline) instance.color = glm::vec4(glm::vec3(d->outline_color), 1.0f);
     ++last->count;
     instances_.push_back(instance);
   }
@@ -199,10 +201,10 @@ SceneRenderer::CameraPlan SceneRenderer::plan_camera(engine::Camera& camera, con
   std::sort(gun_outlined.begin(), gun_outlined.end(), by_mesh);
   add_runs(opaque, quality, false, plan.opaque);
   add_runs(transparent, quality, false, plan.transparent);
-  add_runs(outlined, quality, false, plan.outlines);
+  add_runs(outlined, quality, false, plan.outlines, true);
   add_runs(gun_solid, quality, true, plan.gun_opaque);
   add_runs(gun_clear, quality, true, plan.gun_transparent);
-  add_runs(gun_outlined, quality, true, plan.gun_outlines);
+  add_runs(gun_outlined, quality, true, plan.gun_outlines, true);
 
   plan.world_block = uniforms_.add(frame_block(plan.view_proj, plan.eye, view, quality, plan.extent, 1.0f, nullptr));
   if (!plan.gun_opaque.empty() || !plan.gun_transparent.empty()) {

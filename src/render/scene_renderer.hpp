@@ -98,7 +98,7 @@ class SceneRenderer {
   SurfaceVariant variant_of(const MaterialLook& look, const QualityProfile& quality, bool viewmodel) const;
   /// Turns sorted items into runs of instances (consecutive items that one call can draw).
   void add_runs(const std::vector<const DrawItem*>& items, const QualityProfile& quality, bool viewmodel,
-                std::vector<Run>& runs);
+                std::vector<Run>& runs, bool outline = false);
   /// A shadow map and what to draw into it this frame.
   struct ShadowPass {
     ShadowMap map;

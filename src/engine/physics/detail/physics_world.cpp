@@ -153,6 +153,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first; whatever is left is unhooked so that none points here.
+  joints_.clear(*world_);
   while (!proxies_.empty()) {
     Proxy& p = *proxies_.back();
     if (p.collider) p.collider->proxy_ = nullptr;
@@ -247,6 +248,7 @@ Proxy* PhysicsWorld::insert(std::unique_ptr<Proxy> owned) {
 
 void PhysicsWorld::erase(Proxy& p) {
   if (btRigidBody* rb = p.bt_body()) {
+    joints_.on_body_leaving(*rb, *world_);
     world_->removeRigidBody(rb);
     --body_count_;
   } else {
@@ -577,6 +579,7 @@ void PhysicsWorld::step(float dt) {
   sync_transforms();
   for (auto& owned : proxies_)
     if (btRigidBody* rb = owned->bt_body()) owned->pre_step_velocity = rb->getLinearVelocity();
+  joints_.before_step(*world_);
   world_->stepSimulation(dt, 0, dt);
   write_back();
   contacts_.after_step(*this, *dispatcher_);
