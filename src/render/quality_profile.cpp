@@ -1,7 +1,6 @@
 #include "render/quality_profile.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace render {
 
@@ -46,16 +45,6 @@ QualityProfile quality_profile(int level) {
       p.edge_smoothing = true;
       break;
   }
-  // TEMPORARY experiment switches.
-  if (const char* e = std::getenv("GRAYLOCK_RT_PREPASS")) p.depth_prepass = std::atoi(e) != 0;
-  if (const char* e = std::getenv("GRAYLOCK_RT_SMOOTH")) p.edge_smoothing = std::atoi(e) != 0;
-  if (const char* e = std::getenv("GRAYLOCK_RT_FLOOR")) p.min_render_scale = static_cast<float>(std::atof(e));
-  if (const char* e = std::getenv("GRAYLOCK_RT_BUDGET")) p.frame_budget_ms = static_cast<float>(std::atof(e));
-  if (const char* e = std::getenv("GRAYLOCK_RT_MOVING")) p.moving_shadows = std::atoi(e) != 0;
-  if (const char* e = std::getenv("GRAYLOCK_RT_SPEC")) p.specular = std::atoi(e) != 0;
-  if (const char* e = std::getenv("GRAYLOCK_RT_LAMPS")) p.max_point_lights = std::atoi(e);
-  if (const char* e = std::getenv("GRAYLOCK_RT_SHADOW")) p.shadow_map_size = std::atoi(e);
-  if (const char* e = std::getenv("GRAYLOCK_RT_SOFT")) p.soft_shadows = std::atoi(e) != 0;
   return p;
 }
 
