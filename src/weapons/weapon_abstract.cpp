@@ -2,7 +2,6 @@
 
 #include "core/saved_keys.hpp"
 #include "core/xml_serializer.hpp"
-#include "weapons/weapon_catalogue.hpp"
 
 #include <fmt/format.h>
 
@@ -28,8 +27,6 @@ constexpr Group kGroups[] = {
 // The records the store, the daily bonus and the legacy import address by position, per group in
 // kGroups order: the shipped catalogue's eleven.
 constexpr std::size_t kLeastRecords[] = {1, 2, 2, 2, 2, 2};
-constexpr WeaponKind kKinds[] = {WeaponKind::Melee, WeaponKind::Pistol,  WeaponKind::Rifle,
-                                 WeaponKind::Mini,  WeaponKind::ShotGun, WeaponKind::Sniper};
 
 Weapons read_weapon(pugi::xml_node element, const std::string& source) {
   Weapons record;
@@ -108,19 +105,14 @@ std::string WeaponAbstract::to_xml() const {
 }
 
 std::optional<std::string> WeaponAbstract::invalid_reason() const {
-  int equipped[3] = {0, 0, 0};
+  // Which records are equipped is not checked: every reader has an answer for any mix (the gun
+  // manager's and the briefing's search orders), so a file that differs there is not damage, and
+  // throwing it away would lose what the player bought.
   for (std::size_t g = 0; g < std::size(kGroups); ++g) {
     const std::vector<Weapons>& records = weapons.*kGroups[g].records;
     if (records.size() < kLeastRecords[g])
       return fmt::format("{} {} records, at least {} expected", records.size(), kGroups[g].element, kLeastRecords[g]);
-    for (const Weapons& record : records)
-      if (record.equiped) ++equipped[static_cast<int>(loadout_group(kKinds[g]))];
   }
-  // The gun manager has no gun for an empty primary or support slot, so such a catalogue cannot
-  // be played. A second equipped record of a group is not damage: every reader has an order that
-  // picks one, and throwing the file away for it would lose what the player bought.
-  if (equipped[static_cast<int>(LoadoutGroup::Primary)] == 0) return std::string("no primary record is equipped");
-  if (equipped[static_cast<int>(LoadoutGroup::Support)] == 0) return std::string("no support record is equipped");
   return std::nullopt;
 }
 

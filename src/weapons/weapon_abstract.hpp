@@ -17,8 +17,9 @@ struct WeaponAbstract {
   static WeaponAbstract from_xml(std::string_view text, std::string_view source = "Weapons.xml");
   /// The catalogue in its stored layout (ASCII; other characters become "?").
   std::string to_xml() const;
-  /// Why the catalogue breaks a rule its readers rely on, or nothing: each group holds at least
-  /// the records of the shipped catalogue, and a primary and a support record are equipped.
+  /// Why the catalogue cannot serve its readers, or nothing: each group must hold at least the
+  /// records of the shipped catalogue, which the store, the daily bonus and the legacy import
+  /// address by position.
   std::optional<std::string> invalid_reason() const;
 
   bool operator==(const WeaponAbstract&) const = default;

@@ -7,9 +7,7 @@
 namespace weapons {
 
 PurchaseResult buy_weapon_with_gold(core::DataFileStore& store, engine::Prefs& prefs,
-                                    const engine::TextResources& resources, WeaponRef ref, int price) {
-  const int gold = core::keys::kGold.read(prefs);
-  if (gold < price) return PurchaseResult::NotEnoughGold;
+                                    const engine::TextResources& resources, WeaponRef ref) {
   WeaponAbstract catalogue;
   try {
     catalogue = load_weapon_catalogue(store, prefs, resources);
@@ -20,6 +18,9 @@ PurchaseResult buy_weapon_with_gold(core::DataFileStore& store, engine::Prefs& p
   Weapons* record = find_record(catalogue.weapons, ref);
   if (!record) return PurchaseResult::NoSuchWeapon;
   if (record->buy) return PurchaseResult::AlreadyOwned;
+  const int price = record->price;
+  const int gold = core::keys::kGold.read(prefs);
+  if (gold < price) return PurchaseResult::NotEnoughGold;
   record->price = 0;
   record->buy = true;
   // The weapon first: the catalogue is replaced whole and atomically, and only a stored weapon is paid for.

@@ -17,9 +17,9 @@ enum class PurchaseResult {
   NotSaved,       ///< the catalogue could not be loaded or stored; no gold was taken
 };
 
-/// Buys the record `ref` for `price` gold: loads the catalogue, stores it with the record owned
-/// (`price` 0, `buy` true), and only then takes the gold.
+/// Buys the record `ref` for its price in gold: loads the catalogue, stores it with the record
+/// owned (`price` 0, `buy` true), and only then takes the gold.
 PurchaseResult buy_weapon_with_gold(core::DataFileStore& store, engine::Prefs& prefs,
-                                    const engine::TextResources& resources, WeaponRef ref, int price);
+                                    const engine::TextResources& resources, WeaponRef ref);
 
 }  // namespace weapons
