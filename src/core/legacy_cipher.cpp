@@ -116,11 +116,33 @@ LegacyCipherSettings legacy_cipher_settings_from_json(const nlohmann::json& obje
   return settings;
 }
 
+LegacyCipherSettings legacy_cipher_settings_from_text(std::string_view text, std::string_view source,
+                                                      std::vector<std::string>* problem_out) {
+  ProblemList problems(problem_out);
+  if (text.size() > kMaxSettingsBytes) {
+    problems.add(fmt::format("{} is {} bytes, more than any settings file; the defaults are used", source, text.size()));
+    return {};
+  }
+  nlohmann::json object;
+  try {
+    object = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    problems.add(fmt::format("{} is not valid JSON ({}); the defaults are used", source, e.what()));
+    return {};
+  }
+  return legacy_cipher_settings_from_json(object, problem_out);
+}
+
 LegacyCipherSettings legacy_cipher_settings_from_file(const std::filesystem::path& file,
                                                       std::vector<std::string>* problem_out) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return {};
   ProblemList problems(problem_out);
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > kMaxSettingsBytes) {
+    problems.add(fmt::format("{} is {} bytes, more than any settings file; the defaults are used", file.string(), size));
+    return {};
+  }
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -128,14 +150,7 @@ LegacyCipherSettings legacy_cipher_settings_from_file(const std::filesystem::pat
     problems.add(fmt::format("cannot read {}; the defaults are used", file.string()));
     return {};
   }
-  nlohmann::json object;
-  try {
-    object = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    problems.add(fmt::format("{} is not valid JSON ({}); the defaults are used", file.string(), e.what()));
-    return {};
-  }
-  return legacy_cipher_settings_from_json(object, problem_out);
+  return legacy_cipher_settings_from_text(text.str(), file.string(), problem_out);
 }
 
 engine::CryptoResult<engine::Md5Digest> legacy_cipher_key(std::string_view pass_phrase) {
