@@ -67,8 +67,7 @@ bool same_value(const Value& a, const Value& b) {
   return a == b;
 }
 
-// What the first look at an existing file found.
-enum class FileState { Good, Empty, Damaged };
+using FileState = sqlite_store::StoreState;
 
 class SqlitePrefs final : public Prefs {
  public:
@@ -312,64 +311,15 @@ class SqlitePrefs final : public Prefs {
     // The in-memory copy is only right while nobody else writes the file, so hold it for ourselves.
     exec("PRAGMA locking_mode=EXCLUSIVE", "cannot lock the file");
 
-    // First real read of the file: a file SQLite cannot read at all is damage, not a stranger.
-    SqliteStatement probe;
-    if (sqlite3_prepare_v2(db_, "PRAGMA application_id", -1, probe.out(), nullptr) != SQLITE_OK ||
-        sqlite3_step(probe.get()) != SQLITE_ROW) {
-      const int code = sqlite3_errcode(db_) & 0xff;
-      if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
-        reason = std::string(code == SQLITE_NOTADB ? "not a saved-key store" : "the file is damaged") + " (" +
-                 sqlite3_errmsg(db_) + ")";
-        return FileState::Damaged;
-      }
-      fail_sqlite("cannot read the file");
+    sqlite_store::Inspection inspection;
+    try {
+      inspection = sqlite_store::inspect(db_, zero_length);
+    } catch (const std::runtime_error& e) {
+      fail(e.what());
     }
-    const std::int64_t application_id = sqlite3_column_int64(probe.get(), 0);
-    probe = SqliteStatement();
-    const std::int64_t version = pragma_int("PRAGMA user_version");
-    if (application_id == 0 && version == 0) {
-      if (pragma_int("SELECT count(*) FROM sqlite_master") != 0) {
-        fail("not a saved-key store of this game (it holds other data)");
-      }
-      fresh_ = true;
-      reason = zero_length ? "the file is empty" : "the store is new";
-      return FileState::Empty;
-    }
-    if (application_id != kApplicationId) fail("not a saved-key store of this game");
-    if (version > kSchemaVersion) {
-      fail("written by a newer version of the game (store version " + std::to_string(version) + ")");
-    }
-    if (version < 1) fail("not a saved-key store of this game (no store version)");
-
-    // Refuse a damaged file instead of half-loading it and writing over the rest. A row that only
-    // breaks our value rules is not damage: loading skips it and leaves it in place.
-    exec("PRAGMA ignore_check_constraints=ON", "cannot check the file");
-    SqliteStatement check;
-    std::string result;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, check.out(), nullptr) == SQLITE_OK &&
-        sqlite3_step(check.get()) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-      result = text != nullptr ? text : "";
-    } else {
-      result = sqlite3_errmsg(db_);
-    }
-    check = SqliteStatement();
-    exec("PRAGMA ignore_check_constraints=OFF", "cannot check the file");
-    if (result != "ok") {
-      reason = "the file is damaged: " + result;
-      return FileState::Damaged;
-    }
-    SqliteStatement count;
-    if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs", -1, count.out(), nullptr) != SQLITE_OK ||
-        sqlite3_step(count.get()) != SQLITE_ROW) {
-      reason = std::string("the file is damaged: ") + sqlite3_errmsg(db_);
-      return FileState::Damaged;
-    }
-    if (sqlite3_column_int64(count.get(), 0) == 0) {
-      reason = "the store holds no keys";
-      return FileState::Empty;
-    }
-    return FileState::Good;
+    fresh_ = inspection.fresh;
+    reason = std::move(inspection.reason);
+    return inspection.state;
   }
 
   // Copies the good copy beside the file, puts the bad file (and its log) aside, moves the copy in.

@@ -39,7 +39,71 @@ void remove_with_journal(const std::filesystem::path& file) {
   std::filesystem::remove(journal, ec);
 }
 
+[[noreturn]] void refuse(sqlite3* db, const std::string& what) {
+  std::string message = what;
+  if (auto words = describe(sqlite3_errcode(db))) message += ": " + *words;
+  message += std::string(" (") + sqlite3_errmsg(db) + ")";
+  throw std::runtime_error(message);
+}
+
+std::int64_t must_query_int(sqlite3* db, const char* sql) {
+  if (auto value = query_int(db, sql)) return *value;
+  refuse(db, "cannot read the file");
+}
+
 }  // namespace
+
+Inspection inspect(sqlite3* db, bool zero_length) {
+  Inspection out;
+  // First real read of the file: a file SQLite cannot read at all is damage, not a stranger.
+  {
+    SqliteStatement probe;
+    if (sqlite3_prepare_v2(db, "PRAGMA application_id", -1, probe.out(), nullptr) != SQLITE_OK ||
+        sqlite3_step(probe.get()) != SQLITE_ROW) {
+      const int code = sqlite3_errcode(db) & 0xff;
+      if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT) refuse(db, "cannot read the file");
+      out.state = StoreState::Damaged;
+      out.reason = std::string(code == SQLITE_NOTADB ? "not a saved-key store" : "the file is damaged") + " (" +
+                   sqlite3_errmsg(db) + ")";
+      return out;
+    }
+  }
+  const std::int64_t application_id = must_query_int(db, "PRAGMA application_id");
+  const std::int64_t version = must_query_int(db, "PRAGMA user_version");
+  if (application_id == 0 && version == 0) {
+    if (must_query_int(db, "SELECT count(*) FROM sqlite_master") != 0)
+      throw std::runtime_error("not a saved-key store of this game (it holds other data)");
+    out.state = StoreState::Empty;
+    out.fresh = true;
+    out.reason = zero_length ? "the file is empty" : "the store is new";
+    return out;
+  }
+  if (application_id != kApplicationId) throw std::runtime_error("not a saved-key store of this game");
+  if (version > kSchemaVersion)
+    throw std::runtime_error("written by a newer version of the game (store version " + std::to_string(version) + ")");
+  if (version < 1) throw std::runtime_error("not a saved-key store of this game (no store version)");
+
+  // Refuse a damaged file instead of half-loading it and writing over the rest. A row that only
+  // breaks our value rules is not damage: loading skips it and leaves it in place.
+  sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
+  const auto check = query_text(db, "PRAGMA quick_check");
+  const std::string result = check ? *check : std::string(sqlite3_errmsg(db));
+  sqlite3_exec(db, "PRAGMA ignore_check_constraints=OFF", nullptr, nullptr, nullptr);
+  if (result != "ok") {
+    out.state = StoreState::Damaged;
+    out.reason = "the file is damaged: " + result;
+    return out;
+  }
+  const auto keys = query_int(db, "SELECT count(*) FROM prefs");
+  if (!keys) {
+    out.state = StoreState::Damaged;
+    out.reason = std::string("the file is damaged: ") + sqlite3_errmsg(db);
+  } else if (*keys == 0) {
+    out.state = StoreState::Empty;
+    out.reason = "the store holds no keys";
+  }
+  return out;
+}
 
 std::optional<std::string> describe(int code) {
   switch (code & 0xff) {

@@ -14,6 +14,21 @@ namespace engine::sqlite_store {
 inline constexpr int kApplicationId = 0x47524C4B;
 inline constexpr int kSchemaVersion = 1;
 
+/// What the first look at a store found: one of ours that is intact and holds keys, one that is
+/// new or holds no keys, or one SQLite cannot read or that fails its check.
+enum class StoreState { Good, Empty, Damaged };
+
+struct Inspection {
+  StoreState state = StoreState::Good;
+  std::string reason;  ///< why it is empty or damaged
+  bool fresh = false;  ///< a new database with no schema yet
+};
+
+/// Looks at the open store `db` without writing to it. Throws std::runtime_error saying why for a
+/// file that is not a store of ours (another program's database, a newer version), which must be
+/// left alone whatever else is at hand.
+Inspection inspect(sqlite3* db, bool zero_length);
+
 /// Plain words for an SQLite result code ("the disk is full"), or nothing for codes without them.
 std::optional<std::string> describe(int code);
 
