@@ -259,13 +259,6 @@ class SqlitePrefs final : public Prefs {
     return stmt;
   }
 
-  std::int64_t pragma_int(const char* sql) {
-    SqliteStatement stmt;
-    if (sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr) != SQLITE_OK) fail_sqlite("cannot read the file");
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW) fail_sqlite("cannot read the file");
-    return sqlite3_column_int64(stmt.get(), 0);
-  }
-
   std::string pragma_text(const char* sql, std::string_view what) {
     SqliteStatement stmt;
     if (sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr) != SQLITE_OK) fail_sqlite(what);
