@@ -341,17 +341,19 @@ void DataFileStore::load_document(const DocumentInfo& info, engine::Prefs& prefs
   }
 
   engine::log::warn("{} could not be read: {}", file.string(), reason);
-  // Whatever replaces it below, the damaged file itself is kept for whoever wants to look at it.
-  if (fs::exists(file, ec)) keep_damaged(file, reason);
+  // Whatever replaces it below, the damaged file itself is kept for whoever wants to look at it; a
+  // file that cannot be put aside is not replaced, and the game goes on with a copy in memory.
+  const bool replaceable = !fs::exists(file, ec) || keep_damaged(file, reason);
+  const std::optional<Path> target = replaceable ? std::optional<Path>(file) : std::nullopt;
   std::string backup_reason;
   if (try_parse(backup, codec, backup_reason)) {
     engine::log::warn("restored {} from its backup {}", file.string(), backup.string());
-    store_recovered(info, file, codec);
+    if (target) store_recovered(info, *target, codec);
     return;
   }
   engine::log::warn("no usable backup {} ({}); seeding {} from the resource \"{}\"", backup.string(), backup_reason,
                     file.string(), info.resource_name);
-  seed(info, file, resources, codec);
+  seed(info, target, resources, codec);
 }
 
 void DataFileStore::seed(const DocumentInfo& info, const std::optional<Path>& file,
@@ -372,15 +374,16 @@ void DataFileStore::store_recovered(const DocumentInfo& info, const Path& file, 
   }
 }
 
-void DataFileStore::keep_damaged(const Path& file, const std::string& reason) const {
+bool DataFileStore::keep_damaged(const Path& file, const std::string& reason) const {
   const auto now = settings_.wall_clock ? settings_.wall_clock() : std::chrono::system_clock::now();
   const Path kept = engine::keep_damaged_file(io(), file, now);
   if (kept.empty()) {
-    engine::log::error("{} is damaged ({}) and cannot be kept aside: {}", file.string(), reason,
+    engine::log::error("{} is damaged ({}) and cannot be kept aside ({}); it is left as it is", file.string(), reason,
                        engine::describe_io_error(errno));
-    return;
+    return false;
   }
   engine::log::warn("{} is damaged ({}); it is kept as {}", file.string(), reason, kept.string());
+  return true;
 }
 
 void DataFileStore::save_document(const DocumentInfo& info, const DocumentCodec& codec) {

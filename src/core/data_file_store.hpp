@@ -201,7 +201,7 @@ class DataFileStore {
   void seed(const DocumentInfo& info, const std::optional<Path>& file, const engine::TextResources& resources,
             const DocumentCodec& codec);
   void store_recovered(const DocumentInfo& info, const Path& file, const DocumentCodec& codec);
-  void keep_damaged(const Path& file, const std::string& reason) const;
+  bool keep_damaged(const Path& file, const std::string& reason) const;
 
   DataFileStoreSettings settings_;
   std::optional<std::vector<Path>> paths_;

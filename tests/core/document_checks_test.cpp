@@ -126,6 +126,16 @@ TEST_F(CheckedFixture, WithoutAGoodBackupTheResourceServesAndTheDamageIsStillKep
   EXPECT_EQ(names_in(data), (std::vector<std::string>{"Notes.xml", "Notes.xml.bak", "Notes.xml.damaged-20250304-120000"}));
 }
 
+TEST_F(CheckedFixture, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
+  write_file(file, notes_text({"only one"}));
+  write_file(backup, notes_text({"good", "backup"}));
+  disk.arm({IoOperation::Rename, 1, EROFS, true});
+  engine::log::Capture log;
+  EXPECT_EQ(load().note, (std::vector<std::string>{"good", "backup"})) << "the game goes on with the backup";
+  EXPECT_EQ(read_file(file), notes_text({"only one"})) << "never overwritten without being kept";
+  EXPECT_TRUE(log.contains("cannot be kept aside"));
+}
+
 TEST_F(CheckedFixture, AFileLargerThanAnyDocumentIsNotEvenRead) {
   write_file(file, "");
   fs::resize_file(file, kMaxDocumentBytes + 1);  // sparse: the size is what counts
