@@ -51,8 +51,11 @@ run_one() {
   # Level files are large, so their inputs may be too; every other input is small.
   local max_len=65536
   [ "$name" = level_file ] && max_len=131072
+  local started ended
+  started="$(date +%s)"
   "$build/fuzz_$name" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$crashes" "$@" "$corpus" >"$log" 2>&1 || status=$?
+  ended="$(date +%s)"
   local runs per_second
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   per_second="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
@@ -61,7 +64,7 @@ run_one() {
     grep -m 5 -E "ERROR|broken|SUMMARY" "$log" >&2 || true
     return 1
   fi
-  echo "fuzz $name: ${runs:-0} executions in ${seconds} s (${per_second:-0} per second), no failure"
+  echo "fuzz $name: ${runs:-0} executions in $((ended - started)) s (${per_second:-0} per second), no failure"
 }
 
 pids=()
