@@ -280,7 +280,9 @@ TEST_F(CrashTest, AKilledMissionNeverLosesWhatWasEarnedBefore) {
     if (before.missions && !after.missions) ADD_FAILURE() << "Missions.xml went missing";
     if (before.missions && after.missions) {
       for (std::size_t i = 0; i < before.missions->mission.size(); ++i) {
-        if (before.missions->mission[i].star1 == 1) EXPECT_EQ(after.missions->mission[i].star1, 1) << "a star went out";
+        if (before.missions->mission[i].star1 == 1) {
+          EXPECT_EQ(after.missions->mission[i].star1, 1) << "a star went out";
+        }
       }
     }
     before = std::move(after);
