@@ -796,6 +796,10 @@ def build_env2():
 
 def difficulty(slot):
     t = slot / 19.0
+    # The first slots teach: a warning before the first hits, an aim that never quite settles,
+    # shorter bursts, rounds that lose their bite at range and soldiers who hear shots only nearby,
+    # so that they come in ones and twos. It holds for the first five slots and is gone by slot 10.
+    early = min(1.0, max(0.0, (10.0 - slot) / 6.0))
     return {
         "reaction_time": r3(0.9 - 0.45 * t),
         "spread": r3(7.0 - 4.5 * t),
@@ -805,6 +809,18 @@ def difficulty(slot):
         # Early soldiers come alone and miss a lot, so each round counts; late ones come in groups
         # that hit often, so a round costs less or a group would take a player down in a blink.
         "round_damage": r3(7.0 - 3.0 * t),
+        "warning_chance": r3(0.85 * early),
+        "settled_share": r3(0.25 + 0.35 * early),
+        "falloff_start": 12.0,
+        "falloff_end": 40.0,
+        "falloff_floor": r3(1.0 - 0.6 * early),
+        "burst_max": 5 - round(2 * early),
+        "hearing": r3(1.0 - 0.5 * early),
+        # Nobody stands at his post for ever: a soldier comes looking for a player nobody has seen
+        # or heard, after a while in the first slots and at once from slot 3 on.
+        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else 1.0),
+        # Two at once in the second half of the campaign.
+        "searchers": 2 if slot >= 10 else 1,
     }
 
 

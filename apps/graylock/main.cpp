@@ -10,10 +10,15 @@
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
+#include "frontend/autoplay/human/human_player.hpp"
+#include "frontend/autoplay/human/human_road.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
 #include "platform_sdl/client.hpp"
+#include "platform_sdl/key_bindings.hpp"
+#include "platform_sdl/mapper_hand.hpp"
+#include "platform_sdl/sdl_push_hand.hpp"
 #endif
 
 #include <nlohmann/json.hpp>
@@ -55,10 +60,14 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --quality Q               draw at quality Q (0 low to 3 ultra) whatever the game chooses
   --bench-frames N          render N frames of fixed time, print their median times as JSON, exit
                             (with --autoplay: the frames from 4 s of mission play on)
-  --autoplay [passive]      let the autoplay player play one mission from the main menu on
-                            (passive: it stands still in the mission); headless, it prints the
-                            mission's result as one JSON line and exits (3: the slot is locked,
-                            4: the run got stuck)
+  --autoplay [passive|human]
+                            let the autoplay player play one mission from the main menu on
+                            (passive: it stands still in the mission; human: a player limited
+                            to a person's reaction, mouse hand and eyes, on the keyboard and
+                            mouse, or with --touch on the on-screen controls); headless, it
+                            prints the mission's result as one JSON line and exits (3: the slot
+                            is locked, 4: the run got stuck)
+  --retries N               with --autoplay: try a failed mission again up to N times
   --level N                 the level slot the autoplay player chooses, 0 to 19
                             (default: the next level to play)
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
@@ -90,6 +99,7 @@ struct Options {
   // The autoplay player's options.
   std::optional<frontend::autoplay::PlayStyle> autoplay;
   std::optional<int> level;
+  int retries = 0;
 };
 
 struct ArgumentError {
@@ -151,12 +161,20 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
     if (i + 1 < args.size() && args[i + 1] == "passive") {
       options.autoplay = frontend::autoplay::PlayStyle::Passive;
       ++i;
+    } else if (i + 1 < args.size() && args[i + 1] == "human") {
+      options.autoplay = frontend::autoplay::PlayStyle::Human;
+      ++i;
     }
   } else if (arg == "--level") {
     auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
     auto n = v ? parse_number<int>(*v) : std::nullopt;
     if (!n || *n < 0 || *n > 19) return Result{ArgumentError{"--level needs a level slot from 0 to 19"}};
     options.level = *n;
+  } else if (arg == "--retries") {
+    auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
+    auto n = v ? parse_number<int>(*v) : std::nullopt;
+    if (!n || *n < 0 || *n > 99) return Result{ArgumentError{"--retries needs a whole number from 0 to 99"}};
+    options.retries = *n;
   } else {
     return std::nullopt;
   }
@@ -223,6 +241,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
   if (options.windowed && options.fullscreen) return ArgumentError{"--windowed and --fullscreen cannot be combined"};
   if (options.level && !options.autoplay)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
+  if (options.retries > 0 && !options.autoplay)
+    return ArgumentError{"--retries sets the autoplay player's tries, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
@@ -297,16 +317,12 @@ frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, con
   out.style = options.autoplay.value_or(frontend::autoplay::PlayStyle::Fight);
   out.slot = options.level ? *options.level : std::clamp(core::keys::kNextLevel.read(engine.prefs()) - 1, 0, 19);
   out.seed = options.seed;
+  out.retries = options.retries;
   return out;
 }
 
-// Plays the road headless with the installed autoplay player and prints the mission's result line.
-int run_autoplay_headless(engine::Engine& engine, const Options& options) {
-  engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
-  if (options.seconds) limits.game_seconds = *options.seconds;
-  const frontend::autoplay::RoadResult result =
-      frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits);
+// Prints the mission's result lines and answers the command's exit status.
+int report_road(const frontend::autoplay::RoadResult& result) {
   for (const auto& report : result.reports) std::printf("%s\n", frontend::autoplay::to_json_line(report).c_str());
   std::fflush(stdout);
   using State = frontend::autoplay::AutoplayPlayer::State;
@@ -326,6 +342,36 @@ int run_autoplay_headless(engine::Engine& engine, const Options& options) {
       break;
   }
   return frontend::autoplay::exit_status(result);
+}
+
+// Plays the road headless with the installed autoplay player and prints the mission's result line.
+int run_autoplay_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  frontend::autoplay::RoadLimits limits;
+  if (options.seconds) limits.game_seconds = *options.seconds;
+  return report_road(frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
+}
+
+// The human-limited player headless: its hands go through the client's own input mapping, with
+// the controls the client would load.
+int run_human_headless(engine::Engine& engine, const Options& options) {
+#ifdef GRAYLOCK_HAS_CLIENT
+  std::vector<std::string> problems;
+  client::KeyBindings bindings =
+      client::KeyBindings::load(engine.data_directory() / client::KeyBindings::kFileName, &problems);
+  for (const auto& problem : problems) engine::log::error("controls: {}", problem);
+  client::MapperHand hand(engine, std::move(bindings), options.touch);
+  engine::HeadlessRunner runner(engine, options.seed);
+  frontend::autoplay::RoadLimits limits;
+  if (options.seconds) limits.game_seconds = *options.seconds;
+  return report_road(frontend::autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
+                                                       options.touch, [&] { hand.before_frame(); }, limits));
+#else
+  (void)engine;
+  (void)options;
+  std::fprintf(stderr, "graylock: the human-limited player needs the desktop client's input mapping, which this build lacks\n");
+  return kRunError;
+#endif
 }
 
 // Runs the game in its window when this build has one and there is a display; answers nothing
@@ -409,10 +455,18 @@ int run(const Options& options) {
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
   engine.load_scene(scenes::kStartup);
-  if (options.autoplay) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
+  const bool human = options.autoplay == frontend::autoplay::PlayStyle::Human;
+#ifdef GRAYLOCK_HAS_CLIENT
+  // In a window the human-limited player's hands put their events on SDL's queue.
+  client::SdlPushHand window_hand;
+  if (human && !options.headless && client::display_available())
+    frontend::autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
+#endif
+  if (options.autoplay && !human) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) return *windowed;
   }
+  if (human) return run_human_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
   return run_headless(engine, options);
 }
