@@ -102,13 +102,17 @@ void draw_frame_overlay(render::UiRenderer& ui, glm::ivec2 size, const FrameStat
   }
 }
 
-/// The touch stick while a thumb holds it, and the gamepad's cursor in the menus.
+/// The touch stick (where a thumb holds it, or faintly where it waits while a mission is in play),
+/// and the gamepad's cursor in the menus.
 void draw_device_overlays(render::UiRenderer& ui, glm::ivec2 size, const InputMapper& input) {
   render::Canvas2D& c = ui.canvas();
-  if (const auto stick = input.touch().stick()) {
-    c.circle(stick->base, stick->radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f));
-    c.ring(stick->base, stick->radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
-    c.circle(stick->knob, stick->radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.92f));
+  const auto held = input.touch().stick();
+  if (held || (input.touch_mode() && input.play_mode())) {
+    const TouchLayer::StickView stick = held ? *held : input.touch().resting_stick();
+    const float a = held ? 1.0f : 0.6f;
+    c.circle(stick.base, stick.radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f * a));
+    c.ring(stick.base, stick.radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f * a));
+    c.circle(stick.knob, stick.radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, held ? 0.92f : 0.85f));
   }
   if (const auto cursor = input.gamepad_cursor()) {
     const float r = static_cast<float>(size.y) / 720.0f * 9.0f;
@@ -260,6 +264,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     const bool playing = is_playing(engine) && !controls.is_open();
     mapper.set_play_mode(playing);
     window.set_relative_mouse(playing && focused && !mapper.touch_mode());
+    mapper.set_pointer_captured(window.mouse_captured());
 
     const bool bench_waits_for_play = bench_left > 0 && options.bench_after_play_seconds.has_value();
     const bool fixed = benching || bench_waits_for_play || options.fixed_frame_time > 0.0f;

@@ -65,7 +65,9 @@ void InputMapper::set_play_mode(bool play) {
   // Whatever was held belongs to the mode being left.
   release_actions();
   touch_.reset();
-  if (mouse_down_ && !play) mouse_down_ = false;
+  widget_buttons_ = 0;
+  // A mouse press the interface holds stays its own: the release still goes to the pointer, so
+  // no press is left hanging in the interface.
 }
 
 void InputMapper::release_actions() {
@@ -85,6 +87,7 @@ void InputMapper::focus_lost() {
   pad_look_ = glm::vec2(0.0f);
   left_trigger_ = right_trigger_ = 0.0f;
   mouse_down_ = mouse_finger_ = cursor_down_ = false;
+  widget_buttons_ = 0;
   fingers_.clear();
   layer_fingers_.clear();
   touch_.reset();
@@ -152,6 +155,34 @@ void InputMapper::update_move_axes() {
   last_move_ = m;
 }
 
+void InputMapper::play_mouse_button(Uint8 button, bool down, glm::vec2 pointer) {
+  const glm::vec2 at = pointer_captured_ ? pixels_ * 0.5f : pointer;
+  const unsigned bit = button < 32 ? 1u << button : 0u;
+  if (down) {
+    if (ui_ && bit && ui_->is_over_ui(at)) {
+      widget_buttons_ |= bit;
+      // Only the left button presses; the others are simply kept from the game.
+      if (button == SDL_BUTTON_LEFT && !mouse_down_) {
+        input_.pointer_down(engine::kMousePointerId, at);
+        mouse_down_ = true;
+      }
+      return;
+    }
+    trigger_down(Trigger::of_mouse(button));
+    return;
+  }
+  const bool widgets = (widget_buttons_ & bit) != 0;
+  widget_buttons_ &= ~bit;
+  // The left button's press may also be the interface's from before play began (held through a
+  // resume): its release is the pointer's.
+  if (button == SDL_BUTTON_LEFT && mouse_down_) {
+    input_.pointer_up(engine::kMousePointerId, at);
+    mouse_down_ = false;
+    return;
+  }
+  if (!widgets) trigger_up(Trigger::of_mouse(button));
+}
+
 void InputMapper::trigger_down(const Trigger& t) {
   for (Action a : bindings_.actions_for(t)) {
     // Outside play only the pause/back action reaches the game (Escape closes panels).
@@ -211,9 +242,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const glm::vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (play_ && !touch_mode_) {
-        const Trigger t = Trigger::of_mouse(e.button.button);
-        if (down) trigger_down(t);
-        else trigger_up(t);
+        play_mouse_button(e.button.button, down, p);
         return true;
       }
       if (e.button.button != SDL_BUTTON_LEFT) return true;

@@ -3,8 +3,10 @@
 // else in the game reads a device.
 //
 // Two modes. In play (a mission running, the mouse captured) keys and mouse buttons are the
-// bound actions and mouse motion is "Mouse X"/"Mouse Y". Otherwise (menus, a paused mission) the
-// mouse is a pointer for the interface and only the pause/back key acts. Touch fingers are
+// bound actions and mouse motion is "Mouse X"/"Mouse Y"; a click that lands on a widget (under the
+// crosshair while the mouse is captured, under the pointer while it is free) presses the widget
+// and never the gun. Otherwise (menus, a paused mission) the mouse is a pointer for the interface
+// and only the pause/back key acts. Touch fingers are
 // pointers on widgets and, in play, the movement stick and look area; a gamepad drives the same
 // buttons and axes, and in the menus moves a cursor that presses with A.
 #include "platform_sdl/key_bindings.hpp"
@@ -49,6 +51,11 @@ class InputMapper {
   /// Mouse as a finger and the on-screen stick (a touch screen, or --touch).
   void set_touch_mode(bool touch) { touch_mode_ = touch; }
   bool touch_mode() const { return touch_mode_; }
+  /// The window holds the mouse (hidden, relative motion): a click in play lands under the
+  /// crosshair, in the middle of the window, wherever the hidden cursor has drifted. Free, it
+  /// lands where the pointer is.
+  void set_pointer_captured(bool captured) { pointer_captured_ = captured; }
+  bool pointer_captured() const { return pointer_captured_; }
 
   /// Feeds one event; answers true when it was used.
   bool handle(const SDL_Event& event);
@@ -66,6 +73,8 @@ class InputMapper {
   static std::string_view button_of(Action action);
 
  private:
+  /// A mouse button in play: the widget's when the click lands on one, else the bound action.
+  void play_mouse_button(Uint8 button, bool down, glm::vec2 pointer);
   void trigger_down(const Trigger& t);
   void trigger_up(const Trigger& t);
   void action_down(Action a);
@@ -88,8 +97,11 @@ class InputMapper {
   bool touch_mode_ = false;
   std::array<int, kActionCount> held_{};  // how many triggers hold each action
   glm::vec2 key_move_{0.0f}, pad_move_{0.0f}, last_move_{0.0f};
+  bool pointer_captured_ = false;
   bool mouse_down_ = false;
   bool mouse_finger_ = false;
+  // Mouse buttons (bit per SDL button) whose press in play went to a widget: their release does too.
+  unsigned widget_buttons_ = 0;
   std::map<long long, int> fingers_;  // touch finger -> engine pointer id
   std::map<long long, bool> layer_fingers_;
   // Gamepad.

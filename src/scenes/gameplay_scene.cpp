@@ -41,8 +41,10 @@
 #include "mission/levelup_effect.hpp"
 #include "mission/levelup_popup.hpp"
 #include "mission/mission_hud.hpp"
+#include "mission/mission_keys.hpp"
 #include "mission/mission_widgets.hpp"
 #include "mission/prefab_spawner.hpp"
+#include "mission/touch_screen_only.hpp"
 #include "mission/wave_spawner.hpp"
 #include "rewards/video_ads_manager.hpp"
 #include "scenes/level_builder.hpp"
@@ -183,39 +185,50 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   interface.ClipsTextWidget = &ui::label(e, "ClipsText", ammo, "", anchored({0, 0}, {0, 0}, {126, 10}, {100, 30}),
                                          ui::kBodySize, engine::TextAnchor::LowerLeft, ui::kMuted);
 
-  // Manual fire buttons: one under each thumb (hidden in automatic fire).
+  // The on-screen controls, only on a touch screen: elsewhere the keys do their work and the
+  // buttons would sit over the gun.
+  Entity& touch = ui::stretch(e, kTouchControlsName, panel);
+  touch.add<mission::TouchScreenOnly>();
+
+  // Manual fire buttons: one under each thumb (hidden in automatic fire, where one button under
+  // the right thumb stands in for them, so a finger can still fire).
   auto hold = [&](engine::Button& b, std::string_view name, bool tap) {
     auto& input = b.entity().add<mission::HudInputButton>();
     input.buttonName = std::string(name);
     input.tapOnly = tap;
   };
-  engine::Button& fire1 = ui::button(e, kFireButton1Name, panel, "FIRE",
+  engine::Button& fire1 = ui::button(e, kFireButton1Name, touch, "FIRE",
                                      anchored({1, 0}, {1, 0}, {-44, 124}, {150, 150}), ButtonStyle::Danger);
   hold(fire1, engine::input_names::kFire, false);
   c.fireButton1 = &fire1.entity();
-  engine::Button& fire2 = ui::button(e, kFireButton2Name, panel, "FIRE", anchored({0, 0}, {0, 0}, {44, 250}, {120, 120}),
+  engine::Button& fire2 = ui::button(e, kFireButton2Name, touch, "FIRE", anchored({0, 0}, {0, 0}, {44, 250}, {120, 120}),
                                      ButtonStyle::Danger);
   hold(fire2, engine::input_names::kFire, false);
   c.fireButton2 = &fire2.entity();
+  engine::Button& fire = ui::button(e, kTouchFireButtonName, touch, "FIRE",
+                                    anchored({1, 0}, {1, 0}, {-44, 124}, {150, 150}), ButtonStyle::Danger);
+  hold(fire, engine::input_names::kFire, false);
+  view.touchFireButton = &fire.entity();
+  view.manualFireButton = &fire1.entity();
 
   // Rig actions, beside the fire button.
-  hold(ui::button(e, "ReloadButton", panel, "RELOAD", anchored({1, 0}, {1, 0}, {-212, 132}, {84, 84}),
+  hold(ui::button(e, "ReloadButton", touch, "RELOAD", anchored({1, 0}, {1, 0}, {-212, 132}, {84, 84}),
                   ButtonStyle::Secondary),
        engine::input_names::kReload, true);
-  hold(ui::button(e, "AimButton", panel, "AIM", anchored({1, 0}, {1, 0}, {-212, 228}, {84, 84}), ButtonStyle::Secondary),
+  hold(ui::button(e, "AimButton", touch, "AIM", anchored({1, 0}, {1, 0}, {-212, 228}, {84, 84}), ButtonStyle::Secondary),
        engine::input_names::kAim, false);
-  ui::button(e, "ZoomButton", panel, "SCOPE", anchored({1, 0}, {1, 0}, {-304, 228}, {84, 84}), ButtonStyle::Quiet,
+  ui::button(e, "ZoomButton", touch, "SCOPE", anchored({1, 0}, {1, 0}, {-304, 228}, {84, 84}), ButtonStyle::Quiet,
              [&c] { c._ZoomButton(); });
-  hold(ui::button(e, "JumpButton", panel, "JUMP", anchored({1, 0}, {1, 0}, {-44, 290}, {84, 70}), ButtonStyle::Secondary),
+  hold(ui::button(e, "JumpButton", touch, "JUMP", anchored({1, 0}, {1, 0}, {-44, 290}, {84, 70}), ButtonStyle::Secondary),
        engine::input_names::kJump, true);
-  hold(ui::button(e, "CrouchButton", panel, "CROUCH", anchored({1, 0}, {1, 0}, {-44, 372}, {84, 70}),
+  hold(ui::button(e, "CrouchButton", touch, "CROUCH", anchored({1, 0}, {1, 0}, {-44, 372}, {84, 70}),
                   ButtonStyle::Secondary),
        engine::input_names::kCrouch, false);
 
   // Supplies: grenade and adrenaline, each with its owned count in a corner badge.
   auto supply = [&](const char* name, const char* caption, glm::vec2 pos, std::function<void()> on_click,
                     engine::WeakRef<engine::Text>& count) -> engine::Button& {
-    engine::Button& b = ui::button(e, name, panel, caption, anchored({1, 0}, {1, 0}, pos, {84, 84}),
+    engine::Button& b = ui::button(e, name, touch, caption, anchored({1, 0}, {1, 0}, pos, {84, 84}),
                                    ButtonStyle::Secondary, std::move(on_click));
     Entity& badge = ui::rect(e, "Badge", b.entity(), anchored({1, 1}, {0.5f, 0.5f}, {-6, -6}, {30, 30}));
     ui::image(badge, ui::kAmber, "round", false);
@@ -788,6 +801,7 @@ void build_gameplay_scene(engine::Engine& engine) {
   // The controller with its shop and video offers, all on one object.
   Entity& controller_object = engine.create_entity(kGameplayControllerName);
   auto& controller = controller_object.add<mission::GameplayController>();
+  controller_object.add<mission::MissionKeys>().controller = &controller;
   auto& shop = controller_object.add<mission::GameplayShop>();
   auto& reward = controller_object.add<mission::GameplayReward>();
   auto& ui_source = controller_object.add<engine::SoundSource>();

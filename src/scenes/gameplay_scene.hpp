@@ -43,6 +43,10 @@ inline constexpr const char* kGrenadeButtonName = "GrenadeButton";
 inline constexpr const char* kInjectionButtonName = "InjectionButton";
 inline constexpr const char* kFireButton1Name = "FireButton1";
 inline constexpr const char* kFireButton2Name = "FireButton2";
+/// The touch fire button of the automatic mode, shown while the two above are hidden.
+inline constexpr const char* kTouchFireButtonName = "FireButton";
+/// The group of on-screen controls under the HUD panel, kept only on a touch screen.
+inline constexpr const char* kTouchControlsName = "TouchControls";
 inline constexpr const char* kRefillHealthButtonName = "RefillHealthButton";
 inline constexpr const char* kEndMissionButtonName = "EndMissionButton";
 inline constexpr const char* kWatchVideoButtonName = "WatchVideoButton";
