@@ -8,8 +8,8 @@
 #                                    [--passive "0 1 2 ... 19"] [--fire-mode 1|2|saved] [--robot]
 #                                    [--raw FILE]
 #
-# --fire-mode 2 (the default) plays in the manual fire mode, 1 in the automatic one, "saved" leaves
-# the game's first-run choice. --robot adds the robot player on the first slots for comparison.
+# --fire-mode 1 plays in the automatic fire mode, 2 in the manual one; "saved" (the default) leaves
+# the game's first-run choice, as a newcomer finds it. --robot adds the robot player on the first slots for comparison.
 # --raw keeps one line per run in FILE. GRAYLOCK names the program (default
 # build/release/graylock). Prints one table.
 set -euo pipefail
@@ -21,7 +21,7 @@ jobs=4
 slots="0 1 2 3 4"
 late="17"
 passive="$(seq -s ' ' 0 19)"
-fire_mode=2
+fire_mode=saved
 robot=0
 raw=""
 while [ $# -gt 0 ]; do

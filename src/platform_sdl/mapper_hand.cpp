@@ -1,6 +1,5 @@
 #include "platform_sdl/mapper_hand.hpp"
 
-#include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -30,12 +29,13 @@ void MapperHand::mouse_button(MouseButton button, bool down, glm::vec2 at) {
 }
 
 void MapperHand::finger(int finger, FingerPhase phase, glm::vec2 at) {
-  queue_.push_back(finger_event(finger, phase, at, engine::Screen::of(engine_).size()));
+  queue_.push_back(finger_event(finger, phase, at, engine::UiSystem::of(engine_).screen_size()));
 }
 
 void MapperHand::before_frame() {
-  // Headless, the window is the game's screen: points and pixels are the same.
-  const glm::vec2 size = engine::Screen::of(engine_).size();
+  // Headless, the window is the interface's screen (a window keeps the two the same size, drawing
+  // a smaller resolution the game asks for at a scale): points and pixels are the same.
+  const glm::vec2 size = engine::UiSystem::of(engine_).screen_size();
   mapper_.set_window_size(size, size);
   for (const SDL_Event& e : queue_) {
     mapper_.handle(e);
@@ -43,6 +43,8 @@ void MapperHand::before_frame() {
   }
   queue_.clear();
   mapper_.set_play_mode(is_playing(engine_));
+  // A window in play holds the mouse (unless the screen is a touch screen); it has the focus here.
+  mapper_.set_pointer_captured(mapper_.play_mode() && !mapper_.touch_mode());
   mapper_.update(engine_.clock().real_frame_seconds());
 }
 

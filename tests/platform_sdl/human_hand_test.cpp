@@ -231,6 +231,7 @@ TEST_P(HumanHand, ReachesTheGameAsTheDevicesOwnEventsDo) {
   auto client_frame = [](Game& g, client::InputMapper& m, const std::vector<SDL_Event>& events) {
     for (const SDL_Event& e : events) m.handle(e);
     m.set_play_mode(client::is_playing(g.engine));
+    m.set_pointer_captured(m.play_mode() && !m.touch_mode());
     g.engine.step_frame(1.0f / 60.0f);
   };
   // A first frame with nothing done: the player is there, so every mapper goes into play.

@@ -20,6 +20,8 @@ using frontend::autoplay::HumanPlayer;
 struct RoadCase {
   const char* name;
   bool touch;
+  /// "FireMode" as the player left it in the settings (0: the game's first-run choice).
+  int fire_mode;
   std::uint64_t seed;
 };
 
@@ -32,8 +34,7 @@ TEST_P(HumanRoad, ANewcomerWinsTheFirstMission) {
   TempDir dir;
   Game game(dir.path(), 40 + c.seed);
   game.start_up();
-  // The manual fire mode: the trigger is the player's, not the auto-fire sensor's.
-  keys::kFireMode.write(game.prefs(), 2);
+  if (c.fire_mode != 0) keys::kFireMode.write(game.prefs(), c.fire_mode);
   client::MapperHand hand(game.engine(), client::KeyBindings::defaults(), c.touch);
   AutoplayOptions options;
   options.slot = 0;
@@ -59,7 +60,9 @@ TEST_P(HumanRoad, ANewcomerWinsTheFirstMission) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HumanRoad,
-                         ::testing::Values(RoadCase{"KeyboardAndMouse", false, 3}, RoadCase{"Touch", true, 4}),
+                         ::testing::Values(RoadCase{"KeyboardAndMouse", false, 0, 3},
+                                           RoadCase{"KeyboardAndMouseManualFire", false, 2, 5},
+                                           RoadCase{"Touch", true, 0, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

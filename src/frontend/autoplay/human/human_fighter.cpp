@@ -2,7 +2,7 @@
 
 #include "agents/noise_hub.hpp"
 #include "engine/camera/camera.hpp"
-#include "engine/camera/screen.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "frontend/autoplay/screen_view.hpp"
@@ -76,7 +76,7 @@ float yaw_of(const glm::vec3& d) { return glm::degrees(std::atan2(d.x, d.z)); }
 
 // Screen pixels (origin bottom-left) to window pixels (origin top-left).
 glm::vec2 top_left(engine::Engine& engine, glm::vec2 p) {
-  return {p.x, static_cast<float>(engine::Screen::of(engine).height()) - p.y};
+  return {p.x, engine::UiSystem::of(engine).screen_size().y - p.y};
 }
 
 bool over_widget(const ScreenView& view, glm::vec2 screen_point) {
@@ -305,7 +305,7 @@ void HumanFighter::turn_view(engine::Engine& engine, const ScreenView& view, glm
     hands_.move_mouse(pixels);
     return;
   }
-  const glm::vec2 size = engine::Screen::of(engine).size();
+  const glm::vec2 size = engine::UiSystem::of(engine).screen_size();
   if (!look_home_) {
     // The right thumb rests on open view, clear of every button.
     for (const glm::vec2 share : {glm::vec2(0.62f, 0.4f), glm::vec2(0.55f, 0.3f), glm::vec2(0.7f, 0.55f)}) {
@@ -446,7 +446,7 @@ void HumanFighter::carry_out(engine::Engine& engine, const ScreenView& view, dou
 
   if (touch_) {
     if (!stick_home_) {
-      const glm::vec2 size = engine::Screen::of(engine).size();
+      const glm::vec2 size = engine::UiSystem::of(engine).screen_size();
       for (const glm::vec2 share : {glm::vec2(0.16f, 0.76f), glm::vec2(0.22f, 0.66f), glm::vec2(0.3f, 0.8f)}) {
         const glm::vec2 at = size * share;
         if (!over_widget(view, glm::vec2(at.x, size.y - at.y))) {
@@ -470,7 +470,7 @@ void HumanFighter::step(engine::Engine& engine, const ScreenView& view) {
   const double now = engine.clock().real_seconds();
   const float dt = engine.clock().real_frame_seconds();
   if (started_ < 0.0) started_ = now;
-  hands_.set_window(engine::Screen::of(engine).size());
+  hands_.set_window(engine::UiSystem::of(engine).screen_size());
   if (const auto tapped = hands_.finger(kTapFinger)) hands_.touch(kTapFinger, FingerPhase::Up, *tapped);
 
   // What the view did with the last frame's motion: the feel of the mouse.

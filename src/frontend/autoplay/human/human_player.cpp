@@ -1,6 +1,6 @@
 #include "frontend/autoplay/human/human_player.hpp"
 
-#include "engine/camera/screen.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "engine/log.hpp"
@@ -30,7 +30,7 @@ AutoplayOptions as_human(AutoplayOptions options) {
 }
 
 glm::vec2 rect_center_top_left(engine::Engine& engine, const engine::Rect& r) {
-  return {r.center().x, static_cast<float>(engine::Screen::of(engine).height()) - r.center().y};
+  return {r.center().x, engine::UiSystem::of(engine).screen_size().y - r.center().y};
 }
 
 }  // namespace
@@ -154,7 +154,7 @@ void HumanPlayer::at_frame_end() {
   if (done()) return;
   ++frames_;
   const double now = engine_.clock().real_seconds();
-  hands_.set_window(engine::Screen::of(engine_).size());
+  hands_.set_window(engine::UiSystem::of(engine_).screen_size());
   hands_.update(now);
   const std::string& scene = engine_.active_scene().name();
   if (scene != scene_) {
