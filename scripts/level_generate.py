@@ -794,7 +794,9 @@ def build_env2():
 # Slots: the soldiers of each slot, drawn from posts and routes by difficulty.
 # ---------------------------------------------------------------------------------------------
 
-def difficulty(slot):
+def difficulty(slot, nearest=30.0):
+    """The soldiers' ways at `slot`; `nearest` is how far (metres) the nearest of them stands from
+    the player's start."""
     t = slot / 19.0
     # The first slots teach: a warning before the first hits, an aim that never quite settles,
     # shorter bursts, rounds that lose their bite at range and soldiers who hear shots only nearby,
@@ -817,8 +819,10 @@ def difficulty(slot):
         "burst_max": 5 - round(2 * early),
         "hearing": r3(1.0 - 0.5 * early),
         # Nobody stands at his post for ever: a soldier comes looking for a player nobody has seen
-        # or heard, after a while in the first slots and at once from slot 3 on.
-        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else 1.0),
+        # or heard, after a while in the first slots; from slot 3 on soon enough that he finds a
+        # player still standing at the start within twenty seconds (at once when the nearest post
+        # is far off, a few seconds later when it is near).
+        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else min(6.0, max(1.0, 10.0 - nearest / 3.5))),
         # Two at once in the second half of the campaign.
         "searchers": 2 if slot >= 10 else 1,
     }
@@ -910,8 +914,9 @@ def slots_for(L, slots):
             after = max(1, min(kills - 1, round(kills * (0.4 + 0.3 * w))))
             waves.append({"after_kills": after, "soldiers": [
                 {"position": [r3(c) for c in p], "yaw": r3(y), "guard": [r3(c) for c in p]} for a, p, y in group]})
+        nearest = min(dist(s["position"], spos) for s in soldiers)
         entry = {"slot": slot, "player": {"position": [r3(c) for c in spos], "yaw": r3(syaw)},
-                 "difficulty": difficulty(slot), "soldiers": soldiers}
+                 "difficulty": difficulty(slot, nearest), "soldiers": soldiers}
         if waves:
             entry["waves"] = waves
         out.append(entry)

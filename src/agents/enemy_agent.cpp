@@ -29,8 +29,11 @@ constexpr double kCalmLookInterval = 0.2;
 /// A soldier who heard a shot or a squad mate ignores noises for this long once he has seen the
 /// target himself, so his own fight is not pulled about by every shot.
 constexpr double kSightOverridesNoise = 1.5;
-/// A soldier in a fight with a player who has never fought back (no shot of his heard, no hit
-/// taken) walks in on him after this long, to this distance (metres).
+/// A player who has never fought back (no shot of his heard, no hit taken) and has stood still
+/// (slower than this, metres per second) for this long (seconds) is walked in on.
+constexpr float kStillSpeed = 0.5f;
+constexpr double kStillSeconds = 2.0;
+/// A soldier in a fight with such a player walks in after this long, to this distance (metres).
 constexpr double kUnopposedSeconds = 2.0;
 constexpr float kCloseIn = 8.0f;
 /// A soldier whose barrel does not clear the cover in front of the player walks in to this distance.
@@ -238,6 +241,7 @@ void EnemyAgent::Perceive(double now, float dt) {
     const glm::vec3 v = (points.body - last_target_body_) / dt;
     target_velocity_ = glm::mix(target_velocity_, v, 0.2f);
   }
+  if (glm::length(glm::vec2(target_velocity_.x, target_velocity_.z)) > kStillSpeed) moved_at_ = now;
   last_target_body_ = points.body;
   have_target_body_ = true;
 
@@ -252,9 +256,9 @@ void EnemyAgent::Perceive(double now, float dt) {
     const engine::Physics& physics = engine::Physics::of(engine());
     const bool body = line_of_sight(physics, eye, points.body, target, kEnemyBulletLayers);
     sees = body || line_of_sight(physics, eye, points.head, target, kEnemyBulletLayers);
-    // Only his head shows over the cover: nobody shooting back, there is time for the aimed
-    // shot at it (under fire he goes for the middle of what he saw).
-    aim_at_head_ = sees && !body && !opposed_;
+    // Only his head shows over the cover: with a player who stands there and never shoots back
+    // there is time for the aimed shot at it (otherwise he goes for the middle of what he saw).
+    aim_at_head_ = sees && !body && Passive(now);
     // The rifle is lower than the eye: what the eye sees past a corner the barrel may not.
     clear_shot_ = sees && line_of_sight(physics, MuzzlePosition(), aim_at_head_ ? points.head : points.body, target,
                                         kEnemyBulletLayers);
@@ -359,6 +363,8 @@ void EnemyAgent::CalmDown(double now) {
     Enter(AgentState::Idle, now);
   }
 }
+
+bool EnemyAgent::Passive(double now) const { return !opposed_ && now - moved_at_ > kStillSeconds; }
 
 // --- Decisions ---
 
@@ -474,17 +480,18 @@ void EnemyAgent::ThinkCombat(double now) {
       wants_flank_ = false;
       if (TryFlank(now, distance)) return;
     }
-    // A metre's grace before a soldier in a fight gives it up to run closer; a player who has never
-    // fought back is shot at from wherever the barrel has a clear line to him.
+    // A metre's grace before a soldier in a fight gives it up to run closer; a player who stands
+    // there and has never fought back is shot at from wherever the barrel has a clear line to him.
     const bool far = distance > settings.engage_range + (state_ == AgentState::Engage ? 1.0f : 0.0f);
-    if (far && (opposed_ || !clear_shot_)) {
+    const bool passive = Passive(now);
+    if (far && (!passive || !clear_shot_)) {
       Enter(AgentState::Chase, now);
       GoTo(target_feet, settings.run_speed, now);
-    } else if (state_ == AgentState::Engage && !opposed_ &&
+    } else if (state_ == AgentState::Engage && passive &&
                ((!clear_shot_ && distance > kBlockedCloseIn) ||
                 (distance > kCloseIn && now - state_since_ > kUnopposedSeconds))) {
-      // A player who has never fought back is walked in on, for a surer aim (and round the cover
-      // that stops his barrel); from afar he runs the first of it.
+      // A player who stands there and has never fought back is walked in on, for a surer aim (and
+      // round the cover that stops his barrel); from afar he runs the first of it.
       GoTo(target_feet, distance > kRunInDistance ? settings.run_speed : settings.walk_speed * 1.5f, now);
     } else {
       Enter(AgentState::Engage, now);
@@ -613,8 +620,9 @@ bool EnemyAgent::TryFlank(double now, float distance) {
 
 bool EnemyAgent::CanFire(double now) const {
   if (!sees_ || now < fire_ready_time_ || reloading_ || ammo_ <= 0) return false;
-  // A player who has never fought back is not worth a round into the cover in front of him.
-  if (!opposed_ && !clear_shot_) return false;
+  // A player who stands there and has never fought back is not worth a round into the cover in
+  // front of him.
+  if (!clear_shot_ && Passive(now)) return false;
   switch (state_) {
     case AgentState::Engage:
     case AgentState::Search:

@@ -110,6 +110,8 @@ class EnemyAgent : public engine::Component {
   bool TryTakeCover(double now);
   bool TryFlank(double now, float distance);
   void BecomeAlerted(double now);
+  /// The player has never fought back and stands there: he is walked in on and aimed at with care.
+  bool Passive(double now) const;
   /// A calm soldier whose time has come goes looking for the player, unless another is out already.
   void MaybeSearch(double now);
   void CalmDown(double now);
@@ -165,8 +167,9 @@ class EnemyAgent : public engine::Component {
   bool have_target_body_ = false;
   std::uint64_t heard_serial_ = 0;
   std::optional<glm::vec3> look_at_;
-  /// The player has fought back (a shot of his heard, a hit taken).
+  /// The player has fought back (a shot of his heard, a hit taken), and when he last moved.
   bool opposed_ = false;
+  double moved_at_ = 0.0;
   bool searching_ = false;
   bool aim_at_head_ = false;
   bool clear_shot_ = false;
