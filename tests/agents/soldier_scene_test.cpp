@@ -48,11 +48,13 @@ TEST_P(StandingStill, ASoldierSeesChasesTakesCoverAndKillsInTime) {
 
   bool hid_unseen = false;
   float nearest = 1e9f;
+  float first_shot_from = -1.0f;
   long long frames = 0;
   const bool died = arena.runner.run_until(
       [&] {
         if (soldier.State() == AgentState::InCover && soldier.IsCrouching() && !soldier.SeesTarget()) hid_unseen = true;
         nearest = std::min(nearest, glm::length(soldier.transform().position()));
+        if (first_shot_from < 0.0f && soldier.ShotsFired() > 0) first_shot_from = glm::length(soldier.transform().position());
         if (c.fights_back && ++frames % 60 == 0 && soldier.SeesTarget()) soldier.OnHit(player.transform().position());
         return player.isDead();
       },
@@ -70,7 +72,7 @@ TEST_P(StandingStill, ASoldierSeesChasesTakesCoverAndKillsInTime) {
   // Nobody shooting back, he walks in for a surer aim, cover or no cover.
   if (!c.fights_back) {
     EXPECT_FALSE(soldier.EverEntered(AgentState::InCover));
-    EXPECT_LT(nearest, 12.0f);
+    EXPECT_LT(nearest, first_shot_from - 10.0f) << "first shot from " << first_shot_from << " m";
   }
 }
 
