@@ -795,7 +795,7 @@ def build_env2():
 # ---------------------------------------------------------------------------------------------
 
 def difficulty(slot, nearest=30.0):
-    """The soldiers' ways at `slot`; `nearest` is how far (metres) the nearest of them stands from
+    """The soldiers' ways at `slot`; `nearest` is how far (metres) the nearest of them has to go to
     the player's start."""
     t = slot / 19.0
     # The first slots teach: a warning before the first hits, an aim that never quite settles,
@@ -822,9 +822,9 @@ def difficulty(slot, nearest=30.0):
         # or heard, after a while in the first slots; from slot 3 on soon enough that he finds a
         # player still standing at the start within twenty seconds (at once when the nearest post
         # is far off, a few seconds later when it is near).
-        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else min(6.0, max(1.0, 10.0 - nearest / 3.5))),
-        # Two at once in the second half of the campaign.
-        "searchers": 2 if slot >= 10 else 1,
+        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else min(6.0, max(1.0, 11.0 - nearest / 3.5))),
+        # Two at once in the second half of the campaign when the posts are far off.
+        "searchers": 2 if slot >= 10 and nearest > 30.0 else 1,
     }
 
 
@@ -914,7 +914,9 @@ def slots_for(L, slots):
             after = max(1, min(kills - 1, round(kills * (0.4 + 0.3 * w))))
             waves.append({"after_kills": after, "soldiers": [
                 {"position": [r3(c) for c in p], "yaw": r3(y), "guard": [r3(c) for c in p]} for a, p, y in group]})
-        nearest = min(dist(s["position"], spos) for s in soldiers)
+        # How far off the nearest soldier is, a climb counting four times its height (stairs and
+        # ramps wind).
+        nearest = min(dist(s["position"], spos) + 4.0 * abs(s["position"][1] - spos[1]) for s in soldiers)
         entry = {"slot": slot, "player": {"position": [r3(c) for c in spos], "yaw": r3(syaw)},
                  "difficulty": difficulty(slot, nearest), "soldiers": soldiers}
         if waves:

@@ -25,7 +25,8 @@ TEST(HumanWindow, ANewcomerWinsTheFirstMissionThroughTheWindowsEvents) {
   TempDir dir;
   Game game(dir.path(), 9);
   game.start_up();
-  test_support::VirtualDisplay display(1280, 720);
+  // A small window: the picture is drawn in software, and the player needs no more to play.
+  test_support::VirtualDisplay display(640, 360);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   client::SdlPushHand hand;
   AutoplayOptions options;
@@ -35,10 +36,15 @@ TEST(HumanWindow, ANewcomerWinsTheFirstMissionThroughTheWindowsEvents) {
 
   client::ClientOptions window;
   window.window_mode = client::ClientOptions::WindowMode::Windowed;
+  window.window_size = {640, 360};
   window.fixed_frame_time = 1.0f / 60.0f;  // the same moments however fast the machine draws
   window.quality = 0;
   long long frames = 0;
-  window.stop_when = [&](engine::Engine&) { return player.done() || ++frames > 60LL * 60 * 6; };
+  window.stop_when = [&](engine::Engine&) {
+    // A rewarded video asked for (a health refill at the fail label) is watched to the end.
+    if (game.ads().is_showing()) game.ads().finish_show(engine::ShowResult::Finished);
+    return player.done() || ++frames > 60LL * 60 * 6;
+  };
   ASSERT_EQ(client::run_client(game.engine(), window), 0);
 
   EXPECT_EQ(player.state(), AutoplayPlayer::State::Finished) << player.message();

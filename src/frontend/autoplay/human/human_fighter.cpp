@@ -111,7 +111,6 @@ void HumanFighter::begin_mission() {
   turning_to_.reset();
   targets_engaged_ = 0;
   engaged_ids_.clear();
-  started_ = -1.0;
   last_look_.reset();
   health_log_.clear();
   last_health_.reset();
@@ -469,7 +468,6 @@ void HumanFighter::step(engine::Engine& engine, const ScreenView& view) {
   }
   const double now = engine.clock().real_seconds();
   const float dt = engine.clock().real_frame_seconds();
-  if (started_ < 0.0) started_ = now;
   hands_.set_window(engine::UiSystem::of(engine).screen_size());
   if (const auto tapped = hands_.finger(kTapFinger)) hands_.touch(kTapFinger, FingerPhase::Up, *tapped);
 

@@ -97,7 +97,6 @@ class HumanFighter {
   int targets_engaged_ = 0;
   std::deque<std::uint64_t> engaged_ids_;
 
-  double started_ = -1.0;
   std::optional<glm::vec2> last_look_;  // yaw and pitch (up) the view had on the last frame
   std::deque<std::pair<double, int>> health_log_;
   std::optional<int> last_health_;
