@@ -36,7 +36,9 @@ constexpr double kStillSeconds = 2.0;
 /// A soldier in a fight with such a player walks in after this long, to this distance (metres).
 constexpr double kUnopposedSeconds = 2.0;
 constexpr float kCloseIn = 8.0f;
-/// A soldier whose barrel does not clear the cover in front of the player walks in to this distance.
+/// A soldier whose barrel has not cleared the cover in front of the player for this long (seconds)
+/// walks in, to this distance (metres).
+constexpr double kBlockedSeconds = 3.0;
 constexpr float kBlockedCloseIn = 2.0f;
 /// Walking in on the player, he runs while farther than this (metres).
 constexpr float kRunInDistance = 20.0f;
@@ -260,8 +262,10 @@ void EnemyAgent::Perceive(double now, float dt) {
     // there is time for the aimed shot at it (otherwise he goes for the middle of what he saw).
     aim_at_head_ = sees && !body && Passive(now);
     // The rifle is lower than the eye: what the eye sees past a corner the barrel may not.
+    const bool was_clear = clear_shot_;
     clear_shot_ = sees && line_of_sight(physics, MuzzlePosition(), aim_at_head_ ? points.head : points.body, target,
                                         kEnemyBulletLayers);
+    if (sees && !clear_shot_ && (was_clear || !had_sight_)) blocked_since_ = now;
   }
   sees_ = sees;
   if (sees_) {
@@ -487,11 +491,12 @@ void EnemyAgent::ThinkCombat(double now) {
     if (far && (!passive || !clear_shot_)) {
       Enter(AgentState::Chase, now);
       GoTo(target_feet, settings.run_speed, now);
-    } else if (state_ == AgentState::Engage && passive &&
-               ((!clear_shot_ && distance > kBlockedCloseIn) ||
-                (distance > kCloseIn && now - state_since_ > kUnopposedSeconds))) {
-      // A player who stands there and has never fought back is walked in on, for a surer aim (and
-      // round the cover that stops his barrel); from afar he runs the first of it.
+    } else if (state_ == AgentState::Engage &&
+               ((!clear_shot_ && distance > kBlockedCloseIn && (passive || now - blocked_since_ > kBlockedSeconds)) ||
+                (passive && distance > kCloseIn && now - state_since_ > kUnopposedSeconds))) {
+      // A player who stands there and has never fought back is walked in on, for a surer aim; and
+      // anyone is, when the cover in front of him has stopped the soldier's barrel a while (the eye
+      // sees past it, the rounds do not). From afar he runs the first of it.
       GoTo(target_feet, distance > kRunInDistance ? settings.run_speed : settings.walk_speed * 1.5f, now);
     } else {
       Enter(AgentState::Engage, now);

@@ -173,6 +173,7 @@ class EnemyAgent : public engine::Component {
   bool searching_ = false;
   bool aim_at_head_ = false;
   bool clear_shot_ = false;
+  double blocked_since_ = 0.0;  ///< when his barrel last stopped clearing the line to the player
   double search_at_ = 1e18;
   /// The next burst is a warning that goes wide (drawn on each new sighting), and the one being fired is.
   bool warning_ = false;
