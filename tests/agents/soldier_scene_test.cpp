@@ -376,3 +376,34 @@ INSTANTIATE_TEST_SUITE_P(Chances, FirstBurst,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The player's head shows over a wall in front of him but his body does not: the soldier's eye
+// sees him, the rounds from the lower barrel would strike the wall. Rather than stand there for
+// good he walks in, also on a player who fights back.
+TEST(BlockedBarrel, ASoldierWalksInWhenTheCoverStopsHisRounds) {
+  agents_test::Arena arena(6);
+  auto& player = arena.add_player(glm::vec3(0.0f));
+  arena.add_box("Wall", glm::vec3(0.0f, 0.7f, 2.5f), glm::vec3(6.0f, 1.4f, 0.4f));
+  ASSERT_TRUE(arena.build_navigation());
+  auto settings = agents::SoldierSettings::for_slot(12);
+  settings.difficulty.cover_use = settings.difficulty.flank_chance = 0.0f;
+  settings.difficulty.search_after = 0.0f;
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 16.0f), 180.0f, settings);
+  float nearest = 1e9f;
+  long long frames = 0;
+  bool saw = false;
+  arena.runner.run_until(
+      [&] {
+        saw = saw || soldier.SeesTarget();
+        if (++frames % 60 == 0 && soldier.SeesTarget()) soldier.OnHit(player.transform().position());
+        nearest = std::min(nearest, glm::length(soldier.transform().position()));
+        return player.isDead();
+      },
+      static_cast<long long>(12.0 / arena.runner.frame_time()));
+  ASSERT_TRUE(saw) << "his eye sees the head over the wall";
+  EXPECT_LT(nearest, 10.0f) << "he came in from 16 m instead of firing into the wall";
+}
+
+}  // namespace
