@@ -25,8 +25,7 @@ TEST(HumanWindow, ANewcomerWinsTheFirstMissionThroughTheWindowsEvents) {
   TempDir dir;
   Game game(dir.path(), 9);
   game.start_up();
-  // A small window: the picture is drawn in software, and the player needs no more to play.
-  test_support::VirtualDisplay display(640, 360);
+  test_support::VirtualDisplay display(1280, 720);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   client::SdlPushHand hand;
   AutoplayOptions options;
@@ -36,7 +35,7 @@ TEST(HumanWindow, ANewcomerWinsTheFirstMissionThroughTheWindowsEvents) {
 
   client::ClientOptions window;
   window.window_mode = client::ClientOptions::WindowMode::Windowed;
-  window.window_size = {640, 360};
+  window.seed = 3;
   window.fixed_frame_time = 1.0f / 60.0f;  // the same moments however fast the machine draws
   window.quality = 0;
   long long frames = 0;
