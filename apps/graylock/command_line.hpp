@@ -44,6 +44,7 @@ struct Options {
   // The autoplay player's options.
   std::optional<frontend::autoplay::PlayStyle> autoplay;
   std::optional<int> level;
+  int retries = 0;
   // The headless arena match.
   std::optional<scenes::ArenaRunOptions> arena;
   bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)
