@@ -9,7 +9,7 @@ namespace agents {
 void ShotFlash::on_start() {
   agent_ = entity().find<EnemyAgent>();
   for (engine::ParticleEmitter* emitter : entity().find_all_below<engine::ParticleEmitter>(true))
-    if (emitter->entity().name == EnemyAgent::kMuzzleName) {
+    if (emitter->entity().name == kMuzzleFlashName) {
       flash_ = emitter;
       break;
     }

@@ -12,6 +12,9 @@ namespace agents {
 
 class EnemyAgent;
 
+/// The object at the rifle's barrel end that carries the flash.
+inline constexpr const char* kMuzzleFlashName = "MuzzleFlash";
+
 class ShotFlash : public engine::Component {
  public:
   /// Flashes shown so far (one per round fired).

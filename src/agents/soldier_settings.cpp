@@ -2,6 +2,8 @@
 
 #include "agents/enemy_rules.hpp"
 
+#include <algorithm>
+
 namespace agents {
 
 SoldierUniform SoldierUniform::of_environment(std::string_view environment) {
@@ -22,6 +24,8 @@ SoldierSettings SoldierSettings::with_difficulty(const scenes::SlotDifficulty& d
   SoldierSettings s;
   s.difficulty = difficulty;
   s.bullet_damage = difficulty.round_damage;
+  s.burst_max = std::max(1, difficulty.burst_max);
+  s.burst_min = std::min(s.burst_min, s.burst_max);
   return s;
 }
 

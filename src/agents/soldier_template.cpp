@@ -168,19 +168,27 @@ void dress(engine::Entity& upper, engine::Entity& torso, const Looks& l) {
   }
 }
 
+// Where the rifle is held in the upper body's space, and where his rounds leave from.
+constexpr glm::vec3 kRifleAt{0.1f, 1.28f, 0.36f};
+constexpr glm::vec3 kRoundsLeaveFrom{0.2f, 1.44f, 0.65f};
+
 // The rifle, held in both hands before the chest: grip in the right hand, fore-end in the left.
 engine::Entity& rifle(engine::Entity& upper, const Looks& l) {
   using engine::Mesh;
   engine::Entity& gun = upper.engine().create_entity("Rifle", &upper);
-  gun.transform().local_position = glm::vec3(0.1f, 1.28f, 0.36f);
+  gun.transform().local_position = kRifleAt;
   add_view(gun, Mesh::box({0.06f, 0.09f, 0.46f}), false).assign_materials({l.gun, l.outline});
   trim(gun, "Barrel", Mesh::box({0.03f, 0.03f, 0.26f}), {0.0f, 0.015f, 0.35f}, l.gun, l);
   trim(gun, "Magazine", Mesh::box({0.045f, 0.15f, 0.07f}), {0.0f, -0.1f, 0.08f}, l.gun, l, {12.0f, 0.0f, 0.0f});
   trim(gun, "Stock", Mesh::box({0.05f, 0.08f, 0.2f}), {0.0f, -0.02f, -0.3f}, l.gun, l);
+  // His rounds leave from where they always have (ahead of the right shoulder), so that how he
+  // looks never changes where his shots go.
   engine::Entity& muzzle = upper.engine().create_entity(EnemyAgent::kMuzzleName, &gun);
-  muzzle.transform().local_position = glm::vec3(0.0f, 0.015f, 0.5f);
-  // A flash at the muzzle on every shot.
-  auto& flash = muzzle.add<engine::ParticleEmitter>();
+  muzzle.transform().local_position = kRoundsLeaveFrom - kRifleAt;
+  // A flash at the barrel's end on every shot.
+  engine::Entity& flash_at = upper.engine().create_entity(kMuzzleFlashName, &gun);
+  flash_at.transform().local_position = glm::vec3(0.0f, 0.015f, 0.5f);
+  auto& flash = flash_at.add<engine::ParticleEmitter>();
   flash.play_when_enabled = false;
   flash.looping = false;
   flash.duration = 0.05f;

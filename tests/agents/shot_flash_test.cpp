@@ -18,7 +18,7 @@ TEST(ShotFlash, EveryRoundFlashesAtTheMuzzle) {
   auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 12.0f), 180.0f, settings);
   const auto* flash = soldier.entity().find<agents::ShotFlash>();
   ASSERT_NE(flash, nullptr);
-  const auto* muzzle = soldier.entity().find_child(std::string("Model/UpperBody/Rifle/") + agents::EnemyAgent::kMuzzleName);
+  const auto* muzzle = soldier.entity().find_child(std::string("Model/UpperBody/Rifle/") + agents::kMuzzleFlashName);
   ASSERT_NE(muzzle, nullptr);
   const auto* emitter = muzzle->find<engine::ParticleEmitter>();
   ASSERT_NE(emitter, nullptr);

@@ -2,6 +2,7 @@
 #include "agent_arena.hpp"
 #include "agents/enemy_agent_health.hpp"
 #include "agents/enemy_hit_box.hpp"
+#include "agents/shot_flash.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/renderables/particle_emitter.hpp"
 #include "engine/renderables/skinned_mesh_view.hpp"
@@ -40,7 +41,9 @@ TEST(SoldierTemplate, HeWearsHelmetVisorVestBootsAndHoldsARifle) {
   }
   const engine::Entity* muzzle = soldier.find_child(std::string("Model/UpperBody/Rifle/") + agents::EnemyAgent::kMuzzleName);
   ASSERT_NE(muzzle, nullptr);
-  EXPECT_NE(muzzle->find<engine::ParticleEmitter>(), nullptr) << "the muzzle flash";
+  const engine::Entity* flash = soldier.find_child(std::string("Model/UpperBody/Rifle/") + agents::kMuzzleFlashName);
+  ASSERT_NE(flash, nullptr);
+  EXPECT_NE(flash->find<engine::ParticleEmitter>(), nullptr) << "the muzzle flash";
   // The rifle is held before the chest, ahead of the torso, in both hands.
   const glm::vec3 torso = soldier.find_child("Model/UpperBody/Torso")->transform().position();
   EXPECT_GT(muzzle->transform().position().z, torso.z + 0.5f);

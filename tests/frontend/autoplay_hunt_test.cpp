@@ -30,7 +30,9 @@ const std::pair<const char*, float> kFloatKeys[] = {
     {"vosk.settings.sensitivity", 3.0f}, {"vosk.settings.sensitivity.aim", 0.5f},
 };
 constexpr int kSlot = 12;
-constexpr std::uint64_t kSeed = 127;
+// 127 was the seed of the stuck run; since fallen soldiers lie as jointed ragdolls that run goes
+// otherwise (the soldiers come to the player), and 137 is a run that walks to the last ones.
+constexpr std::uint64_t kSeed = 137;
 
 TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
   TempDir dir;
