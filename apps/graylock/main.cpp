@@ -4,12 +4,14 @@
 #include "core/saved_keys.hpp"
 #include "engine/desktop_device.hpp"
 #include "engine/engine.hpp"
+#include "engine/wall_clock.hpp"
 #include "engine/file_analytics.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
+#include "frontend/script/script_player.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -23,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -62,6 +66,13 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --level N                 the level slot the autoplay player chooses, 0 to 19
                             (default: the next level to play)
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
+  --clock MOMENT            start the game's wall clock at MOMENT (2027-01-05T10:00:00Z);
+                            it runs on from there
+  --clock-rate K            run the wall clock K times as fast (the daily bonus, rentals)
+  --script FILE             play the steps of FILE through the game's pointer routing (tap
+                            PANEL/BUTTON, wait SECONDS, clock +HOURS, expect-text NAME TEXT,
+                            expect-key KEY VALUE, screenshot FILE); stops at the first failed
+                            expectation with its line number (exit status 5)
   --help                    print this text and exit
 )";
 
@@ -90,6 +101,10 @@ struct Options {
   // The autoplay player's options.
   std::optional<frontend::autoplay::PlayStyle> autoplay;
   std::optional<int> level;
+  // The wall clock and the support script.
+  std::optional<double> clock;
+  std::optional<double> clock_rate;
+  std::optional<std::filesystem::path> script;
 };
 
 struct ArgumentError {
@@ -163,6 +178,36 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
   return Result{};
 }
 
+// The wall clock's and the script's arguments, the same way as the window's.
+std::optional<std::optional<ArgumentError>> parse_clock_argument(const std::vector<std::string_view>& args,
+                                                                 std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto next = [&]() -> std::optional<std::string_view> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  if (arg == "--clock") {
+    auto v = next();
+    auto moment = v ? engine::parse_wall_moment(*v) : std::nullopt;
+    if (!moment) return Result{ArgumentError{"--clock needs a moment such as 2027-01-05T10:00:00Z"}};
+    options.clock = *moment;
+  } else if (arg == "--clock-rate") {
+    auto v = next();
+    auto k = v ? parse_number<double>(*v) : std::nullopt;
+    if (!k || !std::isfinite(*k) || *k < 0.001 || *k > 1e6)
+      return Result{ArgumentError{"--clock-rate needs a number from 0.001 to 1000000"}};
+    options.clock_rate = *k;
+  } else if (arg == "--script") {
+    auto v = next();
+    if (!v || v->empty()) return Result{ArgumentError{"--script needs a file"}};
+    options.script = std::filesystem::path(*v);
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
 std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -215,6 +260,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
       if (*window) return **window;
     } else if (auto autoplay = parse_autoplay_argument(args, i, options)) {
       if (*autoplay) return **autoplay;
+    } else if (auto clock = parse_clock_argument(args, i, options)) {
+      if (*clock) return **clock;
     } else {
       return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
     }
@@ -225,6 +272,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
+  if (options.script && (options.autoplay || options.print_keys || options.set_key))
+    return ArgumentError{"--script plays the game itself, so it cannot be combined with --autoplay, --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;
@@ -328,6 +377,56 @@ int run_autoplay_headless(engine::Engine& engine, const Options& options) {
   return frontend::autoplay::exit_status(result);
 }
 
+// Reads and checks a support script; answers its steps, or prints why not and answers nothing.
+std::optional<std::vector<frontend::script::ScriptStep>> read_script(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    std::fprintf(stderr, "graylock: the script %s cannot be read: %s\n", file.c_str(), ec.message().c_str());
+    return std::nullopt;
+  }
+  if (size > frontend::script::kMaxScriptBytes) {
+    std::fprintf(stderr, "graylock: the script %s is longer than 1 MB\n", file.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    std::fprintf(stderr, "graylock: the script %s cannot be read\n", file.c_str());
+    return std::nullopt;
+  }
+  auto parsed = frontend::script::parse_script(text.str());
+  if (auto* error = std::get_if<frontend::script::ScriptError>(&parsed)) {
+    std::fprintf(stderr, "graylock: script %s line %d: %s\n", file.c_str(), error->line, error->message.c_str());
+    return std::nullopt;
+  }
+  return std::get<std::vector<frontend::script::ScriptStep>>(std::move(parsed));
+}
+
+// The exit status of a script run: 0 all steps played, 5 an expectation failed.
+int script_status(engine::Engine& engine, const Options& options) {
+  auto* player = frontend::script::ScriptPlayer::of(engine);
+  if (!player || player->state() == frontend::script::ScriptPlayer::State::Passed) return 0;
+  if (player->state() == frontend::script::ScriptPlayer::State::Failed) {
+    std::fprintf(stderr, "graylock: script %s line %d: %s\n", options.script->c_str(), player->failed_line(),
+                 player->failure().c_str());
+    return frontend::script::ScriptPlayer::kFailedStatus;
+  }
+  std::fprintf(stderr, "graylock: the script %s stopped after %zu steps\n", options.script->c_str(), player->steps_done());
+  return 4;
+}
+
+// Plays the script headless, as fast as the machine allows.
+int run_script_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  auto* player = frontend::script::ScriptPlayer::of(engine);
+  // Every wait and every tap's patience, and a minute more, is all a script may take.
+  const double budget = player ? player->budget_seconds() : 0.0;
+  while (player && !player->done() && engine.clock().real_seconds() < budget) runner.step();
+  return script_status(engine, options);
+}
+
 // Runs the game in its window when this build has one and there is a display; answers nothing
 // when it cannot (the game then runs headless).
 std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
@@ -408,11 +507,25 @@ int run(const Options& options) {
   std::fprintf(notes, "graylock: data directory %s\n", data_dir.c_str());
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
+  if (options.clock) engine.wall_clock().set_now(*options.clock);
+  if (options.clock_rate) engine.wall_clock().set_rate(*options.clock_rate);
+  if (options.script) {
+    auto steps = read_script(*options.script);
+    if (!steps) return kArgumentError;
+    frontend::script::ScriptPlayer::install(engine, std::move(*steps), [](const std::string& line) {
+      std::printf("graylock: %s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
   engine.load_scene(scenes::kStartup);
   if (options.autoplay) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
-    if (auto windowed = run_windowed(engine, options)) return *windowed;
+    if (auto windowed = run_windowed(engine, options)) {
+      if (*windowed != 0 || !options.script) return *windowed;
+      return script_status(engine, options);
+    }
   }
+  if (options.script) return run_script_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
   return run_headless(engine, options);
 }

@@ -37,6 +37,22 @@ class MemoryPrefs final : public Prefs {
     if (it != values_.end()) values_.erase(it);
   }
   void delete_all() override { values_.clear(); }
+  void transaction(std::function<void()> work) override {
+    if (in_transaction_) {
+      work();
+      return;
+    }
+    auto before = values_;
+    in_transaction_ = true;
+    try {
+      work();
+    } catch (...) {
+      values_ = std::move(before);
+      in_transaction_ = false;
+      throw;
+    }
+    in_transaction_ = false;
+  }
   std::vector<PrefEntry> entries() const override {
     std::vector<PrefEntry> out;
     for (const auto& [key, value] : values_) {
@@ -52,6 +68,7 @@ class MemoryPrefs final : public Prefs {
 
  private:
   std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  bool in_transaction_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 
@@ -40,6 +41,11 @@ class Prefs {
 
   /// Every stored key, sorted by key.
   virtual std::vector<PrefEntry> entries() const = 0;
+
+  /// Runs `work` as one durable write: every write it makes lands together when it returns, or
+  /// none does when it throws (the exception then passes on and reads see the values from before).
+  /// A transaction inside another is part of the outer one.
+  virtual void transaction(std::function<void()> work) = 0;
 };
 
 /// Prefs kept in memory only: for tests and for a run whose store could not be opened.

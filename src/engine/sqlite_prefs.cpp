@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -137,14 +139,43 @@ class SqlitePrefs final : public Prefs {
     ResetGuard guard(stmt);
     bind_key(stmt, 1, key);
     step_done(stmt, "delete key", key);
-    values_.erase(it);
+    remember(key);
+    values_.erase(values_.find(key));
   }
 
   void delete_all() override {
     sqlite3_stmt* stmt = delete_all_.get();
     ResetGuard guard(stmt);
     step_done(stmt, "delete every key", {});
+    if (in_transaction_)
+      for (const auto& entry : values_) remember(entry.first);
     values_.clear();
+  }
+
+  void transaction(std::function<void()> work) override {
+    if (in_transaction_) {
+      work();
+      return;
+    }
+    exec("BEGIN IMMEDIATE", "cannot start a transaction");
+    in_transaction_ = true;
+    undo_.clear();
+    try {
+      work();
+      exec("COMMIT", "cannot commit a transaction");
+    } catch (...) {
+      // The file keeps what it held before; so must the copy in memory.
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      for (auto& [key, before] : undo_) {
+        if (before) values_.insert_or_assign(key, std::move(*before));
+        else if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+      }
+      undo_.clear();
+      in_transaction_ = false;
+      throw;
+    }
+    undo_.clear();
+    in_transaction_ = false;
   }
 
   std::vector<PrefEntry> entries() const override {
@@ -354,6 +385,7 @@ class SqlitePrefs final : public Prefs {
       sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
     step_done(stmt, "write key", key);
+    remember(key);
 
     // Only after the commit, so memory never claims a value the file does not hold.
     if (it != values_.end()) {
@@ -363,8 +395,17 @@ class SqlitePrefs final : public Prefs {
     }
   }
 
+  // Inside a transaction: keeps a key's value from before its first change, for a rollback.
+  void remember(std::string_view key) {
+    if (!in_transaction_ || undo_.find(key) != undo_.end()) return;
+    auto it = values_.find(key);
+    undo_.emplace(std::string(key), it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+  }
+
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  bool in_transaction_ = false;
+  std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> undo_;
   Statement upsert_;
   Statement delete_;
   Statement delete_all_;

@@ -1,7 +1,7 @@
 #pragma once
-// A gold label that shows the saved "gold" whenever it is enabled or refreshed. Stand-in for the
-// store's shared currency display until the store lands; `RefreshAll` is the refresh the menus
-// and the briefing call after a purchase.
+// A gold label that shows the saved "gold" whenever it is enabled or refreshed (the home panel's).
+// `RefreshAll` is the refresh the menus and the briefing call after a purchase; it also refreshes
+// the store's currency display (`economy::ConstantUpdate`).
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"

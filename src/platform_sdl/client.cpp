@@ -2,6 +2,7 @@
 
 #include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
+#include "engine/frame_capture.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "engine/quality.hpp"
@@ -152,6 +153,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   engine::Input& input = engine::Input::of(engine);
   engine::UiSystem& ui = engine::UiSystem::of(engine);
   engine::Screen& screen = engine::Screen::of(engine);
+  engine::FrameCapture::of(engine).set_available(true);
   engine::Quality& quality = engine::Quality::of(engine);
 
   const std::filesystem::path bindings_file = engine.data_directory() / KeyBindings::kFileName;
@@ -306,6 +308,15 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
       bench_samples.push_back(s);
       if (--bench_left <= 0) stop = true;
+    }
+    // A screenshot the game asked for (a support script): this frame, as drawn.
+    if (auto* capture = engine.subsystem<engine::FrameCapture>()) {
+      if (auto file = capture->take_request()) {
+        const std::vector<std::uint8_t> shot = renderer.read_pixels(pixels);
+        std::string why;
+        const bool saved = write_png(*file, pixels.x, pixels.y, shot, &why);
+        capture->report(saved, saved ? file->string() : why);
+      }
     }
     if (stop && options.screenshot) {
       const std::vector<std::uint8_t> pixels_rgba = renderer.read_pixels(pixels);

@@ -4,7 +4,9 @@
 #include "campaign/level_selection.hpp"
 #include "campaign/mission_controller.hpp"
 #include "core/saved_keys.hpp"
+#include "economy/constant_update.hpp"
 #include "economy/player_level.hpp"
+#include "economy/rental_watch.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/text_field.hpp"
@@ -12,17 +14,19 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
+#include "frontend/fit_canvas.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/main_menu_manager.hpp"
 #include "frontend/menu_style.hpp"
 #include "frontend/popup.hpp"
-#include "frontend/store_stand_in.hpp"
 #include "frontend/widget_factory.hpp"
 #include "rewards/video_ads_manager.hpp"
+#include "scenes/daily_bonus_panel.hpp"
 #include "scenes/level_table.hpp"
+#include "scenes/offers_panel.hpp"
+#include "scenes/store_panel.hpp"
 
 #include <array>
 #include <functional>
@@ -563,28 +567,6 @@ CampaignPanel build_campaign(Menu& m, Entity& home, Entity& loading_panel) {
 // ---------------------------------------------------------------------------------------------
 // The other panels (stand-ins where another screen will take over)
 
-Entity& build_store(Menu& m) {
-  Entity& panel = m.dialog(*m.canvas, "StorePanel", {760.0f, 440.0f}, "ARMOURY",
-                               "The weapon store opens in a later update. Your loadout is ready for the campaign.");
-  add_popup(panel);
-  Entity& card = w::modal_card(panel);
-  auto& store = panel.add<frontend::StoreStandIn>();
-  store.statusText = &m.label(card, "Status", top_left(32.0f, 160.0f, 696.0f, 40.0f), "", style::kBodySize,
-                              TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
-  engine::Engine& e = m.engine;
-  m.button(card, "CloseStoreButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
-           ButtonStyle::Primary, [&e, &panel] {
-             if (auto* popup = panel.find<frontend::Popup>()) popup->set_enabled(false);
-             frontend::CurrencyDisplay::RefreshAll(e);
-             // As the store does when it closes: the level list returns to the next level.
-             if (auto* list = e.find_first<campaign::LevelSelection>())
-               list->OnLevelSelect(core::keys::kNextLevel.read(e.prefs()) - 1);
-           });
-  m.manager.store = &store;
-  panel.set_active(false);
-  return panel;
-}
-
 /// A dialog with one close button; `on_close` hears the panel.
 Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::string body, std::string close_name,
                                std::function<void(Entity&)> on_close, bool popup) {
@@ -767,27 +749,29 @@ void build_main_menu_scene(engine::Engine& engine) {
 
   Entity& home = build_home(m);
   const CampaignPanel campaign_panel = build_campaign(m, home, loading);
-  Entity& store = build_store(m);
+  const StorePanelParts store_panel = build_store_panel(engine, manager, effects);
+  Entity& store = *store_panel.panel;
   campaign_panel.briefing->storePopup = &store;
   campaign_panel.levels->shop = &store;
   Entity& settings = build_simple_panel(
       m, "SettingsPanel", "SETTINGS", "Audio, controls and graphics settings arrive in a later update.",
       "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
   Entity& multiplayer = build_multiplayer(m);
-  Entity& offers = build_simple_panel(m, "OffersPopup", "SPECIAL OFFERS",
-                                          "Weapon packs and bundles arrive with the store.", names::kCloseOffersButton,
-                                          [](Entity& panel) { panel.set_active(false); }, false);
-  Entity& daily_panel = build_simple_panel(
-      m, "DailyRewardPanel", "DAILY BONUS", "Come back every day for a bigger reward. The bonus calendar opens soon.",
-      names::kCloseDailyRewardButton, [](Entity& panel) { panel.set_active(false); }, false);
+  build_offers_panel(engine, manager);
+  build_daily_bonus_panel(engine, manager, effects);
   build_welcome_offer(m);
+  // The welcome greets a first visit over everything the opening shows, the day's bonus included.
+  Entity& welcome_canvas = w::canvas(engine, "WelcomeCanvas", 40);
+  welcome_canvas.add<frontend::FitCanvas>();
+  if (Entity* welcome = manager.welcomeOffer.get()) welcome->set_parent(&welcome_canvas, false);
   Entity& name_entry = build_name_entry(m);
   Entity& warning = build_warning(m);
   Entity& quit = build_quit(m);
 
-  Entity& daily_bonus = engine.create_entity("DailyBonusManager");
-  manager._dailyBonusManager = &daily_bonus.add<frontend::DailyBonusStandIn>();
-  daily_bonus.set_active(false);
+  // The store's gold, and the rentals settled as the menu starts.
+  Entity& economy_object = engine.create_entity("ConstantUpdate");
+  economy_object.add<economy::ConstantUpdate>().storeGold = store_panel.gold;
+  economy_object.add<economy::RentalWatch>();
 
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &name_entry;
   manager._gameObjects[MainMenuManager::kHomePanel] = &home;
@@ -796,9 +780,6 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager._gameObjects[MainMenuManager::kQuitPanel] = &quit;
   manager._gameObjects[MainMenuManager::kCampaignPanel] = campaign_panel.panel;
   manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &multiplayer;
-  manager.dailyBonusManager = &daily_bonus;
-  manager.dailyRewardPanel = &daily_panel;
-  manager.popupOffers = &offers;
   manager.warningMulti = &warning;
 }
 

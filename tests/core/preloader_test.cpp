@@ -94,6 +94,7 @@ class RecordingPrefs final : public engine::Prefs {
     inner_->delete_all();
   }
   std::vector<engine::PrefEntry> entries() const override { return inner_->entries(); }
+  void transaction(std::function<void()> work) override { inner_->transaction(std::move(work)); }
 
   std::vector<std::string> writes;
 

@@ -40,11 +40,12 @@ constexpr glm::vec3 kWhite{0.949f, 0.957f, 0.969f};
 
 // --- Getting there ---
 
-/// From a fresh install to the home panel: the name entry and the welcome offer out of the way.
+/// From a fresh install to the home panel: the name entry, the welcome offer and the day's bonus
+/// out of the way.
 std::vector<Step> reach_home() {
   return {act([](ShotGame& g) { g.engine().load_scene(scenes::kStartup); }), wait_for_scene(scenes::kMainMenu),
           wait_seconds(0.6), tap(names::kConfirmNameButton), wait_seconds(1.2), tap(names::kClaimWelcome1Button),
-          tap(names::kClaimWelcome2Button), wait_seconds(1.0)};
+          tap(names::kClaimWelcome2Button), tap(names::kCloseDailyRewardButton), wait_seconds(1.0)};
 }
 std::vector<Step> reach_level_list() {
   auto s = reach_home();
