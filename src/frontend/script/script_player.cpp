@@ -130,12 +130,20 @@ bool ScriptPlayer::tap(const ScriptStep& step) {
     seen = &w;
     break;
   }
-  if (!seen) {
+  // A widget still moving (a panel unfolding) is tapped once it has come to rest, as a person would.
+  const bool settled = seen && seen->rect.width() > 1.0f && seen->rect.height() > 1.0f &&
+                       seen->object.get() == last_seen_.get() &&
+                       glm::all(glm::lessThan(glm::abs(seen->rect.min - last_rect_.min), glm::vec2(0.5f))) &&
+                       glm::all(glm::lessThan(glm::abs(seen->rect.max - last_rect_.max), glm::vec2(0.5f)));
+  last_seen_ = seen ? seen->object : engine::WeakRef<engine::Entity>();
+  if (seen) last_rect_ = seen->rect;
+  if (!settled) {
     if (engine_.clock().real_seconds() - started_ >= kTapPatience)
       fail(step, unusable ? fmt::format("{} is on the screen but cannot be used", joined(step.path))
                           : fmt::format("no widget {} can be tapped on the screen", joined(step.path)));
     return false;
   }
+  last_seen_.reset();
   finger_ = seen->rect.center();
   input.pointer_down(kFingerId, finger_);
   phase_ = 1;

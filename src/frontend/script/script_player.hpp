@@ -72,6 +72,9 @@ class ScriptPlayer final : public engine::Subsystem {
   double started_ = -1.0;
   int served_before_ = 0;
   glm::vec2 finger_{0.0f};
+  // The widget a tap saw on the last frame, and where.
+  engine::WeakRef<engine::Entity> last_seen_;
+  engine::Rect last_rect_;
 };
 
 }  // namespace frontend::script
