@@ -2,6 +2,7 @@
 
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
+#include "engine/renderables/light.hpp"
 #include "engine/renderables/material.hpp"
 #include "engine/renderables/mesh.hpp"
 #include "engine/renderables/mesh_view.hpp"
@@ -50,12 +51,26 @@ engine::Entity& WeaponPreview::build_stage(engine::Engine& engine, WeaponPreview
   camera.draws_over_interface = true;
   camera.culling_mask = 1 << kit::kMenuPreviewLayer;
   camera.clear_flags = engine::Camera::ClearFlags::SolidColor;
-  camera.background_color = style::kPanelSunken;
+  // Lighter than the panel, so dark guns stand out against it.
+  camera.background_color = style::kLine;
   camera.set_field_of_view(40.0f);
   camera.set_near_clip_plane(0.05f);
   camera.set_far_clip_plane(10.0f);
   camera.depth = 100.0f;
   camera.set_enabled(false);
+
+  // A key light over the camera's shoulder and a softer fill from the other side, so dark guns read.
+  const auto lamp = [&](const char* name, glm::vec3 at, float intensity) {
+    engine::Entity& object = engine.create_entity(name, &stage);
+    object.transform().local_position = at;
+    auto& light = object.add<engine::Light>();
+    light.type = engine::LightType::Point;
+    light.intensity = intensity;
+    light.range = 4.0f;
+    light.culling_mask = 1 << kit::kMenuPreviewLayer;
+  };
+  lamp("KeyLight", {-0.8f, 0.9f, -1.0f}, 8.0f);
+  lamp("FillLight", {0.9f, 0.2f, -0.8f}, 4.0f);
 
   preview.camera = &camera;
   preview.turntable = &turntable;

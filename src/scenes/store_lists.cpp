@@ -34,7 +34,8 @@ void weapon_tile(Context& c, Entity& list, int position, int slot) {
   Entity& tile = w::card(k.engine, list, numbered("Tile", position), top_left(x, y, kTileWidth, kTileHeight),
                          style::kPanelRaised);
   tile.find<engine::Image>()->catches_presses = false;
-  store.nameTexts[p] = &k.bold(tile, "Name", top_left(12.0f, 8.0f, 124.0f, 24.0f), "", style::kSmallSize + 1);
+  const bool badged = weapon == 4 || weapon == 5;  // the rented shotguns carry their daily-reward badge
+  store.nameTexts[p] = &k.bold(tile, "Name", top_left(12.0f, 8.0f, badged ? 124.0f : 186.0f, 24.0f), "", style::kSmallSize + 1);
   k.label(tile, "Kind", top_left(12.0f, 30.0f, 186.0f, 18.0f), kPositionKinds[static_cast<std::size_t>(weapon)],
           style::kSmallSize - 4, TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   Entity& picture = w::rect(k.engine, tile, "Picture", top_left(12.0f, 50.0f, 186.0f, 48.0f));
@@ -101,11 +102,12 @@ Entity& featured_tile(Context& c, Entity& parent, const std::string& name, int p
   Entity& tile = w::rect(k.engine, parent, name, top_left(0.0f, 0.0f, size.x, size.y));
   k.bold(tile, "Eyebrow", top_left(16.0f, 12.0f, size.x - 32.0f, 18.0f), large ? "FEATURED" : "ON SALE",
          style::kSmallSize - 4, TextAnchor::MiddleLeft, style::kAccent);
-  k.bold(tile, "Kind", top_left(16.0f, 32.0f, size.x - 32.0f, 26.0f), kPositionKinds[at],
+  k.bold(tile, "Kind", top_left(16.0f, 32.0f, large ? size.x - 32.0f : size.x - 190.0f, 26.0f), kPositionKinds[at],
          large ? style::kBodySize : style::kSmallSize);
-  const float picture_height = large ? 110.0f : 36.0f;
-  Entity& picture = w::rect(k.engine, tile, "Picture", top_left(16.0f, 62.0f, size.x - 32.0f, picture_height));
-  gun_silhouette(c, picture, kPositionGunIds[at], {size.x - 32.0f, picture_height});
+  // A large tile shows the gun under its kind; a small one beside it.
+  const Place place = large ? top_left(16.0f, 62.0f, size.x - 32.0f, 110.0f) : top_left(size.x - 166.0f, 12.0f, 150.0f, 40.0f);
+  Entity& picture = w::rect(k.engine, tile, "Picture", place);
+  gun_silhouette(c, picture, kPositionGunIds[at], place.size);
   k.bold(tile, "Price", top_left(16.0f, size.y - 50.0f, 150.0f, 34.0f),
          std::to_string(economy::list_price(position)) + " GOLD", style::kSmallSize, TextAnchor::MiddleLeft, style::kText);
   k.button(tile, "ViewButton", {{1.0f, 0.0f}, {-16.0f, 16.0f}, {120.0f, 38.0f}, {1.0f, 0.0f}}, "VIEW",

@@ -130,7 +130,7 @@ void build_store_dialogs(Context& c) {
 
   // Not enough gold: how much is missing, and the ways to earn it.
   engine::Text* missing = nullptr;
-  Entity& poor = k.dialog(c.panel, names::kNotEnoughGold, {640.0f, 330.0f}, "NOT ENOUGH GOLD", "", &missing);
+  Entity& poor = k.dialog(c.panel, names::kNotEnoughGold, {700.0f, 330.0f}, "NOT ENOUGH GOLD", "", &missing);
   store.notEnoughGoldPanel = &poor;
   store.notEnoughGoldText = missing;
   c.shop.notEnoughGoldPanel = &poor;
