@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -498,7 +499,11 @@ int run(const Options& options) {
   engine.set_data_directory(data_dir);
   engine.set_prefs(std::move(prefs));
   engine.set_device(std::make_unique<engine::DesktopDevice>());
-  engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName));
+  // Events are stamped by the game's own wall clock, so --clock moves them with everything else.
+  engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName, [&engine] {
+    const auto since_epoch = std::chrono::duration<double>(engine.wall_clock().now());
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch));
+  }));
   core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine));
   scenes::register_scenes(engine);
 

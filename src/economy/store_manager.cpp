@@ -346,7 +346,7 @@ void StoreManager::_EquipButton(int index) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The full-specification view
+// The full view of a weapon
 
 void StoreManager::_OpenFullSpecsButton(int index) {
   if (index < 0 || index >= kStoreWeaponCount) {

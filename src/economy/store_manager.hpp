@@ -1,7 +1,7 @@
 #pragma once
 // The weapon store, a full-screen panel of the main menu: the eleven weapons of the catalogue in
 // the all-weapons list (positions 0 to 10) and the category lists (11 to 21), the featured
-// carousels, the full-specification view with bars worked out from each gun's real figures, and
+// carousels, the full view of a weapon with bars worked out from each gun's real figures, and
 // the gadgets section (the supplies shop, `Shop`, on the same panel).
 //
 // A purchase is confirmed before it is made: the pending purchase is remembered only while the

@@ -1,4 +1,4 @@
-// The store's full-specification view: the gun turning in its preview, its name and description,
+// The store's full view of a weapon: the gun turning in its preview, its name and description,
 // the five statistic bars worked out from its real figures, and its price with the purchase (or
 // "owned") button.
 #include "economy/store_manager.hpp"

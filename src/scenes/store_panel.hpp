@@ -1,7 +1,7 @@
 #pragma once
 // The weapon store panel of the main menu, on its own canvas that always fits the screen: the
-// weapons section (featured carousels, the all-weapons and category lists, the full-specification
-// view with its turning preview), the gadgets section (the supplies shop and the free-supply
+// weapons section (featured carousels, the all-weapons and category lists, the full view of a
+// weapon with its turning preview), the gadgets section (the supplies shop and the free-supply
 // videos) and their dialogs.
 namespace engine {
 class Engine;

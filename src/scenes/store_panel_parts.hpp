@@ -53,7 +53,7 @@ struct Context {
 void gun_silhouette(Context& c, Entity& parent, int gun_id, glm::vec2 area);
 /// The weapons section: carousels, category bar, the four lists and the rental widgets.
 Entity& build_weapons_section(Context& c);
-/// The full-specification view over the weapons section.
+/// The full view of a weapon over the weapons section.
 void build_full_view(Context& c, Entity& section);
 /// The gadgets section: the three supplies with their buy popups and free videos, the promotion.
 Entity& build_gadgets_section(Context& c);
