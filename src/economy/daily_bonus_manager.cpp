@@ -136,12 +136,41 @@ void DailyBonusManager::on_frame() {
   for (const engine::Pointer& p : engine::Input::of(engine()).pointers())
     if (p.began_this_frame && p.position.x < static_cast<float>(half_width)) canMove = false;
   StripStep();
+  show_time();
   // The claim button can be pressed once today's wait is over.
   if (engine::Entity* claim = claimButton.get()) {
     if (auto* button = claim->find<engine::Button>()) {
       const int day = keys::kDailyBonus.read(engine().prefs());
       button->interactable = keys::RewardTime(day).is_set(engine().prefs());
     }
+  }
+}
+
+double DailyBonusManager::SecondsToNextDay() {
+  const engine::WallClock& clock = engine().wall_clock();
+  const engine::WallSeconds now = clock.now();
+  const auto next_day = static_cast<double>(clock.local_day(now) + 1) * 86400.0;
+  return next_day - clock.utc_offset_seconds(now) - now;
+}
+
+void DailyBonusManager::show_time() {
+  engine::Text* caption = timeCaption.get();
+  engine::Text* text = timeText.get();
+  if (!caption || !text) return;
+  const TimeManager* timer = timeManager.get();
+  const engine::Prefs& prefs = engine().prefs();
+  const int day = keys::kDailyBonus.read(prefs);
+  if (day > kDays) {
+    caption->text = "ALL SEVEN DAYS CLAIMED";
+    text->text = "";
+  } else if (timer && timer->is_counting()) {
+    caption->text = "TODAY'S REWARD IN";
+  } else if (CheckDayPassed() <= 0) {
+    // Today's rung is paid: the next one comes with the next day.
+    caption->text = "NEXT REWARD IN";
+    text->text = TimeManager::format(std::max(SecondsToNextDay(), 0.0));
+  } else if (keys::RewardTime(day).is_set(prefs)) {
+    caption->text = "TODAY'S REWARD IS READY";
   }
 }
 

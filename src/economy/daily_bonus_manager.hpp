@@ -12,6 +12,7 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/ui/text.hpp"
 #include "weapons/weapon_abstract.hpp"
 #include "weapons/weapon_catalogue.hpp"
 
@@ -55,6 +56,10 @@ class DailyBonusManager : public engine::Component {
   weapons::WeaponAbstract _weapons;
   /// The countdown (our wiring: the one `TimeManager`).
   engine::WeakRef<TimeManager> timeManager;
+  /// The countdown's caption and text: today's wait while it runs, otherwise the time to the next
+  /// day's rung.
+  engine::WeakRef<engine::Text> timeCaption;
+  engine::WeakRef<engine::Text> timeText;
 
   /// The rungs, day 1 first.
   static const std::array<DailyRung, kDays>& ladder();
@@ -78,8 +83,11 @@ class DailyBonusManager : public engine::Component {
   /// Gives the weapon of the rung `day` (the gold and supplies are paid with the claim itself).
   /// False, logged, when the catalogue could not be written.
   bool GiveRewards(int day);
+  /// Seconds until the next local day begins.
+  double SecondsToNextDay();
 
  private:
+  void show_time();
   bool enabling_ = false;
 };
 

@@ -100,9 +100,10 @@ DailyBonusParts build_daily_bonus_panel(engine::Engine& engine, frontend::MainMe
            [&manager] { manager.ScrollDays(1); }, style::kHeadingSize);
 
   // Today's wait and the two ways past it.
-  k.label(card, "TimeCaption", top_left(32.0f, 440.0f, 300.0f, 24.0f), "TODAY'S REWARD IN", style::kSmallSize - 2,
-          TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
-  timer.timeText = &k.bold(card, names::kTimeText, top_left(32.0f, 466.0f, 300.0f, 60.0f), "0:00:00", style::kTitleSize);
+  manager.timeCaption = &k.label(card, "TimeCaption", top_left(32.0f, 440.0f, 400.0f, 24.0f), "TODAY'S REWARD IN",
+                                 style::kSmallSize - 2, TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
+  timer.timeText = &k.bold(card, names::kTimeText, top_left(32.0f, 466.0f, 400.0f, 60.0f), "0:00:00", style::kTitleSize);
+  manager.timeText = timer.timeText;
   Entity& claim = k.button(card, names::kClaimButton, top_left(kCardSize.x - 332.0f, 452.0f, 300.0f, 80.0f), "CLAIM",
                            ButtonStyle::Primary, [&manager] { manager._Claim(); }, style::kHeadingSize)
                       .entity();

@@ -93,6 +93,12 @@ TEST_F(DailyBonusTest, LaterTheSameDayNothingOpensAndDayOneShowsClaimed) {
   EXPECT_EQ(tile(2), DailyBonusItem::State::Unselected);
   EXPECT_FALSE(active(names::kClaimButton));
   EXPECT_EQ(gold(), 12);
+  step();
+  EXPECT_EQ(text_of(object("TimeCaption")), "NEXT REWARD IN");
+  const double to_midnight = daily_bonus().SecondsToNextDay();
+  EXPECT_GT(to_midnight, 8.8 * 3600.0) << "claimed after ten, back five hours later";
+  EXPECT_LT(to_midnight, 9.0 * 3600.0);
+  EXPECT_EQ(text_of(object(names::kTimeText)), economy::TimeManager::format(to_midnight));
 }
 
 struct Rung {
@@ -127,6 +133,10 @@ TEST_F(DailyBonusTest, TheSevenRungsPayOnceADayAndTheLadderThenCloses) {
     arrive();
     EXPECT_FALSE(active(names::kPanel)) << "never again";
   }
+  ASSERT_TRUE(tap("DailyRewardButton"));
+  step();
+  EXPECT_EQ(text_of(object("TimeCaption")), "ALL SEVEN DAYS CLAIMED");
+  EXPECT_EQ(tile(7), DailyBonusItem::State::Awarded);
 }
 
 TEST_F(DailyBonusTest, MissedDaysContinueTheLadderWhereItWas) {
