@@ -189,7 +189,20 @@ void DailyBonusManager::_Claim() {
   if (CheckDayPassed() <= 0) return;                  // today's rung is already paid
   const DailyRung& rung = ladder()[static_cast<std::size_t>(day - 1)];
   const Rental* rental = rental_for_day(day);
-  const bool lend = rental && !rental->bought.is_set(prefs);
+  // A gun the player owns already (bought, or carried over from an older install) is not lent:
+  // lending it would take it away when the rental ends.
+  bool owned = false;
+  if (rung.weapon) {
+    try {
+      _weapons = weapons::load_weapon_catalogue(core::GameServices::of(engine()).data_files(), prefs,
+                                                engine().resources());
+      const weapons::Weapons* record = weapons::find_record(_weapons.weapons, *rung.weapon);
+      owned = record && record->buy;
+    } catch (const std::exception& e) {
+      engine::log::error("daily bonus: the weapon catalogue could not be read: {}", e.what());
+    }
+  }
+  const bool lend = rental && !rental->bought.is_set(prefs) && !owned;
   const engine::WallSeconds now = engine().wall_clock().now();
 
   // The ladder moves on together with the pay, so a rung is never paid twice.
@@ -201,6 +214,8 @@ void DailyBonusManager::_Claim() {
       keys::kGold.add(prefs, rung.gold);
       if (const keys::IntKey* supply = supply_key(rung.supply)) supply->add(prefs, rung.amount);
       if (lend) start_rental(prefs, *rental, now);
+      // Owned already: kept for good, as a gun bought with gold is.
+      if (rental && owned) rental->bought.write(prefs, 1);
     });
   } catch (const std::exception& e) {
     engine::log::error("daily bonus: day {} could not be claimed: {}", day, e.what());
@@ -208,7 +223,7 @@ void DailyBonusManager::_Claim() {
   }
   if (TimeManager* timer = timeManager.get()) timer->skipTime = false;
   if (DailyBonusItem* tile = selectedBonus.get()) tile->Claim();
-  if (rung.weapon && (!rental || lend)) GiveRewards(day);
+  if (rung.weapon && !owned && (!rental || lend)) GiveRewards(day);
   set_active(claimButton, false);
   set_active(watchVideoButton, false);
   engine().analytics().log_event("DailyReward_v111", {{"day", keys::kLastClaim.read(prefs)}});

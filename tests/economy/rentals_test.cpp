@@ -157,6 +157,25 @@ TEST_F(RentalStoreTest, AShotgunBoughtWithGoldIsNeverRentedNorTakenBack) {
   EXPECT_FALSE(child("Tile4", "DailyRewardButton4").active()) << "no daily reward to come";
 }
 
+TEST_F(RentalStoreTest, AShotgunOwnedBeforeItsDayIsNotLentSoNeverTakenBack) {
+  // Carried over from an older install: owned, but never bought in this store.
+  write_returning_player();
+  keys::kDailyBonus.write(prefs(), 7);
+  keys::kLastClaim.write(prefs(), 6);
+  keys::kLastReward.write(prefs(), static_cast<int>(engine().wall_clock().now() - 86400.0));
+  edit_catalogue([](weapons::WeaponAbstract& c) { c.weapons.shotWeapons[1].buy = true; });
+  open_main_menu();
+  run_seconds(0.6);
+  hours_later(301.0 / 3600.0);
+  step(2);
+  ASSERT_TRUE(tap("ClaimButton"));
+  EXPECT_EQ(economy::rental_state(prefs(), second_rental()), RentalState::Bought) << "kept for good";
+  hours_later(5.0);
+  menu()._StoreButton();
+  run_seconds(0.6);
+  EXPECT_TRUE(saved_record(5).buy);
+}
+
 TEST_F(RentalStoreTest, TheDailyRewardBadgeShowsUntilTheGunIsLent) {
   write_returning_player();
   open_main_menu();
