@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the campaign's level layouts, content/levels/env1.json and env2.json.
+"""Writes the level layouts, content/levels/env1.json and env2.json.
 
 The places are described here with a few building helpers (walls with doors and windows, stairs,
 ramps, container stacks, catwalks), and the soldiers of every slot are drawn, with a fixed seed,
@@ -12,6 +12,8 @@ import math
 import os
 import random
 import sys
+
+from level_arena_spawns import team_spawns
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "levels")
@@ -913,6 +915,7 @@ def write(L, slots):
         "geometry": L.geometry,
         "props": L.props,
         "slots": slots_for(L, slots),
+        "arena": team_spawns(L),
     }
     # One piece, prop or soldier per line keeps diffs of the layout readable.
     lines = ["{"]
@@ -942,6 +945,15 @@ def write(L, slots):
                     lines.append("      ]")
                 lines.append("    }" + ("," if j + 1 < len(v) else ""))
             lines.append("  ]" + comma)
+        elif k == "arena":
+            lines.append(f'  "{k}": {{')
+            teams = list(v)
+            for j, team in enumerate(teams):
+                lines.append(f'    "{team}": [')
+                for n, point in enumerate(v[team]):
+                    lines.append("      " + json.dumps(point) + ("," if n + 1 < len(v[team]) else ""))
+                lines.append("    ]" + ("," if j + 1 < len(teams) else ""))
+            lines.append("  }" + comma)
         elif k == "materials":
             lines.append(f'  "{k}": {{')
             names = list(v)

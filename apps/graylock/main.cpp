@@ -1,6 +1,8 @@
 // graylock: the game. Headless until the desktop client lands; see --help.
 #include "core/game_services.hpp"
 #include "core/legacy_cipher.hpp"
+#include "core/link_settings.hpp"
+#include "core/settings_file.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/desktop_device.hpp"
 #include "engine/engine.hpp"
@@ -12,6 +14,7 @@
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
 #include "frontend/script/script_player.hpp"
+#include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -66,6 +69,16 @@ constexpr const char* kHelp = R"(usage: graylock [options]
                             4: the run got stuck)
   --level N                 the level slot the autoplay player chooses, 0 to 19
                             (default: the next level to play)
+  --arena ffa|tdm           with --headless: play an arena match of bots (the local player
+                            watches), print its result as one JSON line and exit
+  --bots N                  the arena's bots, 1 to 32 (default 8)
+  --skill K                 the bots' skill, 0 (recruit) to 4 (elite) (default 2)
+                            (--level 1 or 2 chooses the arena's level; --seconds the match
+                            length, default 60)
+  --score-limit N           kills that end the arena match early (0: none; default the mode's)
+  --realtime                run the arena match at wall-clock speed and report the CPU seconds
+                            it used per wall second
+  --hz N                    the arena's simulation frames per second, 20 or 30 (default 30)
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
   --clock MOMENT            start the game's wall clock at MOMENT (2027-01-05T10:00:00Z);
                             it runs on from there
@@ -106,6 +119,9 @@ struct Options {
   std::optional<double> clock;
   std::optional<double> clock_rate;
   std::optional<std::filesystem::path> script;
+  // The headless arena match.
+  std::optional<scenes::ArenaRunOptions> arena;
+  bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)
 };
 
 struct ArgumentError {
@@ -209,6 +225,43 @@ std::optional<std::optional<ArgumentError>> parse_clock_argument(const std::vect
   return Result{};
 }
 
+// The arena's arguments, the same way; they gather in `options.arena` (made by the first of them).
+std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vector<std::string_view>& args,
+                                                                 std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto number = [&](const char* what) -> std::variant<int, ArgumentError> {
+    auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
+    auto n = v ? parse_number<int>(*v) : std::nullopt;
+    if (!n) return ArgumentError{std::string(arg) + " needs " + what};
+    return *n;
+  };
+  auto arena = [&]() -> scenes::ArenaRunOptions& {
+    if (!options.arena) options.arena = scenes::ArenaRunOptions{};
+    return *options.arena;
+  };
+  if (arg == "--arena") {
+    const std::string_view mode = i + 1 < args.size() ? args[++i] : std::string_view();
+    options.arena_mode = true;
+    if (mode == "ffa") arena().mode = kit::GameMode::FFA;
+    else if (mode == "tdm") arena().mode = kit::GameMode::TDM;
+    else return Result{ArgumentError{"--arena needs ffa or tdm"}};
+  } else if (arg == "--bots" || arg == "--skill" || arg == "--score-limit" || arg == "--hz") {
+    auto n = number("a whole number");
+    if (auto* error = std::get_if<ArgumentError>(&n)) return Result{*error};
+    const int value = std::get<int>(n);
+    if (arg == "--bots") arena().bots = value;
+    else if (arg == "--skill") arena().skill = value;
+    else if (arg == "--hz") arena().hz = value;
+    else arena().score_limit = value;
+  } else if (arg == "--realtime") {
+    arena().realtime = true;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
 std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -263,18 +316,32 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
       if (*autoplay) return **autoplay;
     } else if (auto clock = parse_clock_argument(args, i, options)) {
       if (*clock) return **clock;
+    } else if (auto arena = parse_arena_argument(args, i, options)) {
+      if (*arena) return **arena;
     } else {
       return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
     }
   }
   if (options.print_keys && options.set_key) return ArgumentError{"--print-keys and --set-key cannot be combined"};
   if (options.windowed && options.fullscreen) return ArgumentError{"--windowed and --fullscreen cannot be combined"};
-  if (options.level && !options.autoplay)
+  if (options.arena && !options.arena_mode)
+    return ArgumentError{"--bots, --skill, --score-limit, --realtime and --hz tune an arena match, so they need --arena"};
+  if (options.arena) {
+    if (!options.headless) return ArgumentError{"--arena plays a match without a window, so it needs --headless"};
+    if (options.autoplay) return ArgumentError{"--arena and --autoplay cannot be combined"};
+    if (options.level) options.arena->level = *options.level;
+    if (options.seconds) options.arena->seconds = *options.seconds;
+    options.arena->seed = options.seed;
+    if (const std::string problem = scenes::arena_options_problem(*options.arena); !problem.empty())
+      return ArgumentError{problem};
+  }
+  if (options.level && !options.autoplay && !options.arena)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
-  if (options.script && (options.autoplay || options.print_keys || options.set_key))
-    return ArgumentError{"--script plays the game itself, so it cannot be combined with --autoplay, --print-keys or --set-key"};
+  if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))
+    return ArgumentError{
+        "--script plays the game itself, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;
@@ -428,6 +495,15 @@ int run_script_headless(engine::Engine& engine, const Options& options) {
   return script_status(engine, options);
 }
 
+// Plays the arena match headless and prints its result line.
+int run_arena_headless(engine::Engine& engine, const Options& options) {
+  const scenes::ArenaRunResult result = scenes::run_arena_match(engine, *options.arena);
+  std::printf("%s\n", result.report.dump().c_str());
+  std::fflush(stdout);
+  if (result.report.contains("error")) return kRunError;
+  return 0;
+}
+
 // Runs the game in its window when this build has one and there is a display; answers nothing
 // when it cannot (the game then runs headless).
 std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
@@ -492,7 +568,9 @@ int run(const Options& options) {
     std::fprintf(stderr, "graylock: the settings file %s does not exist\n", settings_file.c_str());
     return kArgumentError;
   }
-  core::LegacyCipherSettings legacy = core::legacy_cipher_settings_from_file(settings_file, &problems);
+  const nlohmann::json settings = core::read_settings_file(settings_file, &problems);
+  core::LegacyCipherSettings legacy = core::legacy_cipher_settings_from_json(settings, &problems);
+  core::LinkSettings links = core::link_settings_from_json(settings, &problems);
   for (const auto& problem : problems) engine::log::warn("settings: {}", problem);
 
   engine::Engine engine;
@@ -504,11 +582,11 @@ int run(const Options& options) {
     const auto since_epoch = std::chrono::duration<double>(engine.wall_clock().now());
     return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch));
   }));
-  core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine));
+  core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine), std::move(links));
   scenes::register_scenes(engine);
 
   // A headless autoplay run keeps its standard output for the result line alone.
-  std::FILE* notes = options.autoplay && options.headless ? stderr : stdout;
+  std::FILE* notes = (options.autoplay || options.arena) && options.headless ? stderr : stdout;
   std::fprintf(notes, "graylock: data directory %s\n", data_dir.c_str());
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
@@ -522,7 +600,7 @@ int run(const Options& options) {
       std::fflush(stdout);
     });
   }
-  engine.load_scene(scenes::kStartup);
+  if (!options.arena) engine.load_scene(scenes::kStartup);
   if (options.autoplay) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) {
@@ -532,6 +610,7 @@ int run(const Options& options) {
   }
   if (options.script) return run_script_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
+  if (options.arena) return run_arena_headless(engine, options);
   return run_headless(engine, options);
 }
 

@@ -3,6 +3,7 @@
 #include "agents/enemy_rules.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "engine/renderables/mesh_view.hpp"
@@ -61,6 +62,20 @@ void EnemyBullet::on_create() {
 
 void EnemyBullet::on_physics_step() {
   if (spent_) return;
+  // A ray does not strike a shape it starts inside, so a muzzle already in the player's body (a
+  // soldier at arm's length) or poking into a wall would fire through it. Whatever the round
+  // starts in takes it.
+  if (!checked_start_) {
+    checked_start_ = true;
+    if (engine::Collider* inside = StartsInside()) {
+      engine::RayHit hit;
+      hit.collider = inside;
+      hit.object = &inside->entity();
+      hit.point = transform().position();
+      Deliver(hit);
+      return;
+    }
+  }
   const float step = speed * engine().clock().frame_seconds();
   if (!(step > 0.0f) || !std::isfinite(step)) return;
   const float reach = std::min(step, range - travelled_);
@@ -77,6 +92,19 @@ void EnemyBullet::on_physics_step() {
     spent_ = true;
     engine().destroy(entity());
   }
+}
+
+engine::Collider* EnemyBullet::StartsInside() const {
+  const std::vector<engine::Collider*> around = engine::Physics::of(engine()).overlap_sphere(
+      transform().position(), kStartRadius, layerMask, engine::QueryTriggers::Ignore);
+  engine::Collider* found = nullptr;
+  for (engine::Collider* collider : around) {
+    if (!collider) continue;
+    // The player first: he is the one a point-blank round is meant for.
+    if (collider->entity().find_above<kit::kv_PlayerDamage>()) return collider;
+    if (!found) found = collider;
+  }
+  return found;
 }
 
 void EnemyBullet::Deliver(const engine::RayHit& hit) {

@@ -2,7 +2,9 @@
 // An enemy soldier's round: flies straight, stepped by a ray each physics step. Its damage is
 // raised when it is created by the level slot / 50.5. Striking the player it hurts him through his
 // enemy-damage entry (with where the shot came from); striking anything else it sends that object
-// the message "Damage" with the damage as a float. Other enemies are never struck.
+// the message "Damage" with the damage as a float. Other enemies are never struck. A round that
+// starts inside something it can strike (a muzzle at arm's length inside the player's body, or
+// pushed into a wall) strikes that at once.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/layers.hpp"
@@ -11,6 +13,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+class Collider;
 class Engine;
 class Entity;
 struct RayHit;
@@ -43,6 +46,9 @@ class EnemyBullet : public engine::Component {
   static EnemyBullet& Fire(engine::Engine& engine, const glm::vec3& origin, const glm::vec3& direction,
                            float base_damage, float speed, float range, engine::Entity* shooter, int weapon_id);
 
+  /// How far around its start a round looks for something it already lies in, metres.
+  static constexpr float kStartRadius = 0.02f;
+
   /// Raises the damage by the slot and remembers where the round starts.
   void on_create() override;
   /// One ray the length of this step's flight; a hit delivers the damage and ends the round.
@@ -53,8 +59,11 @@ class EnemyBullet : public engine::Component {
 
  private:
   void Deliver(const engine::RayHit& hit);
+  /// What the round's starting point lies in (the player before anything else), or null.
+  engine::Collider* StartsInside() const;
 
   float travelled_ = 0.0f;
+  bool checked_start_ = false;
   bool spent_ = false;
 };
 

@@ -167,6 +167,11 @@ engine::Template soldier_template(const SoldierSettings& settings) {
       bar.healthLink = mission::RemoteFloatHealth(&health, "Health");
       bar.HealthbarPrefab = mission::health_bar_template();
       bar.yOffset = 2.1f;
+      // A bar over a soldier behind a wall would give him away: it shows while his head is in
+      // the player's sight, or for a moment after a hit.
+      bar.hideOutOfSight = true;
+      bar.sightTarget = upper.find_child("Head");
+      bar.sightBlockers = engine::layer_bit(kit::kDefaultLayer);
     }
   });
 }

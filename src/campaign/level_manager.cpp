@@ -20,9 +20,8 @@ void set_child_active(engine::Entity& parent, std::string_view name, bool active
 
 void LevelManager::on_enabled() {
   load_file();
-  auto& prefs = engine().prefs();
-  start_routine(CountUp(cashText, keys::kCashLowercase.read(prefs)));
-  start_routine(CountUp(goldText, keys::kGold.read(prefs)));
+  start_routine(CountUp(cashText, keys::kCashLowercase));
+  start_routine(CountUp(goldText, keys::kGold));
   mark_levels();
 }
 
@@ -80,11 +79,19 @@ std::vector<int> LevelManager::count_up_values(int value) {
   return out;
 }
 
-engine::Routine LevelManager::CountUp(engine::WeakRef<engine::Text> label, int value) {
-  const std::vector<int> values = count_up_values(value);
+engine::Routine LevelManager::CountUp(engine::WeakRef<engine::Text> label, core::keys::IntKey key) {
+  const std::vector<int> values = count_up_values(key.read(engine().prefs()));
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) co_await engine::next_frame{};
     if (engine::Text* t = label.get()) t->text = format_grouped(values[i]);
+  }
+  // Counted up (or nothing to count): from here on the label is the saved value itself.
+  for (;;) {
+    co_await engine::next_frame{};
+    engine::Text* t = label.get();
+    if (!t) co_return;
+    std::string shown = format_grouped(key.read(engine().prefs()));
+    if (t->text != shown) t->text = std::move(shown);
   }
 }
 

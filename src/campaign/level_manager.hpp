@@ -5,6 +5,7 @@
 #include "campaign/missions_abstract.hpp"
 #include "engine/audio/sound_clip.hpp"
 #include "engine/audio/sound_source.hpp"
+#include "core/saved_keys.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
@@ -53,9 +54,10 @@ class LevelManager : public engine::Component {
   void _ShopButton();
   void _BackToMainMenu();
 
-  /// Counts `label` up from 0 to `value`, one step a frame, ending on `value`; a value of 0 or
-  /// less leaves the label alone.
-  engine::Routine CountUp(engine::WeakRef<engine::Text> label, int value);
+  /// Counts `label` up from 0 to the saved value of `key`, one step a frame, ending on the value
+  /// (a value of 0 or less is not counted); from then on the label follows the key, so a
+  /// purchase on the briefing beside the list shows at once.
+  engine::Routine CountUp(engine::WeakRef<engine::Text> label, core::keys::IntKey key);
   /// The values a count-up to `value` shows, frame by frame (empty for 0 or less).
   static std::vector<int> count_up_values(int value);
 

@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_system.hpp"
 
 #include <string>
 
@@ -94,6 +95,10 @@ void LevelSelection::on_frame() {
   const int half_width = engine::Screen::of(engine()).width() / 2;
   for (const engine::Pointer& p : engine::Input::of(engine()).pointers()) {
     if (!p.began_this_frame || p.position.x >= static_cast<float>(half_width)) continue;
+    if (const engine::Entity* map = mapArea.get()) {
+      const engine::Entity* target = engine::UiSystem::of(engine()).press_target_at(p.position);
+      if (!target || !(target == map || target->is_child_of(*map))) continue;
+    }
     if (engine::Entity* marker = aimContainer.get()) marker->set_active(false);
     if (engine::Entity* briefing = levelDescription.get()) briefing->set_active(false);
     canMove = false;

@@ -35,6 +35,11 @@ class LevelSelection : public engine::Component {
   /// The briefing panel shown beside a selected level.
   engine::WeakRef<engine::Entity> levelDescription;
   engine::WeakRef<engine::Button> playButton;
+  /// The map the level buttons lie on, when the screen has one: only a press that lands on it
+  /// (on the left half) closes the briefing, so a briefing that reaches into the left half of a
+  /// narrow window, or stands below the map on a portrait one, stays usable. Without it every
+  /// press on the left half counts.
+  engine::WeakRef<engine::Entity> mapArea;
   /// The glide's target anchored position.
   glm::vec3 desiredMenuPosition{0.0f};
   bool canMove = false;
@@ -43,7 +48,8 @@ class LevelSelection : public engine::Component {
   void on_create() override;
   /// Selects the next level to play ("nextLevel" - 1).
   void on_enabled() override;
-  /// A press on the left half of the screen closes the briefing; the glide moves on.
+  /// A press on the left half of the screen (on the map, when there is one) closes the
+  /// briefing; the glide moves on.
   void on_frame() override;
 
   void OnLevelSelect(int index);

@@ -1,10 +1,9 @@
 #pragma once
-// Numbers as the menus show them.
-#include <string>
+// Numbers as the menus show them (shared with every screen that shows a saved count).
+#include "core/number_format.hpp"
 
 namespace campaign {
 
-/// Grouped thousands, no decimals ("1,000", "-12,345"): the "{0:n0}" format of the counters.
-std::string format_grouped(long long value);
+using core::format_grouped;
 
 }  // namespace campaign

@@ -5,8 +5,9 @@
 
 namespace core {
 
-GameServices::GameServices(DataFileStoreSettings store_settings, LegacyCipherSettings legacy_settings)
-    : data_files_(std::move(store_settings)), legacy_cipher_(std::move(legacy_settings)) {}
+GameServices::GameServices(DataFileStoreSettings store_settings, LegacyCipherSettings legacy_settings,
+                           LinkSettings links)
+    : data_files_(std::move(store_settings)), legacy_cipher_(std::move(legacy_settings)), links_(std::move(links)) {}
 
 DataFileStoreSettings GameServices::default_store_settings(const engine::Engine& engine) {
   DataFileStoreSettings settings;
@@ -21,9 +22,9 @@ GameServices& GameServices::of(engine::Engine& engine) {
 }
 
 GameServices& GameServices::install(engine::Engine& engine, LegacyCipherSettings legacy_settings,
-                                    DataFileStoreSettings store_settings) {
+                                    DataFileStoreSettings store_settings, LinkSettings links) {
   if (auto* existing = engine.subsystem<GameServices>()) return *existing;
-  return engine.add_subsystem<GameServices>(std::move(store_settings), std::move(legacy_settings));
+  return engine.add_subsystem<GameServices>(std::move(store_settings), std::move(legacy_settings), std::move(links));
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/legacy_cipher.hpp"
 
+#include "core/settings_file.hpp"
 #include "core/xml_serializer.hpp"
 #include "engine/log.hpp"
 
@@ -118,23 +119,9 @@ LegacyCipherSettings legacy_cipher_settings_from_json(const nlohmann::json& obje
 
 LegacyCipherSettings legacy_cipher_settings_from_file(const std::filesystem::path& file,
                                                       std::vector<std::string>* problem_out) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return {};
-  ProblemList problems(problem_out);
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    problems.add(fmt::format("cannot read {}; the defaults are used", file.string()));
-    return {};
-  }
-  nlohmann::json object;
-  try {
-    object = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    problems.add(fmt::format("{} is not valid JSON ({}); the defaults are used", file.string(), e.what()));
-    return {};
-  }
+  std::vector<std::string> file_problems;
+  const nlohmann::json object = read_settings_file(file, &file_problems);
+  if (problem_out) problem_out->insert(problem_out->end(), file_problems.begin(), file_problems.end());
   return legacy_cipher_settings_from_json(object, problem_out);
 }
 

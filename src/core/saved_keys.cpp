@@ -33,7 +33,7 @@ constexpr std::array kAllKeys{
     info(kMultiPlayer), info(kPopupCount), info(kOffersPopUp), info(kOffersPopUpFail), info(kOffersClick),
     info(kOffersClickFail),
 
-    info(kISRATED), info(kLogin), info(kWelcomeOffer), info(kMainStart), info(kMainClick), info(kQuickPlay),
+    info(kISRATED), info(kLogin), info(kWelcomeOffer), info(kWelcomeGift), info(kMainStart), info(kMainClick), info(kQuickPlay),
     info(kOnceMulti), info(kOpenStore), info(kWeaponIndex), info(kKick), info(kGameWin), info(kAw),
     info(kFirstTime1),
 

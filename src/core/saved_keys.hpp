@@ -196,6 +196,8 @@ inline constexpr IntKey kOffersClickFail{"OffersClickFail"};
 inline constexpr IntKey kISRATED{"ISRATED"};
 inline constexpr IntKey kLogin{"Login"};
 inline constexpr IntKey kWelcomeOffer{"WelcomeOffer"};
+/// Flag: the welcome gift has been given (once per player, whatever happens to the popup).
+inline constexpr IntKey kWelcomeGift{"WelcomeGift"};
 inline constexpr IntKey kMainStart{"mainStart"};
 inline constexpr IntKey kMainClick{"mainClick"};
 inline constexpr IntKey kQuickPlay{"QuickPlay"};

@@ -1,6 +1,6 @@
 #include "economy/constant_update.hpp"
 
-#include "campaign/number_format.hpp"
+#include "core/number_format.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 
@@ -9,7 +9,7 @@ namespace economy {
 void ConstantUpdate::on_create() { engine::register_single_instance(Instance, *this); }
 
 void ConstantUpdate::UpdateCurrency() {
-  const std::string gold = campaign::format_grouped(core::keys::kGold.read(engine().prefs()));
+  const std::string gold = core::format_grouped(core::keys::kGold.read(engine().prefs()));
   for (auto* ref : {&mainMenuGold, &storeGold, &levelGold})
     if (engine::Text* t = ref->get(); t && t->text != gold) t->text = gold;
 }

@@ -1,26 +1,52 @@
 #include "economy/player_level.hpp"
 
 #include "core/saved_keys.hpp"
+#include "economy/level_rule.hpp"
 #include "engine/engine.hpp"
+#include "engine/log.hpp"
 
 #include <string>
 
 namespace economy {
+namespace keys = core::keys;
+
+PlayerLevel::Shown PlayerLevel::read(const engine::Prefs& prefs) {
+  if (!keys::kExperience.exists(prefs)) return {"0", "0 / 440", 0.0f};
+  return {std::to_string(keys::kLastLevel.read(prefs)),
+          std::to_string(keys::kCurrentExp.read(prefs)) + "/ " + std::to_string(keys::kNext.read(prefs)),
+          keys::kVal.read(prefs)};
+}
+
+bool PlayerLevel::update_pending(const engine::Prefs& prefs) {
+  if (!keys::kExperience.exists(prefs)) return false;
+  const int level = keys::kLastLevel.read(prefs);
+  const std::int64_t experience = keys::kExperience.read(prefs);
+  if (level < 0 || experience > level_threshold(static_cast<std::int64_t>(level) + 1)) return true;
+  return level_threshold(level) + keys::kCurrentExp.read(prefs) != experience ||
+         level_span(level) != keys::kNext.read(prefs);
+}
 
 void PlayerLevel::on_start() {
-  namespace keys = core::keys;
   auto& prefs = engine().prefs();
   if (!keys::kExperience.exists(prefs)) {
     keys::kLastLevel.write(prefs, 0);
-    if (auto* t = level.get()) t->text = "0";
-    if (auto* t = experience.get()) t->text = "0 / 440";
-    if (auto* f = fillImage.get()) f->set_fill_amount(0.0f);
-    return;
+  } else if (update_pending(prefs)) {
+    engine::log::info("the level update of the latest award had not run; it runs now");
+    apply_level_update(prefs);
   }
-  if (auto* t = level.get()) t->text = std::to_string(keys::kLastLevel.read(prefs));
-  if (auto* t = experience.get())
-    t->text = std::to_string(keys::kCurrentExp.read(prefs)) + "/ " + std::to_string(keys::kNext.read(prefs));
-  if (auto* f = fillImage.get()) f->set_fill_amount(keys::kVal.read(prefs));
+  started_ = true;
+  show();
+}
+
+void PlayerLevel::after_frame() {
+  if (started_) show();
+}
+
+void PlayerLevel::show() {
+  const Shown shown = read(engine().prefs());
+  if (auto* t = level.get(); t && t->text != shown.level) t->text = shown.level;
+  if (auto* t = experience.get(); t && t->text != shown.experience) t->text = shown.experience;
+  if (auto* f = fillImage.get(); f && f->fill_amount() != shown.fill) f->set_fill_amount(shown.fill);
 }
 
 }  // namespace economy

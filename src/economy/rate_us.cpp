@@ -1,5 +1,6 @@
 #include "economy/rate_us.hpp"
 
+#include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
@@ -14,6 +15,12 @@ void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
 }
 
 }  // namespace
+
+void RateUs::on_create() {
+  const core::LinkSettings& links = core::GameServices::of(engine()).links();
+  storePageAddress = links.ratePage;
+  feedbackAddress = links.feedback;
+}
 
 void RateUs::on_enabled() {
   for (const auto& star : filledStars) set_active(star, false);
@@ -62,8 +69,7 @@ void RateUs::_NowButton() {
   }
   hide_prompt();
   core::keys::kISRATED.write(engine().prefs(), 1);
-  if (!engine().device().open_url(storeBaseAddress + applicationIdentifier))
-    engine::log::warn("the store page could not be opened");
+  if (!engine().device().open_url(storePageAddress)) engine::log::warn("the rating page could not be opened");
 }
 
 void RateUs::_FeedbackButton() {
@@ -74,7 +80,10 @@ void RateUs::_FeedbackButton() {
   }
   hide_prompt();
   core::keys::kISRATED.write(engine().prefs(), 1);
-  if (!engine().device().open_mail_draft(supportAddress, kTitle, ""))
+  // The setting is a mailto: address; the draft gets the game's name for its subject.
+  std::string_view to = feedbackAddress;
+  if (to.rfind("mailto:", 0) == 0) to.remove_prefix(7);
+  if (to.empty() || !engine().device().open_mail_draft(to, kTitle, ""))
     engine::log::warn("the feedback e-mail could not be opened");
 }
 

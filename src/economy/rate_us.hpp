@@ -20,12 +20,14 @@ class RateUs : public engine::Component {
   std::array<engine::WeakRef<engine::Entity>, 5> filledStars{};
   int number = 0;
 
-  // --- Addresses (settings) ---
-  std::string storeBaseAddress = "https://apps.example.com/details?id=";
-  std::string applicationIdentifier = "com.graylock.operative";
-  std::string supportAddress = "support@graylock.example.com";
+  // --- Addresses: the game's link settings, taken when the prompt is created ---
+  /// The page where the game is rated.
+  std::string storePageAddress;
+  /// The feedback e-mail (a mailto: address).
+  std::string feedbackAddress;
   static constexpr const char* kTitle = "Graylock Operative";
 
+  void on_create() override;
   void on_enabled() override;
   void _StarButton(int amount);
   void _NowButton();

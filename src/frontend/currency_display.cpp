@@ -1,6 +1,6 @@
 #include "frontend/currency_display.hpp"
 
-#include "campaign/number_format.hpp"
+#include "core/number_format.hpp"
 #include "core/saved_keys.hpp"
 #include "economy/constant_update.hpp"
 #include "engine/engine.hpp"
@@ -8,7 +8,10 @@
 namespace frontend {
 
 void CurrencyDisplay::Refresh() {
-  if (auto* t = goldText.get()) t->text = campaign::format_grouped(core::keys::kGold.read(engine().prefs()));
+  engine::Text* t = goldText.get();
+  if (!t) return;
+  std::string shown = core::format_grouped(core::keys::kGold.read(engine().prefs()));
+  if (t->text != shown) t->text = std::move(shown);
 }
 
 void CurrencyDisplay::RefreshAll(engine::Engine& engine) {

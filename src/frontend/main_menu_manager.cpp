@@ -1,5 +1,6 @@
 #include "frontend/main_menu_manager.hpp"
 
+#include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/analytics.hpp"
 #include "engine/device.hpp"
@@ -12,6 +13,8 @@
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/networking_stand_in.hpp"
 #include "frontend/popup.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +36,16 @@ bool is_blank(const std::string& text) {
 
 // ---------------------------------------------------------------------------------------------
 // Start and the back key
+
+void MainMenuManager::on_create() {
+  const core::LinkSettings& links = core::GameServices::of(engine()).links();
+  ratePageAddress = links.ratePage;
+  moreGamesAddress = links.moreGames;
+  privacyPolicyAddress = links.privacyPolicy;
+  sharePageAddress = links.sharePage;
+  for (std::size_t i = 0; i < crossPromotionAddresses.size(); ++i)
+    crossPromotionAddresses[i] = links.otherGames[i].address;
+}
 
 void MainMenuManager::on_start() {
   auto& prefs = engine().prefs();
@@ -133,7 +146,18 @@ engine::Routine MainMenuManager::DailyBonusOpening() {
   }
 }
 
+bool MainMenuManager::GiveWelcomeGift() {
+  auto& prefs = engine().prefs();
+  if (keys::kWelcomeGift.is_set(prefs)) return false;
+  // The flag goes first: a crash between the two writes loses the gift, it never pays it twice.
+  keys::kWelcomeGift.write(prefs, 1);
+  keys::kGold.add(prefs, kWelcomeGiftGold);
+  engine::log::info("the welcome gift of {} gold was given", kWelcomeGiftGold);
+  return true;
+}
+
 void MainMenuManager::_ClaimWelcomeOffer_1() {
+  GiveWelcomeGift();
   set_active(welcomeOffer_1, false);
   set_active(welcomeOffer_2, true);
 }
@@ -141,6 +165,8 @@ void MainMenuManager::_ClaimWelcomeOffer_1() {
 void MainMenuManager::_ClaimWelcomeOffer_2() { set_active(welcomeOffer, false); }
 
 void MainMenuManager::show_offers_popup() {
+  // Without the store there are no offers to show, and none is reported as shown.
+  if (!popupOffers) return;
   set_active(popupOffers, true);
   engine().analytics().log_event("OffersPopUp", {{"count", keys::kOffersPopUp.read(engine().prefs()) + 1}});
 }
@@ -293,8 +319,29 @@ void MainMenuManager::_DailyRewardButton() {
   }
 }
 
-void MainMenuManager::open_url(const std::string& url) {
-  if (!engine().device().open_url(url)) engine::log::warn("the address {} could not be opened", url);
+void MainMenuManager::show_link_notice(std::string text) {
+  engine::log::info("main menu: {}", text);
+  if (engine::Text* t = linkNoticeText.get()) t->text = std::move(text);
+  set_active(linkNotice, true);
+  const int serial = ++notice_serial_;
+  start_routine([](MainMenuManager* self, int serial) -> engine::Routine {
+    co_await engine::wait_real_seconds(kLinkNoticeSeconds);
+    if (self->notice_serial_ != serial) co_return;  // a later link's notice is showing
+    set_active(self->linkNotice, false);
+  }(this, serial));
+}
+
+void MainMenuManager::open_link(const std::string& url, std::string_view what) {
+  if (url.empty()) {
+    engine::log::warn("the {} has no address to open", what);
+    return;
+  }
+  if (engine().device().open_url(url)) {
+    show_link_notice(fmt::format("Opened the {} in your browser: {}", what, url));
+  } else {
+    engine::log::warn("the address {} could not be opened", url);
+    show_link_notice(fmt::format("The {} could not be opened: {}", what, url));
+  }
 }
 
 void MainMenuManager::_RateButton() {
@@ -304,26 +351,36 @@ void MainMenuManager::_RateButton() {
     prompt->set_active(true);
     return;
   }
-  open_url(storeBaseAddress + applicationIdentifier);
+  open_link(ratePageAddress, "rating page");
 }
 
 void MainMenuManager::_MoreButton() {
   play(otherClip);
-  open_url(developerPageAddress);
+  open_link(moreGamesAddress, "studio's games");
 }
 
 void MainMenuManager::_PrivacyPolicyButton() {
   play(otherClip);
-  open_url(privacyPolicyAddress);
+  open_link(privacyPolicyAddress, "privacy policy");
 }
 
 void MainMenuManager::_CrossPromotionButton(int index) {
   play(otherClip);
   if (index < 0 || index >= static_cast<int>(crossPromotionAddresses.size())) return;
-  open_url(crossPromotionAddresses[static_cast<std::size_t>(index)]);
+  open_link(crossPromotionAddresses[static_cast<std::size_t>(index)], "game's page");
 }
 
-void MainMenuManager::_ShareButton() { play(otherClip); }
+void MainMenuManager::_ShareButton() {
+  play(otherClip);
+  if (sharePageAddress.empty()) {
+    engine::log::warn("sharing has no page to point to");
+    return;
+  }
+  const bool opened = engine().device().open_mail_draft(
+      "", "Graylock Operative", "Join me in Graylock Operative, a twenty-mission campaign: " + sharePageAddress);
+  show_link_notice(opened ? "Opened an e-mail draft to share the game: " + sharePageAddress
+                          : "No e-mail draft could be opened to share " + sharePageAddress);
+}
 
 void MainMenuManager::_QuitButton() {
   play(otherClip);

@@ -43,6 +43,10 @@ class MainMenuManager : public engine::Component {
   static constexpr std::array<int, 8> kOfferToWeapon = {4, 5, 3, 6, 7, 1, 2, 9};
   static constexpr int kNameNumberMin = 1;
   static constexpr int kNameNumberMax = 9998;
+  /// The welcome popup's gift, given once when the player claims it.
+  static constexpr int kWelcomeGiftGold = 100;
+  /// Seconds the notice of an opened link stays up (real time).
+  static constexpr double kLinkNoticeSeconds = 4.0;
 
   // --- Values shared with other scenes for the whole run ---
   /// 0 = campaign, 1 = bots and multiplayer.
@@ -87,15 +91,22 @@ class MainMenuManager : public engine::Component {
   /// The rating prompt the rate button opens (without one it opens the store page itself).
   engine::WeakRef<engine::Entity> ratePrompt;
 
-  // --- Addresses (settings) ---
-  std::string storeBaseAddress = "https://apps.example.com/details?id=";
-  std::string applicationIdentifier = "com.graylock.operative";
-  std::string developerPageAddress = "https://apps.example.com/developer?id=Graylock+Studio";
-  std::string privacyPolicyAddress = "https://graylock.example.com/privacy";
-  std::array<std::string, 3> crossPromotionAddresses = {
-      "https://apps.example.com/details?id=com.graylock.harbourrun",
-      "https://apps.example.com/details?id=com.graylock.dustline",
-      "https://apps.example.com/details?id=com.graylock.ironorchard"};
+  /// The banner that says what a link button opened (or that it could not be opened), and its text.
+  engine::WeakRef<engine::Entity> linkNotice;
+  engine::WeakRef<engine::Text> linkNoticeText;
+
+  // --- Addresses: the link settings of the game's services, taken when the menu is created ---
+  /// Where the player rates the game (the rate button).
+  std::string ratePageAddress;
+  /// The studio's page of its games (the more-games button).
+  std::string moreGamesAddress;
+  std::string privacyPolicyAddress;
+  /// The page a shared message points to (the share button opens an e-mail draft with it).
+  std::string sharePageAddress;
+  std::array<std::string, 3> crossPromotionAddresses{};
+
+  /// Takes the addresses from the game's link settings.
+  void on_create() override;
 
   /// The scene starts: lands on a panel and schedules the openings.
   void on_start() override;
@@ -111,6 +122,8 @@ class MainMenuManager : public engine::Component {
   void StoreShow();
   /// The half-second steps that open the daily bonus, then (once) the welcome offer.
   engine::Routine DailyBonusOpening();
+  /// Gives the welcome gift unless it was given before ("WelcomeGift"); answers whether it did.
+  bool GiveWelcomeGift();
 
   // --- Buttons ---
   void _QuickPlayButton();
@@ -122,6 +135,7 @@ class MainMenuManager : public engine::Component {
   void _SettingButton();
   void _DailyRewardButton();
   void _RateButton();
+  /// Opens an e-mail draft that points a friend to the game's page.
   void _ShareButton();
   void _MoreButton();
   void _PrivacyPolicyButton();
@@ -153,8 +167,12 @@ class MainMenuManager : public engine::Component {
   void open_store();
   void start_daily_bonus_opening();
   bool is_active(const engine::WeakRef<engine::Entity>& object) const;
-  void open_url(const std::string& url);
+  /// Opens `url` and says on screen what was opened; `what` names it for the player.
+  void open_link(const std::string& url, std::string_view what);
+  void show_link_notice(std::string text);
   std::string numbered(std::string_view base);
+
+  int notice_serial_ = 0;
 };
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_fit_inside.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "frontend/menu_style.hpp"
 
@@ -33,11 +34,28 @@ ButtonLook look_of(ButtonStyle style) {
 engine::Entity& canvas(engine::Engine& engine, std::string name, int sort_order) {
   engine::Entity& object = engine.create_entity(std::move(name));
   auto& c = object.add<engine::UiRoot>();
-  c.design_size = {1280.0f, 720.0f};
-  // Landscape layouts: the height decides the scale, wider screens get more room at the sides.
-  c.width_height_balance = 1.0f;
+  // Every screen is laid out for at least 960x720 units (720x960 on a portrait window): the
+  // shorter side of the window is 720 units, the longer one gets the spare room.
+  c.scale_mode = engine::UiScaleMode::FitDesign;
+  c.design_size = kDesignSize;
   c.sort_order = sort_order;
   return object;
+}
+
+engine::UiAspectSwitch::Placement placement(const Place& place) {
+  return {place.anchor, place.anchor, pivot_of(place), place.position, place.size};
+}
+
+engine::UiAspectSwitch& adapt(engine::Entity& object, const engine::UiAspectSwitch::Placement& wide,
+                              const engine::UiAspectSwitch::Placement& tall) {
+  auto& s = object.add<engine::UiAspectSwitch>();
+  s.wide = wide;
+  s.tall = tall;
+  return s;
+}
+
+engine::UiAspectSwitch& adapt(engine::Entity& object, const Place& wide, const Place& tall) {
+  return adapt(object, placement(wide), placement(tall));
 }
 
 engine::Entity& rect(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place) {
@@ -136,6 +154,7 @@ engine::Entity& line(engine::Engine& engine, engine::Entity& parent, std::string
 engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 card_size) {
   engine::Entity& scrim = fill(engine, parent, std::move(name), style::kScrim);
   engine::Entity& body = card(engine, scrim, "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, card_size}, style::kPanelOpaque);
+  body.add<engine::UiFitInside>();
   // An amber rule along the card's top edge marks it as the thing to deal with.
   line(engine, body, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {card_size.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
   return scrim;

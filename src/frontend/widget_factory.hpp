@@ -1,9 +1,11 @@
 #pragma once
-// Builders for laid-out interface objects in the menus' look (canvas units, 1280x720 reference).
+// Builders for laid-out interface objects in the menus' look (canvas units: at least 960x720,
+// or 720x960 on a portrait window).
 // Each answers the new object (or its main component) so a scene builder can wire handlers.
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_aspect_switch.hpp"
 
 #include <glm/glm.hpp>
 
@@ -29,7 +31,10 @@ struct Place {
 
 enum class ButtonStyle { Primary, Secondary, Ghost, Danger };
 
-/// A root overlay canvas at the 1280x720 reference, scaled by the screen's height.
+/// The smallest canvas a menu screen is laid out for (turned upright on a portrait window).
+inline constexpr glm::vec2 kDesignSize{960.0f, 720.0f};
+
+/// A root overlay canvas of at least kDesignSize units, scaled so its shorter side fills the screen.
 engine::Entity& canvas(engine::Engine& engine, std::string name, int sort_order = 0);
 /// A laid-out empty object.
 engine::Entity& rect(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place);
@@ -61,8 +66,15 @@ engine::Text* caption_of(engine::Entity& button_object);
 /// A thin line (a divider or a frame edge).
 engine::Entity& line(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
                          glm::vec4 color);
-/// A modal dialog: a full-screen dimming scrim named `name` holding a centred card named "Card".
-/// Answers the scrim (the object to show and hide).
+/// The placement a Place describes.
+engine::UiAspectSwitch::Placement placement(const Place& place);
+/// Gives `object` one placement on wide canvases and another on tall (portrait) ones.
+engine::UiAspectSwitch& adapt(engine::Entity& object, const engine::UiAspectSwitch::Placement& wide,
+                              const engine::UiAspectSwitch::Placement& tall);
+engine::UiAspectSwitch& adapt(engine::Entity& object, const Place& wide, const Place& tall);
+
+/// A modal dialog: a full-screen dimming scrim named `name` holding a centred card named "Card",
+/// which shrinks to fit a window too small for it. Answers the scrim (the object to show and hide).
 engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 card_size);
 /// The card inside a modal made by `modal`.
 engine::Entity& modal_card(engine::Entity& modal_object);

@@ -1,5 +1,6 @@
 #include "kit/kv_player_interface.hpp"
 
+#include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "weapons/kv_gun.hpp"
@@ -20,13 +21,16 @@ void kv_PlayerInterface::UpdateWeapon(const weapons::kv_Gun& gun) {
     ammoText = "--";
     clipsText = "";
   } else if (type == weapons::GunType::Grenade) {
-    ammoText = std::to_string(gun.bulletsLeft + gun.numberOfClips);
+    // The grenades in the pack are the saved count (the hand's loaded round is one of them), the
+    // same number the grenade button shows.
+    ammoText = std::to_string(core::keys::kGrenade.read(engine().prefs()));
     clipsText = "";
   } else {
     ammoText = std::to_string(gun.bulletsLeft);
     clipsText = gun.AmmoType == weapons::AmmunitionType::Bullets ? std::to_string(gun.numberOfClips)
                                                                  : std::to_string(gun.numberOfClips) + " CLIPS";
   }
+  showsGrenades_ = type == weapons::GunType::Grenade;
   if (auto* t = AmmoTextWidget.get()) t->text = ammoText;
   if (auto* t = ClipsTextWidget.get()) t->text = clipsText;
   if (auto* t = GunNameWidget.get()) t->text = gunName;
@@ -43,6 +47,14 @@ void kv_PlayerInterface::SetFireModeText(std::string text) {
 }
 
 void kv_PlayerInterface::on_frame() {
+  if (showsGrenades_) {
+    // A throw, a purchase or a pick-up changes the count without a redraw of the hand.
+    std::string count = std::to_string(core::keys::kGrenade.read(engine().prefs()));
+    if (count != ammoText) {
+      ammoText = std::move(count);
+      if (auto* t = AmmoTextWidget.get()) t->text = ammoText;
+    }
+  }
   const double now = engine().clock().game_seconds();
   while (!messages_.empty() && now - messages_.front().shownAt > leftMessageTime) messages_.pop_front();
 }

@@ -56,6 +56,7 @@ class kv_PlayerInterface : public engine::Component {
 
  private:
   std::deque<LeftMessage> messages_;
+  bool showsGrenades_ = false;
 };
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 // A completed mission is paid by this controller's own sheet (`OnCompleteStats`, gold = total / 8);
 // a failed one by the results popup on the fail panel (CompletePopup, gold = total / 10). Whichever
 // pays first marks the mission paid here (`isShown`); the other only shows the paid figures.
+#include "core/link_settings.hpp"
 #include "engine/audio/sound_clip.hpp"
 #include "engine/component.hpp"
 #include "engine/entity.hpp"
@@ -126,9 +127,10 @@ class GameplayController : public engine::Component {
   engine::WeakRef<engine::Entity> levelUp;
 
   // --- Settings of the scene ---
-  /// The app-store page opened by `_RateButton`: this address followed by the application's identifier.
-  std::string storeAddress = "https://store.graylock.example/app/";
-  std::string applicationIdentifier = "com.graylock.operative";
+  /// The page opened by `_RateButton`: this address followed by the application's identifier (the
+  /// scene sets the rating page of the link settings, which is whole, and no identifier).
+  std::string storeAddress = core::LinkSettings{}.ratePage;
+  std::string applicationIdentifier;
   /// Seconds the "not enough gold" notice stays up (real time, so it also fades in a frozen shop).
   float noticeSeconds = 2.0f;
 

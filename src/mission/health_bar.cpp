@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
@@ -131,6 +132,37 @@ bool HealthBar::IsVisible() const {
   return pixels.contains(glm::vec2(screen));
 }
 
+glm::vec3 HealthBar::SightPoint() const {
+  if (const engine::Entity* target = sightTarget.get()) return target->transform().position();
+  const glm::vec3 origin = thisT ? thisT->position() : transform().position();
+  return origin + glm::vec3(0.0f, sightHeight, 0.0f);
+}
+
+bool HealthBar::HiddenOutOfSight() const {
+  if (!hideOutOfSight || inSight_) return false;
+  const float now = static_cast<float>(engine().clock().game_seconds());
+  return now - lastHitTime_ >= shownAfterHitSeconds;
+}
+
+void HealthBar::update_sight(const engine::Camera& camera, float now) {
+  if (!hideOutOfSight) {
+    inSight_ = true;
+    return;
+  }
+  if (now < nextSightCheck_) return;
+  nextSightCheck_ = now + std::max(sightCheckSeconds, 0.0f);
+  ++sightChecks_;
+  const glm::vec3 eye = camera.transform().position();
+  const glm::vec3 point = SightPoint();
+  const glm::vec3 to = point - eye;
+  const float distance = glm::length(to);
+  // A hair short of the point, so a wall the head touches does not count against it.
+  const float reach = distance - 0.05f;
+  inSight_ = !(reach > 0.0f) || !engine::Physics::of(engine())
+                                       .cast_ray(eye, to / distance, reach, sightBlockers, engine::QueryTriggers::Ignore)
+                                       .has_value();
+}
+
 void HealthBar::OnDeath() {
   if (auto* group = canvasGroup.get()) group->alpha = alphaSettings.nullAlpha;
 }
@@ -186,14 +218,17 @@ void HealthBar::on_frame() {
   if (auto* text = healthInfo.get())
     text->text = showHealthInfo ? fmt::format("{} / {}", health, defaultHealth) : std::string();
 
-  // 3. A change restarts the highlight.
+  // 3. A change restarts the highlight; a loss is a hit, which shows the bar for a while even
+  // out of sight.
   const float now = static_cast<float>(engine().clock().game_seconds());
+  if (health < lastHealth) lastHitTime_ = now;
   if (health != lastHealth) {
     rate = now + alphaSettings.onHit.duration;
     lastHealth = health;
   }
 
-  // 4. Transparency.
+  // 4. Transparency (after a fresh look along the line of sight when one is due).
+  update_sight(*camera, now);
   update_alpha(health);
 
   // 5. No negative health.
@@ -212,7 +247,7 @@ void HealthBar::update_alpha(float health) {
   const AlphaSettings& s = alphaSettings;
   const float now = static_cast<float>(engine().clock().game_seconds());
   float alpha = group->alpha;
-  if (OutDistance() || !IsVisible()) {
+  if (OutDistance() || !IsVisible() || HiddenOutOfSight()) {
     alpha = s.defaultFadeSpeed <= 0.0f ? 0.0f : move_towards(alpha, 0.0f, s.defaultFadeSpeed);
   } else if (health <= 0.0f) {
     const engine::Image* back = backGround.get();

@@ -9,6 +9,7 @@
 // (build_health_canvas). Without a template the bar logs a warning and stays inert.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/physics/layers.hpp"
 #include "engine/template.hpp"
 #include "engine/statics.hpp"
 #include "mission/health_bar_settings.hpp"
@@ -62,6 +63,18 @@ class HealthBar : public engine::Component {
   /// Text size relative to the bar, in tenths.
   float healthInfoSize = 10.0f;
   AlphaSettings alphaSettings;
+  /// A bar seen through a wall gives a hidden fighter away: with this set the bar shows only while
+  /// the camera has a clear line to him (or for a while after he was hit).
+  bool hideOutOfSight = false;
+  /// The point the camera must see (a fighter's head); without one, `sightHeight` above his origin.
+  engine::WeakRef<engine::Entity> sightTarget;
+  float sightHeight = 1.5f;
+  /// Game seconds between two looks, one ray each: a few a second is enough for a fade.
+  float sightCheckSeconds = 0.25f;
+  /// Game seconds a bar stays up after a hit, seen or not.
+  float shownAfterHitSeconds = 2.0f;
+  /// What hides a fighter: the level and its props (not other people).
+  engine::LayerMask sightBlockers = engine::layer_bit(0);
 
   // --- State (taken at start) ---
   /// The fill and the lagging background (children "Health" and "Background").
@@ -109,6 +122,14 @@ class HealthBar : public engine::Component {
   glm::vec3 AnchorPoint() const;
   /// True when the bar has no template (it then does nothing).
   bool IsInert() const { return inert_; }
+  /// The world point the camera must see for the bar to show (see `hideOutOfSight`).
+  glm::vec3 SightPoint() const;
+  /// The camera saw the sight point at the last look (always true without `hideOutOfSight`).
+  bool InSight() const { return inSight_; }
+  /// Rays cast so far for the line of sight.
+  int SightChecks() const { return sightChecks_; }
+  /// The bar is held hidden because its fighter is out of sight and was not hit lately.
+  bool HiddenOutOfSight() const;
 
   /// Finds the canvas and reads the first health (when the character's object is created).
   void on_create() override;
@@ -127,8 +148,13 @@ class HealthBar : public engine::Component {
   bool skipped() const;
   void update_alpha(float health);
   void update_size();
+  void update_sight(const engine::Camera& camera, float now);
 
   bool inert_ = false;
+  bool inSight_ = true;
+  int sightChecks_ = 0;
+  float nextSightCheck_ = -1.0f;
+  float lastHitTime_ = -1.0e9f;
 };
 
 }  // namespace mission

@@ -18,6 +18,15 @@ void MissionHud::after_frame() {
   DrawCrosshair();
   DrawLoadout();
   DrawMessages();
+  DrawTouchFireButton();
+}
+
+void MissionHud::DrawTouchFireButton() {
+  engine::Entity* stand_in = touchFireButton.get();
+  const engine::Entity* manual = manualFireButton.get();
+  if (!stand_in || !manual) return;
+  const bool shown = !manual->active();
+  if (stand_in->active() != shown) stand_in->set_active(shown);
 }
 
 void MissionHud::DrawCrosshair() {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the kit's HUD state into the mission's widgets after each frame: the crosshair's four
 // ticks (spread with its size and shot pulse, red over an enemy, hidden or dimmed when the kit
-// says), the loadout strip with the drawn slot in amber, and the message list at the left.
+// says), the loadout strip with the drawn slot in amber, the message list at the left, and the
+// touch fire button that stands in while the manual pair is hidden (the automatic mode still lets
+// a finger fire).
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 
@@ -32,6 +34,8 @@ class MissionHud : public engine::Component {
   std::array<engine::WeakRef<engine::Text>, 4> loadoutNames{};
   std::array<engine::WeakRef<engine::Image>, 4> loadoutBacks{};
   engine::WeakRef<engine::Text> messages;
+  /// Shown exactly while `manualFireButton` is hidden.
+  engine::WeakRef<engine::Entity> touchFireButton, manualFireButton;
 
   void after_frame() override;
 
@@ -39,6 +43,7 @@ class MissionHud : public engine::Component {
   void DrawCrosshair();
   void DrawLoadout();
   void DrawMessages();
+  void DrawTouchFireButton();
 
   // The kit's components, found once (and again should one go).
   engine::WeakRef<kit::kv_Crosshair> kitCrosshair_;

@@ -44,7 +44,9 @@ engine::Entity& canvas(engine::Engine& engine, const std::string& name, int sort
   engine::Entity& object = engine.create_entity(name);
   auto& c = object.add<engine::UiRoot>();
   c.root_mode = engine::UiRootMode::Overlay;
-  c.scale_mode = engine::UiScaleMode::FitScreen;
+  // The whole 1280x720 layout always fits (720x1280 upright on a portrait window): the HUD's
+  // corners never crowd each other, the spare room goes to the longer side.
+  c.scale_mode = engine::UiScaleMode::FitDesign;
   c.design_size = {1280.0f, 720.0f};
   c.sort_order = sort_order;
   return object;

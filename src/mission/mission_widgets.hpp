@@ -49,7 +49,7 @@ struct Place {
 
 enum class ButtonStyle { Primary, Secondary, Quiet, Danger };
 
-/// An overlay canvas scaled from the 1280x720 reference layout.
+/// An overlay canvas that holds the whole 1280x720 reference layout (720x1280 on a portrait window).
 engine::Entity& canvas(engine::Engine& engine, const std::string& name, int sort_order);
 /// A bare rectangle (no graphic: presses pass through it).
 engine::Entity& rect(engine::Engine& engine, const std::string& name, engine::Entity& parent,

@@ -6,9 +6,11 @@
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "engine/quality.hpp"
+#include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "platform_sdl/audio_device.hpp"
 #include "platform_sdl/controls_screen.hpp"
+#include "platform_sdl/frame_overlay.hpp"
 #include "platform_sdl/frame_stats.hpp"
 #include "platform_sdl/game_view.hpp"
 #include "platform_sdl/input_mapper.hpp"
@@ -60,56 +62,17 @@ class SdlSession {
   std::vector<SDL_GameController*> pads_;
 };
 
-/// The frame-time overlay (F3): the last frames' logic, physics and render times.
-void draw_frame_overlay(render::UiRenderer& ui, glm::ivec2 size, const FrameStats& stats, float render_scale, int quality,
-                        std::size_t voices) {
-  const float u = std::max(static_cast<float>(size.y) / 720.0f, 0.75f);
-  const FrameSample a = stats.average();
-  const glm::vec2 lo{12.0f * u, static_cast<float>(size.y) - 150.0f * u};
-  const glm::vec2 hi{300.0f * u, static_cast<float>(size.y) - 12.0f * u};
-  render::Canvas2D& c = ui.canvas();
-  c.fill(lo, hi, glm::vec4(0.04f, 0.05f, 0.07f, 0.82f), 8.0f * u);
-  const float fps = a.frame_ms > 0.0 ? static_cast<float>(1000.0 / a.frame_ms) : 0.0f;
-  const glm::vec4 white{0.95f, 0.96f, 0.97f, 1.0f}, muted{0.6f, 0.65f, 0.7f, 1.0f};
-  const glm::vec4 logic_c{0.35f, 0.7f, 1.0f, 1.0f}, physics_c{1.0f, 0.69f, 0.13f, 1.0f}, render_c{0.4f, 0.85f, 0.45f, 1.0f};
-  const float px = 14.0f * u;
-  ui.text(fmt::format("{:.0f} fps  {:.2f} ms", fps, a.frame_ms), lo + glm::vec2(12.0f * u, 0.0f), hi - glm::vec2(0.0f, 8.0f * u),
-          16.0f * u, white, true);
-  const std::pair<const char*, std::pair<double, glm::vec4>> rows[] = {
-      {"logic", {a.logic_ms, logic_c}}, {"physics", {a.physics_ms, physics_c}}, {"render", {a.render_ms, render_c}}};
-  float y = hi.y - 34.0f * u;
-  for (const auto& [label, value] : rows) {
-    c.fill({lo.x + 12.0f * u, y - 11.0f * u}, {lo.x + 20.0f * u, y - 3.0f * u}, value.second, 2.0f * u);
-    ui.text(label, {lo.x + 28.0f * u, y - 20.0f * u}, {hi.x, y}, px, muted, false);
-    ui.text(fmt::format("{:.2f} ms", value.first), {lo.x + 28.0f * u, y - 20.0f * u}, {lo.x + 170.0f * u, y}, px, white, false,
-            engine::TextAnchor::UpperRight);
-    y -= 20.0f * u;
-  }
-  ui.text(fmt::format("quality {}  scale {:.2f}  voices {}", quality, render_scale, voices), {lo.x + 12.0f * u, y - 20.0f * u},
-          {hi.x, y}, 12.0f * u, muted, false);
-  // The last frames as stacked bars, 33 ms to the top.
-  const auto& history = stats.history();
-  const float graph_lo = lo.y + 8.0f * u, graph_h = 26.0f * u;
-  const float bar_w = (hi.x - lo.x - 24.0f * u) / static_cast<float>(FrameStats::kHistory);
-  float x = lo.x + 12.0f * u;
-  for (const auto& s : history) {
-    float base = graph_lo;
-    for (const auto& [ms, color] : {std::pair{s.physics_ms, physics_c}, std::pair{s.logic_ms, logic_c}, std::pair{s.render_ms, render_c}}) {
-      const float h = std::min(static_cast<float>(ms) / 33.3f, 1.0f) * graph_h;
-      if (h > 0.2f) c.fill({x, base}, {x + bar_w * 0.8f, base + h}, color);
-      base += h;
-    }
-    x += bar_w;
-  }
-}
-
-/// The touch stick while a thumb holds it, and the gamepad's cursor in the menus.
+/// The touch stick (where a thumb holds it, or faintly where it waits while a mission is in play),
+/// and the gamepad's cursor in the menus.
 void draw_device_overlays(render::UiRenderer& ui, glm::ivec2 size, const InputMapper& input) {
   render::Canvas2D& c = ui.canvas();
-  if (const auto stick = input.touch().stick()) {
-    c.circle(stick->base, stick->radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f));
-    c.ring(stick->base, stick->radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
-    c.circle(stick->knob, stick->radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, 0.92f));
+  const auto held = input.touch().stick();
+  if (held || (input.touch_mode() && input.play_mode())) {
+    const TouchLayer::StickView stick = held ? *held : input.touch().resting_stick();
+    const float a = held ? 1.0f : 0.6f;
+    c.circle(stick.base, stick.radius, glm::vec4(0.05f, 0.06f, 0.08f, 0.35f * a));
+    c.ring(stick.base, stick.radius, 3.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.35f * a));
+    c.circle(stick.knob, stick.radius * 0.42f, glm::vec4(1.0f, 0.69f, 0.13f, held ? 0.92f : 0.85f));
   }
   if (const auto cursor = input.gamepad_cursor()) {
     const float r = static_cast<float>(size.y) / 720.0f * 9.0f;
@@ -189,6 +152,10 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   std::vector<FrameSample> bench_samples;
   auto last = Clock::now();
   int status = 0;
+  // Game seconds stepped since the frame last drawn, and whether the next frame must be drawn
+  // (only asked when frames are drawn just for the judge).
+  float undrawn_seconds = 0.0f;
+  bool frame_wanted = false;
 
   while (running) {
     const auto frame_start = Clock::now();
@@ -262,6 +229,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     const bool playing = is_playing(engine) && !controls.is_open();
     mapper.set_play_mode(playing);
     window.set_relative_mouse(playing && focused && !mapper.touch_mode());
+    mapper.set_pointer_captured(window.mouse_captured());
 
     const bool bench_waits_for_play = bench_left > 0 && options.bench_after_play_seconds.has_value();
     const bool fixed = benching || bench_waits_for_play || options.fixed_frame_time > 0.0f;
@@ -278,19 +246,42 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     audio.update(engine);
 
     const auto render_start = Clock::now();
-    const render::FrameView view = gather_frame_view(engine);
     const glm::ivec2 pixels = window.drawable_size();
-    renderer.render_frame(engine, view, pixels, dt, [&](render::UiRenderer& painter, glm::ivec2 size) {
-      draw_device_overlays(painter, size, mapper);
-      if (controls.is_open()) controls.draw(painter, size);
-      if (show_overlay) draw_frame_overlay(painter, size, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
-    });
-    if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
-    if (options.on_frame_drawn) {
-      const render::SceneStats& scene = renderer.scene_stats();
-      options.on_frame_drawn({renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
-                              scene.outlines, scene.particles});
-    }
+    undrawn_seconds += dt;
+    bool drew = false;
+    const auto draw = [&] {
+      const render::FrameView view = gather_frame_view(engine);
+      std::optional<FrameOverlayLayout> overlay;
+      if (show_overlay) overlay = frame_overlay_layout(pixels, engine::occupied_rects(ui));
+      // The time since the frame last drawn, so what the renderer animates on its own keeps pace
+      // when frames go undrawn.
+      renderer.render_frame(engine, view, pixels, undrawn_seconds, [&](render::UiRenderer& painter, glm::ivec2 size) {
+        draw_device_overlays(painter, size, mapper);
+        if (controls.is_open()) controls.draw(painter, size);
+        if (overlay)
+          draw_frame_overlay(painter, *overlay, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
+      });
+      undrawn_seconds = 0.0f;
+      drew = true;
+      if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+      if (options.on_frame_drawn) {
+        const render::SceneStats& scene = renderer.scene_stats();
+        FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
+                           scene.outlines, scene.particles, std::nullopt};
+        if (overlay) report.frame_overlay = *overlay;
+        options.on_frame_drawn(report);
+      }
+      if (options.save_frame_as)
+        if (const auto file = options.save_frame_as(engine)) {
+          std::string why;
+          if (!write_png(*file, pixels.x, pixels.y, renderer.read_pixels(pixels), &why)) {
+            std::fprintf(stderr, "graylock: the frame was not saved: %s\n", why.c_str());
+            status = 1;
+          }
+        }
+    };
+    const auto* capture_wanted = engine.subsystem<engine::FrameCapture>();
+    if (!options.draw_only_judged_frames || benching || frame_wanted || (capture_wanted && capture_wanted->pending())) draw();
     const double render_ms = ms_since(render_start);
 
     // Is this the last frame? Then it is the one saved.
@@ -309,8 +300,10 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       bench_samples.push_back(s);
       if (--bench_left <= 0) stop = true;
     }
-    // A screenshot the game asked for (a support script): this frame, as drawn.
-    if (auto* capture = engine.subsystem<engine::FrameCapture>()) {
+    // The last frame is always drawn: it is the one a screenshot keeps.
+    if (stop && !drew) draw();
+    // A screenshot the game asked for (a support script): the next frame drawn, as drawn.
+    if (auto* capture = engine.subsystem<engine::FrameCapture>(); capture && drew && capture->pending()) {
       if (auto file = capture->take_request()) {
         const std::vector<std::uint8_t> shot = renderer.read_pixels(pixels);
         std::string why;
@@ -318,6 +311,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
         capture->report(saved, saved ? file->string() : why);
       }
     }
+    if (options.draw_only_judged_frames) frame_wanted = options.frame_wanted && options.frame_wanted(engine);
     if (stop && options.screenshot) {
       const std::vector<std::uint8_t> pixels_rgba = renderer.read_pixels(pixels);
       std::string why;
@@ -328,7 +322,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
         status = 1;
       }
     }
-    window.swap();
+    if (drew) window.swap();
     // The game's frame-rate cap, when it set one.
     if (const int cap = quality.target_frame_rate(); cap > 0 && !fixed) {
       const auto due = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));

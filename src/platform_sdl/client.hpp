@@ -1,6 +1,8 @@
 #pragma once
 // The desktop client: opens the window, then runs the engine with real frame time, feeding it
 // the devices and drawing and playing what each frame leaves behind ("simulate, then present").
+#include "platform_sdl/frame_overlay.hpp"
+
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -23,6 +25,8 @@ struct FrameReport {
   int draws = 0;
   int outlines = 0;
   int particles = 0;
+  /// Where the frame-time overlay was drawn, when it was.
+  std::optional<FrameOverlayLayout> frame_overlay;
 };
 
 struct ClientOptions {
@@ -54,6 +58,15 @@ struct ClientOptions {
   std::function<bool(engine::Engine&)> stop_when;
   /// Called after every frame is drawn, before the screenshot is taken.
   std::function<void(const FrameReport&)> on_frame_drawn;
+  /// Called after every frame is drawn; a file it answers gets that frame as a PNG (tests that
+  /// photograph several screens in one run).
+  std::function<std::optional<std::filesystem::path>(engine::Engine&)> save_frame_as;
+  /// Draws only the frames someone looks at: the one after `frame_wanted` answered true, the last
+  /// one, and the benchmark's. The game runs every frame as usual; tests that photograph a few
+  /// moments of a long script skip the drawing of all the others.
+  bool draw_only_judged_frames = false;
+  /// Asked after each frame when only judged frames are drawn: true draws the next one.
+  std::function<bool(engine::Engine&)> frame_wanted;
 };
 
 /// Exit codes: 0 finished, 1 the window or OpenGL could not be had (or the screenshot not written).

@@ -3,6 +3,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/pointer_events.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "platform_sdl/control_labels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ constexpr int kFirstFingerPointer = 1;
 // The gamepad's cursor is the mouse pointer, so it hovers like one.
 constexpr int kGamepadPointer = engine::kMousePointerId;
 constexpr float kCursorSpeed = 900.0f;  // pixels per second at full stick, at 720 lines
+// Mouse motion shorter than this (pixels in one event) is a desk being bumped, not the player
+// taking the mouse up again.
+constexpr int kDeliberateMotion = 3;
 
 float stick(Sint16 value) {
   const float v = std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
@@ -25,7 +29,29 @@ float stick(Sint16 value) {
 }  // namespace
 
 InputMapper::InputMapper(engine::Input& input, engine::UiSystem* ui, KeyBindings bindings)
-    : input_(input), ui_(ui), bindings_(std::move(bindings)), touch_(input) {}
+    : input_(input), ui_(ui), bindings_(std::move(bindings)), touch_(input) {
+  publish_controls();
+}
+
+void InputMapper::set_touch_mode(bool touch) {
+  touch_mode_ = touch;
+  device_ = touch ? engine::InputDevice::Touch : engine::InputDevice::KeyboardMouse;
+  publish_controls();
+}
+
+void InputMapper::use_device(engine::InputDevice device) {
+  // In touch mode the mouse is a finger and the on-screen controls are the ones to learn.
+  if (touch_mode_ && device == engine::InputDevice::KeyboardMouse) return;
+  if (!touch_mode_ && device == engine::InputDevice::Touch) return;
+  if (device == device_) return;
+  device_ = device;
+  publish_controls();
+}
+
+void InputMapper::publish_controls() {
+  input_.set_device(device_);
+  input_.set_control_labels(control_labels(device_, bindings_));
+}
 
 std::string_view InputMapper::button_of(Action a) {
   switch (a) {
@@ -50,6 +76,7 @@ std::string_view InputMapper::button_of(Action a) {
 void InputMapper::set_bindings(KeyBindings bindings) {
   release_actions();
   bindings_ = std::move(bindings);
+  publish_controls();
 }
 
 void InputMapper::set_window_size(glm::vec2 window_points, glm::vec2 drawable_pixels) {
@@ -65,7 +92,9 @@ void InputMapper::set_play_mode(bool play) {
   // Whatever was held belongs to the mode being left.
   release_actions();
   touch_.reset();
-  if (mouse_down_ && !play) mouse_down_ = false;
+  widget_buttons_ = 0;
+  // A mouse press the interface holds stays its own: the release still goes to the pointer, so
+  // no press is left hanging in the interface.
 }
 
 void InputMapper::release_actions() {
@@ -85,6 +114,7 @@ void InputMapper::focus_lost() {
   pad_look_ = glm::vec2(0.0f);
   left_trigger_ = right_trigger_ = 0.0f;
   mouse_down_ = mouse_finger_ = cursor_down_ = false;
+  widget_buttons_ = 0;
   fingers_.clear();
   layer_fingers_.clear();
   touch_.reset();
@@ -152,6 +182,34 @@ void InputMapper::update_move_axes() {
   last_move_ = m;
 }
 
+void InputMapper::play_mouse_button(Uint8 button, bool down, glm::vec2 pointer) {
+  const glm::vec2 at = pointer_captured_ ? pixels_ * 0.5f : pointer;
+  const unsigned bit = button < 32 ? 1u << button : 0u;
+  if (down) {
+    if (ui_ && bit && ui_->is_over_ui(at)) {
+      widget_buttons_ |= bit;
+      // Only the left button presses; the others are simply kept from the game.
+      if (button == SDL_BUTTON_LEFT && !mouse_down_) {
+        input_.pointer_down(engine::kMousePointerId, at);
+        mouse_down_ = true;
+      }
+      return;
+    }
+    trigger_down(Trigger::of_mouse(button));
+    return;
+  }
+  const bool widgets = (widget_buttons_ & bit) != 0;
+  widget_buttons_ &= ~bit;
+  // The left button's press may also be the interface's from before play began (held through a
+  // resume): its release is the pointer's.
+  if (button == SDL_BUTTON_LEFT && mouse_down_) {
+    input_.pointer_up(engine::kMousePointerId, at);
+    mouse_down_ = false;
+    return;
+  }
+  if (!widgets) trigger_up(Trigger::of_mouse(button));
+}
+
 void InputMapper::trigger_down(const Trigger& t) {
   for (Action a : bindings_.actions_for(t)) {
     // Outside play only the pause/back action reaches the game (Escape closes panels).
@@ -172,16 +230,20 @@ bool InputMapper::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) return true;
+      use_device(engine::InputDevice::KeyboardMouse);
       // Typing into a field takes the keyboard.
       if (ui_ && ui_->focused_text_field()) {
         if (e.key.keysym.sym == SDLK_BACKSPACE) ui_->backspace();
         else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ui_->submit();
         if (e.key.keysym.sym != SDLK_ESCAPE) return true;
       }
+      // Tab holds the arena's scoreboard up; it is not one of the rebindable actions.
+      if (e.key.keysym.sym == SDLK_TAB && play_) input_.press_button(n::kScoreboard);
       trigger_down(Trigger::of_key(e.key.keysym.sym));
       return true;
     }
     case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_TAB) input_.release_button(n::kScoreboard);
       trigger_up(Trigger::of_key(e.key.keysym.sym));
       return true;
     case SDL_TEXTINPUT:
@@ -189,6 +251,8 @@ bool InputMapper::handle(const SDL_Event& e) {
       return true;
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
+      if (std::abs(e.motion.xrel) + std::abs(e.motion.yrel) >= kDeliberateMotion)
+        use_device(engine::InputDevice::KeyboardMouse);
       if (play_ && !touch_mode_) {
         const float sign = bindings_.invert_look ? -1.0f : 1.0f;
         if (e.motion.xrel) input_.add_axis_delta(n::kMouseX, static_cast<float>(e.motion.xrel) * kMouseScale);
@@ -209,11 +273,10 @@ bool InputMapper::handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return false;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down) use_device(engine::InputDevice::KeyboardMouse);
       const glm::vec2 p = to_pixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (play_ && !touch_mode_) {
-        const Trigger t = Trigger::of_mouse(e.button.button);
-        if (down) trigger_down(t);
-        else trigger_up(t);
+        play_mouse_button(e.button.button, down, p);
         return true;
       }
       if (e.button.button != SDL_BUTTON_LEFT) return true;
@@ -250,6 +313,7 @@ bool InputMapper::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return true;
+      use_device(engine::InputDevice::KeyboardMouse);
       const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (play_) {
         const Trigger t{notches > 0 ? Trigger::Kind::WheelUp : Trigger::Kind::WheelDown, SDLK_UNKNOWN, 0};
@@ -267,6 +331,7 @@ bool InputMapper::handle(const SDL_Event& e) {
       const long long finger = static_cast<long long>(e.tfinger.fingerId);
       const glm::vec2 p = finger_to_pixels(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERDOWN) {
+        use_device(engine::InputDevice::Touch);
         const bool over_ui = ui_ && ui_->is_over_ui(p);
         if (play_ && !over_ui && touch_.finger_down(finger, p)) {
           layer_fingers_[finger] = true;
@@ -288,9 +353,12 @@ bool InputMapper::handle(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) use_device(engine::InputDevice::Gamepad);
       controller_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     case SDL_CONTROLLERAXISMOTION:
+      // A stick at rest drifts; only a push past the dead zone (or a trigger pull) is the player.
+      if (std::abs(static_cast<float>(e.caxis.value) / 32767.0f) >= kStickDeadZone) use_device(engine::InputDevice::Gamepad);
       controller_axis(e.caxis.axis, e.caxis.value);
       return true;
     default:

@@ -22,6 +22,8 @@ class SdlWindow {
   void set_full_screen(bool full_screen);
   bool full_screen() const;
   void set_relative_mouse(bool relative);
+  /// Whether the mouse really is held (hidden, relative motion): a driver or desktop may refuse.
+  bool mouse_captured() const { return SDL_GetRelativeMouseMode() == SDL_TRUE; }
   /// Waits for the display's refresh on each swap (when the driver allows it).
   void set_vsync(bool on);
   /// Size in window points (what mouse events use) and in pixels (what OpenGL draws).

@@ -71,6 +71,11 @@ void TouchLayer::reset() {
   set_movement(glm::vec2(0.0f));
 }
 
+TouchLayer::StickView TouchLayer::resting_stick() const {
+  const glm::vec2 base = kStickRest * unit();
+  return StickView{base, base, kStickRadius * unit()};
+}
+
 std::optional<TouchLayer::StickView> TouchLayer::stick() const {
   if (!stick_finger_) return std::nullopt;
   return StickView{stick_base_, stick_knob_, kStickRadius * unit()};

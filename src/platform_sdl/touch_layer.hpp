@@ -17,6 +17,8 @@ class TouchLayer {
  public:
   /// The stick's reach, in pixels at 720 lines.
   static constexpr float kStickRadius = 80.0f;
+  /// The resting stick's centre, in pixels at 720 lines from the lower-left corner.
+  static constexpr glm::vec2 kStickRest{210.0f, 150.0f};
   /// "Mouse X"/"Mouse Y" per pixel of look drag at 720 lines.
   static constexpr float kLookScale = 0.12f;
 
@@ -39,6 +41,9 @@ class TouchLayer {
   };
   /// Where to draw the stick while a thumb is on it.
   std::optional<StickView> stick() const;
+  /// Where the stick waits, drawn faintly in play so a player sees there is one to take: low on
+  /// the left, clear of the buttons on that side.
+  StickView resting_stick() const;
   /// True in the part of the screen where a touch starts the stick (the lower left).
   bool in_stick_zone(glm::vec2 position) const;
   glm::vec2 movement() const { return movement_; }

@@ -336,24 +336,42 @@ void UiRenderer::draw_medal(const engine::UiDrawItem& item, glm::vec4 color) {
   }
 }
 
+PlacedText place_text(const FontFace& face, const engine::UiDrawItem& item) {
+  PlacedText placed;
+  const float px = std::max(item.scale_factor, 0.01f);
+  const glm::vec2 box = item.size;
+  float size = static_cast<float>(item.font_size) * px;
+  if (item.best_fit)
+    size = best_fit_size(face, item.text, box, static_cast<float>(item.min_size) * px, static_cast<float>(item.max_size) * px,
+                         item.line_spacing);
+  size = std::max(size, 1.0f);
+  placed.block = layout_text(face, item.text, size, box.x, item.line_spacing);
+  const glm::vec2 factors = anchor_factors(item.alignment);
+  // Top-left of the block in screen pixels (y up): the rectangle's top minus the vertical slack.
+  const glm::vec2 rect_min = item.center - box * 0.5f;
+  const glm::vec2 rect_max = item.center + box * 0.5f;
+  const float top = rect_max.y - (box.y - placed.block.size.y) * factors.y;
+  placed.top_left = {rect_min.x, top};
+  float left = rect_max.x, right = rect_min.x;
+  for (float width : placed.block.line_widths) {
+    const float offset = (box.x - width) * factors.x;
+    placed.line_offsets.push_back(offset);
+    left = std::min(left, rect_min.x + offset);
+    right = std::max(right, rect_min.x + offset + width);
+  }
+  if (placed.block.line_widths.empty()) left = right = rect_min.x;
+  placed.bounds = {{left, top - placed.block.size.y}, {right, top}};
+  return placed;
+}
+
 void UiRenderer::draw_text_item(const engine::UiDrawItem& item) {
   const bool bold = is_bold(item.font_style);
   const FontFace* f = face(bold);
   if (!f) f = regular_.get();
   if (!f) return;
-  const float px = std::max(item.scale_factor, 0.01f);
-  const glm::vec2 box = item.size;
-  float size = static_cast<float>(item.font_size) * px;
-  if (item.best_fit)
-    size = best_fit_size(*f, item.text, box, static_cast<float>(item.min_size) * px, static_cast<float>(item.max_size) * px,
-                         item.line_spacing);
-  size = std::max(size, 1.0f);
-  const TextBlock block = layout_text(*f, item.text, size, box.x, item.line_spacing);
-  const glm::vec2 factors = anchor_factors(item.alignment);
-  // Top-left of the block in screen pixels (y up): the rectangle's top minus the vertical slack.
-  const glm::vec2 rect_min = item.center - box * 0.5f;
-  const glm::vec2 rect_max = item.center + box * 0.5f;
-  const float top = rect_max.y - (box.y - block.size.y) * factors.y;
+  const PlacedText placed = place_text(*f, item);
+  const TextBlock& block = placed.block;
+  const float size = block.pixel_size;
   const int face_id = f == bold_.get() ? kBoldId : kRegularId;
   if (size >= 11.0f) {
     const float drop = std::max(1.0f, size / 18.0f);
@@ -361,13 +379,12 @@ void UiRenderer::draw_text_item(const engine::UiDrawItem& item) {
     for (auto& g : shadow.glyphs) g.color.reset();
     const glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.35f * item.color.a};
     // Draw line by line so each line takes its own horizontal alignment.
-    for (auto& g : shadow.glyphs)
-      g.pen.x += (box.x - block.line_widths[static_cast<std::size_t>(g.line)]) * factors.x;
-    draw_block(*f, face_id, shadow, {rect_min.x + drop, top - drop}, shade);
+    for (auto& g : shadow.glyphs) g.pen.x += placed.line_offsets[static_cast<std::size_t>(g.line)];
+    draw_block(*f, face_id, shadow, {placed.top_left.x + drop, placed.top_left.y - drop}, shade);
   }
-  TextBlock placed = block;
-  for (auto& g : placed.glyphs) g.pen.x += (box.x - block.line_widths[static_cast<std::size_t>(g.line)]) * factors.x;
-  draw_block(*f, face_id, placed, {rect_min.x, top}, item.color);
+  TextBlock shifted = block;
+  for (auto& g : shifted.glyphs) g.pen.x += placed.line_offsets[static_cast<std::size_t>(g.line)];
+  draw_block(*f, face_id, shifted, placed.top_left, item.color);
 }
 
 void UiRenderer::draw_block(const FontFace& f, int face_id, const TextBlock& block, glm::vec2 top_left, glm::vec4 color) {

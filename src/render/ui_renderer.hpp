@@ -19,6 +19,19 @@
 
 namespace render {
 
+/// A text item laid out as the interface renderer draws it: its lines at the item's size (or
+/// the best-fit size), wrapped to its rectangle and placed by its alignment.
+struct PlacedText {
+  TextBlock block;
+  /// The block's top-left corner in screen pixels (y up).
+  glm::vec2 top_left{0.0f};
+  /// Each line's horizontal offset from the rectangle's left edge.
+  std::vector<float> line_offsets;
+  /// The screen rectangle the lines take.
+  engine::Rect bounds;
+};
+PlacedText place_text(const FontFace& face, const engine::UiDrawItem& item);
+
 class UiRenderer {
  public:
   static constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -3,7 +3,9 @@
 // settings, complete label and panel, fail label and panel, supplies shop, loading, rate-us), the
 // scope swap and loading companions, the results popup and video offers, the level-up screen with
 // its medal burst, the kit's HUD parts, the health canvas, and both level environments with a
-// player start and an enemy group per slot (inactive until the controller chooses the slot).
+// player start and an enemy group per slot (inactive until the controller chooses the slot). The
+// widgets that tell the player what to do (objective, controls hint, the arrow to the last
+// soldiers) are laid out by guidance_widgets.
 //
 // Object names the tests and the autoplay player look for are listed below; every button is a
 // named widget under "GameplayCanvas" (see the builder for the full list).
@@ -43,6 +45,10 @@ inline constexpr const char* kGrenadeButtonName = "GrenadeButton";
 inline constexpr const char* kInjectionButtonName = "InjectionButton";
 inline constexpr const char* kFireButton1Name = "FireButton1";
 inline constexpr const char* kFireButton2Name = "FireButton2";
+/// The touch fire button of the automatic mode, shown while the two above are hidden.
+inline constexpr const char* kTouchFireButtonName = "FireButton";
+/// The group of on-screen controls under the HUD panel, kept only on a touch screen.
+inline constexpr const char* kTouchControlsName = "TouchControls";
 inline constexpr const char* kRefillHealthButtonName = "RefillHealthButton";
 inline constexpr const char* kEndMissionButtonName = "EndMissionButton";
 inline constexpr const char* kWatchVideoButtonName = "WatchVideoButton";

@@ -155,6 +155,14 @@ struct SlotSpawns {
   int soldier_count() const;
 };
 
+/// Where arena fighters spawn: each team's points (free-for-all uses both).
+struct ArenaSpawns {
+  std::vector<PlayerStart> delta;
+  std::vector<PlayerStart> recon;
+
+  bool empty() const { return delta.empty() && recon.empty(); }
+};
+
 struct LevelLayout {
   std::string name;   ///< "env1", "env2": the name of the scene's root object
   std::string title;  ///< for people: "Harbour depot"
@@ -164,6 +172,7 @@ struct LevelLayout {
   std::vector<LevelProp> props;
   LevelBoundary boundary;
   std::vector<SlotSpawns> slots;  ///< in slot order
+  ArenaSpawns arena;
 
   const LevelMaterial* find_material(std::string_view material_name) const;
   const SlotSpawns* find_slot(int slot) const;

@@ -27,6 +27,9 @@ constexpr float kMaxStairRise = 50.0f;
 constexpr float kMinStepRun = 0.25f;
 constexpr float kMaxWalkableSlope = 45.0f;
 constexpr float kBodyRadius = 0.35f;
+/// Fewest spawn points a team of an arena level has: a team's respawns take them in turn.
+constexpr std::size_t kMinTeamSpawns = 4;
+constexpr std::size_t kMaxTeamSpawns = 64;
 
 bool plain_identifier(std::string_view s) {
   if (s.empty() || s.size() > 64) return false;
@@ -159,7 +162,7 @@ class LevelParser {
 
   LevelLayout parse(std::string_view text) {
     const json doc = parse_json(text);
-    r_.object(doc, "", {"format", "name", "title", "look", "materials", "boundary", "geometry", "props", "slots"});
+    r_.object(doc, "", {"format", "name", "title", "look", "materials", "boundary", "geometry", "props", "slots", "arena"});
     const int format = r_.integer(doc, "", "format", 0, 1000000);
     if (format != 1) r_.fail("/format", "unsupported format " + std::to_string(format) + " (this game reads 1)");
     layout_.name = r_.string(doc, "", "name");
@@ -171,6 +174,12 @@ class LevelParser {
     read_geometry(r_.required(doc, "", "geometry"), "/geometry");
     if (const json* props = r_.find(doc, "props")) read_props(*props, "/props");
     read_slots(r_.required(doc, "", "slots"), "/slots");
+    if (const json* arena = r_.find(doc, "arena")) {
+      read_arena(*arena, "/arena");
+    } else if (is_campaign_environment(layout_.name)) {
+      // The shipped levels host the arena's matches too.
+      r_.fail("/arena", "missing: " + layout_.name + " needs the arena's team spawn points");
+    }
     check_placements();
     return std::move(layout_);
   }
@@ -387,6 +396,28 @@ class LevelParser {
           r_.fail(ptr, "slot " + std::to_string(row.slot) + " of " + layout_.name + " is missing");
     std::sort(layout_.slots.begin(), layout_.slots.end(),
               [](const SlotSpawns& a, const SlotSpawns& b) { return a.slot < b.slot; });
+  }
+
+  void read_arena(const json& j, const std::string& ptr) {
+    r_.object(j, ptr, {"Delta", "Recon"});
+    auto read_team = [&](const char* team, std::vector<PlayerStart>& out) {
+      const std::string at = Reader::child(ptr, team);
+      const json& points = r_.array(r_.required(j, ptr, team), at);
+      if (points.size() < kMinTeamSpawns || points.size() > kMaxTeamSpawns)
+        r_.fail(at, "a team needs " + std::to_string(kMinTeamSpawns) + " to " + std::to_string(kMaxTeamSpawns) +
+                        " spawn points, has " + std::to_string(points.size()));
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string point_at = Reader::child(at, i);
+        r_.object(points[i], point_at, {"position", "yaw"});
+        PlayerStart start;
+        start.position = r_.position(points[i], point_at, "position");
+        start.yaw = r_.yaw(points[i], point_at);
+        placements_.push_back({start.position, point_at + "/position"});
+        out.push_back(start);
+      }
+    };
+    read_team("Delta", layout_.arena.delta);
+    read_team("Recon", layout_.arena.recon);
   }
 
   void read_difficulty(const json& j, const std::string& ptr, SlotDifficulty& d) {

@@ -1,7 +1,9 @@
 #pragma once
 // The "MainMenu" scene: home, the campaign's level list and briefing, the name entry, the quit
-// dialog, the mission loading panel, the rewarded-video controller, and stand-in panels for the
-// store, settings, multiplayer, offers and daily bonus. Laid out at 1280x720 (landscape).
+// dialog, the mission loading panel, the rewarded-video controller, and -- only where the build
+// has those screens (frontend::available_screens) -- the store, settings, multiplayer, offers and
+// daily bonus panels. Laid out for windows from 960x720 canvas units up, side by side on a
+// landscape window and stacked on a portrait one.
 #include <array>
 
 namespace engine {
@@ -28,6 +30,10 @@ inline constexpr const char* kClaimWelcome1Button = "ClaimWelcome1Button";
 inline constexpr const char* kClaimWelcome2Button = "ClaimWelcome2Button";
 inline constexpr const char* kCloseOffersButton = "CloseOffersButton";
 inline constexpr const char* kCloseDailyRewardButton = "CloseDailyRewardButton";
+inline constexpr const char* kLinkNotice = "LinkNotice";
+inline constexpr const char* kOtherGames = "OtherGames";
+inline constexpr const char* kWelcomeGift = "WelcomeGift";
+inline constexpr const char* kMapViewport = "MapViewport";
 }  // namespace main_menu_names
 
 /// The six supply-pack prices of the briefing (one and six second chances, grenades, injections).

@@ -4,6 +4,7 @@
 #include "core/save_manager.hpp"
 #include "engine/engine.hpp"
 #include "scenes/main_menu_scene.hpp"
+#include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
 
 namespace scenes {
@@ -12,6 +13,7 @@ void register_scenes(engine::Engine& engine) {
   engine.add_scene(kStartup, build_startup);
   engine.add_scene(kMainMenu, build_main_menu);
   engine.add_scene(kGamePlay, build_gameplay);
+  engine.add_scene(kArena, build_arena_scene);
 }
 
 void build_startup(engine::Engine& engine) {

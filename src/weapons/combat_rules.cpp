@@ -67,6 +67,28 @@ GunType next_fire_mode(GunType type, bool can_auto, bool can_semi, bool can_sing
   return type;
 }
 
+std::string_view fire_mode_text(GunType type) {
+  switch (type) {
+    case GunType::Machinegun: return "AUTO";
+    case GunType::Burst: return "SEMI";
+    case GunType::Shotgun:
+    case GunType::Sniper:
+    case GunType::Pistol: return "SINGLE";
+    case GunType::Grenade:
+    case GunType::Knife: break;
+  }
+  return "--";
+}
+
+std::string fire_mode_message(GunType type, std::string_view gun_name, bool switched) {
+  if (type == GunType::Grenade || type == GunType::Knife) return {};
+  const std::string mode(fire_mode_text(type));
+  if (switched) return "Fire mode: " + mode;
+  return std::string(gun_name) + " fires " + mode + " only";
+}
+
+bool held_button_fires(GunType type, bool touch_screen) { return !touch_screen || type == GunType::Machinegun; }
+
 int next_slot(int from, bool has_secondary) {
   static constexpr int kWith[4] = {1, 2, 3, 0};
   static constexpr int kWithout[4] = {2, 2, 0, 0};

@@ -1,6 +1,7 @@
 #pragma once
 // Combat rules shared by the player's guns, the bots' weapons and the tests: the fire clock, the
-// spread step, the blast fall-off, the reload amounts, the fire-mode switch and the slot cycle.
+// spread step, the blast fall-off, the reload amounts, the fire-mode switch and its texts, the
+// held trigger and the slot cycle.
 #include "kit/kv_team.hpp"
 #include "weapons/gun_types.hpp"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace weapons {
@@ -43,6 +45,20 @@ int rounds_to_load(int reserve, int bullets_per_clip, int bullets_left);
 
 /// The fire-mode switch; answers the type unchanged when no allowed mode fits.
 GunType next_fire_mode(GunType type, bool can_auto, bool can_semi, bool can_single);
+
+/// The HUD's fire-mode text: "AUTO" for the machine gun, "SEMI" for bursts, "SINGLE" for the
+/// guns that fire once per pull, "--" for the knife and the grenade.
+std::string_view fire_mode_text(GunType type);
+/// The line the message list shows when the fire-mode key is pressed: the mode now on after a
+/// switch ("Fire mode: SEMI"), or that the gun has no other ("Squall M100 fires AUTO only").
+/// Empty for the knife and the grenade, which have no fire mode.
+std::string fire_mode_message(GunType type, std::string_view gun_name, bool switched);
+
+/// Whether a held fire button pulls the trigger this frame. On a touch screen only the machine gun
+/// fires while its button is held (the other guns fire on each tap, as their buttons are tapped);
+/// a mouse button, key or pad trigger that stays down fires every gun as it fires, tap after tap
+/// on its fire clock.
+bool held_button_fires(GunType type, bool touch_screen);
 
 /// Next and previous loadout slot (0 primary, 1 secondary, 2 support, 3 grenade or knife); without a
 /// secondary the cycle skips slots 1 and 3.

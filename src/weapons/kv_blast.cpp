@@ -49,8 +49,12 @@ void kv_Blast::Explode() {
     kit::NetworkedPlayer& player = **it;
     const float d = glm::distance(player.PlayerPosition(), center);
     if (d > explosionRadius) continue;
-    const bool spared = !settings.OneTeamMode && player.PlayerTeam() == settings.LocalTeam &&
-                        !(player.IsLocalPlayer() && settings.SelfGrenadeDamage);
+    // Team mates of whoever threw it are spared (a bot's grenade hurts the bot's enemies, whatever
+    // the local player's team); the thrower's own grenade only with self damage on.
+    const kit::Team thrower_team = isFromBot ? AITeam : settings.LocalTeam;
+    const bool own_grenade = !isFromBot && player.IsLocalPlayer();
+    const bool spared = !settings.OneTeamMode && player.PlayerTeam() == thrower_team &&
+                        !(own_grenade && settings.SelfGrenadeDamage);
     DamageData data;
     data.Damage = spared ? 0.0f : static_cast<float>(DamageAt(d));
     data.Direction = center;

@@ -233,16 +233,7 @@ void kv_Gun::on_enabled() {
       default: c->SetStyle(kit::kv_Crosshair::kNormal); break;
     }
   }
-  if (auto* ui = interface_.get(); ui && ui->HasFireModeText()) {
-    switch (Info.Type) {
-      case GunType::Machinegun: ui->SetFireModeText("AUTO"); break;
-      case GunType::Burst: ui->SetFireModeText("SEMI"); break;
-      case GunType::Shotgun:
-      case GunType::Sniper:
-      case GunType::Pistol: ui->SetFireModeText("SINGLE"); break;
-      default: ui->SetFireModeText("--"); break;
-    }
-  }
+  if (auto* ui = interface_.get(); ui && ui->HasFireModeText()) ui->SetFireModeText(std::string(fire_mode_text(Info.Type)));
 }
 
 engine::Routine kv_Gun::DrawRoutine(float length) {
@@ -321,18 +312,23 @@ void kv_Gun::HandleInput() {
   if (!touch_) touch_ = kit::kv_TouchControls::Find(engine());
   if (!autoFire_) autoFire_ = kit::kv_AutoFire::Find(engine());
   kit::kv_TouchControls* touch = touch_.get();
+  auto& input = engine::Input::of(engine());
   const bool fire_held = touch && touch->FireHeld();
   const bool auto_on = settings.AutoFire && autoFire_;
+  // The automatic mode's sensor is an aid: a player who holds the button fires whatever it says.
+  // A click that comes and goes within one frame still pulls the trigger once.
+  const bool pulled = fire_held || (touch && input.touch_controls().fire_tap);
+  const bool held = pulled && held_button_fires(Info.Type, input.touch_screen());
 
-  if (auto_on) AutoFireStep();
-  else if (Info.Type == GunType::Machinegun && fire_held && m_CanFire()) AutomaticFire();
+  if (auto_on) AutoFireStep(held);
+  else if (held) PullTrigger(true);
 
   if (Info.Type != GunType::Knife && Info.Type != GunType::Grenade) isAimed = touch && touch->AimState() && m_CamAim();
   if (auto* c = crosshair_.get()) c->SetAiming(isAimed);
 
-  auto& input = engine::Input::of(engine());
   if (input.was_pressed("R") && m_CanReload()) Reload(0.2f);
   if (Info.Type == GunType::Machinegun || Info.Type == GunType::Burst || Info.Type == GunType::Pistol) ChangeTypeFire();
+  else if (input.was_pressed("B")) AnnounceFireMode(false);
 
   if (Info.Type == GunType::Knife || Info.Type == GunType::Grenade || auto_on) return;
   isFiring = fire_held && m_CanFire();
@@ -391,17 +387,21 @@ void kv_Gun::OnReload() {
   if (m_CanReload()) Reload(0.2f);
 }
 
-void kv_Gun::AutoFireStep() {
+void kv_Gun::AutoFireStep(bool held) {
   kit::kv_AutoFire* sensor = autoFire_.get();
   if (!sensor) return;
-  const bool fire = sensor->ShouldFire();
-  isFiring = fire;
-  if (!fire) return;
+  // The sensor is asked every frame, so its charge runs as it always does.
+  const bool sensed = sensor->ShouldFire();
+  isFiring = sensed || held;
+  if (isFiring) PullTrigger(held);
+}
 
+void kv_Gun::PullTrigger(bool by_hand) {
   if (bulletsLeft <= 0 && !isReloading && allowDrySound && Info.Type != GunType::Knife && DryFireSound) {
     allowDrySound = false;
     start_routine(DryLockRoutine());
-    play_on_source(DryFireSound);
+    // The tap of a press has clicked already (OnFire); the lock still spaces the next click.
+    if (!by_hand || !engine::Input::of(engine()).touch_controls().fire_tap) play_on_source(DryFireSound);
   }
   switch (Info.Type) {
     case GunType::Shotgun:
@@ -413,7 +413,10 @@ void kv_Gun::AutoFireStep() {
     case GunType::Burst:
       if (m_CanFire()) StartBurst();
       break;
-    case GunType::Grenade: break;
+    case GunType::Grenade:
+      // The sensor never throws; a held button throws as the stock and the fire clock allow.
+      if (by_hand && m_CanFire() && !grenadeFired) GrenadeFire(false);
+      break;
     case GunType::Knife:
       if (m_CanFire() && !alreadyKnife) Knife_Fire(false);
       break;
@@ -874,15 +877,18 @@ void kv_Gun::ChangeTypeFire() {
   if (!engine::Input::of(engine()).was_pressed("B")) return;
   const GunType next = next_fire_mode(Info.Type, CanAuto, CanSemi, CanSingle);
   if (kv_GunInfo* entry = kit::kv_GameSettings::Instance().GunInfoRef(GunID)) entry->Type = next;
+  const bool switched = next != Info.Type;
   Info.Type = next;
-  if (auto* ui = interface_.get(); ui && ui->HasFireModeText()) {
-    switch (next) {
-      case GunType::Machinegun: ui->SetFireModeText("AUTO"); break;
-      case GunType::Burst: ui->SetFireModeText("SEMI"); break;
-      default: ui->SetFireModeText("SINGLE"); break;
-    }
-  }
+  if (!interface_) interface_ = kit::kv_PlayerInterface::Find(engine());
+  if (auto* ui = interface_.get(); ui && ui->HasFireModeText()) ui->SetFireModeText(std::string(fire_mode_text(next)));
+  AnnounceFireMode(switched);
   if (auto* m = Manager()) m->PlaySound(0);
+}
+
+void kv_Gun::AnnounceFireMode(bool switched) {
+  if (!interface_) interface_ = kit::kv_PlayerInterface::Find(engine());
+  const std::string line = fire_mode_message(Info.Type, Info.Name, switched);
+  if (auto* ui = interface_.get(); ui && !line.empty()) ui->ShowLeftMessage(line);
 }
 
 // --- Aiming, state, spread, highlight ---

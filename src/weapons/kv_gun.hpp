@@ -143,7 +143,8 @@ class kv_Gun : public kv_GunBase {
   void FastGrenadeFire(std::function<void()> callBack);
   void OnPickUpAmmo(int bullets, int t_clips, int projectiles);
   void OnRoundEnd();
-  /// The fire-mode switch (acts on the frame the key "B" goes down).
+  /// The fire-mode switch (acts on the frame the key "B" goes down); the label shows the mode and
+  /// the message list says which mode is on, or that the gun has no other.
   void ChangeTypeFire();
   void UpdateUI();
   /// The knife strike; answers the strike's animation length, 0 when the clock allows none.
@@ -187,7 +188,13 @@ class kv_Gun : public kv_GunBase {
   void interrupt_reload();
 
   void HandleInput();
-  void AutoFireStep();
+  /// Asks the sensor; fires when it says so or when `held` (the held button pulls the trigger).
+  void AutoFireStep(bool held);
+  /// One frame of a pulled trigger, by the sensor or by a held button (`by_hand`): an empty gun
+  /// clicks, every type fires as its clock allows, and only a hand throws the grenade.
+  void PullTrigger(bool by_hand);
+  /// Puts the fire-mode line in the message list at the left.
+  void AnnounceFireMode(bool switched);
   void AutomaticFire();
   void ShotgunFire();
   void SniperFire();

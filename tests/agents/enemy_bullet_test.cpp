@@ -1,5 +1,6 @@
 // Enemy rounds: the slot raises their damage when they are made; they hurt the player through his
-// damage handler, send "Damage" to anything else, and never strike another enemy.
+// damage handler, send "Damage" to anything else, and never strike another enemy; a round that
+// starts inside the player (a soldier at arm's length) or inside a wall strikes what it is in.
 #include "agent_arena.hpp"
 #include "agents/enemy_agent_health.hpp"
 #include "agents/enemy_bullet.hpp"
@@ -78,6 +79,43 @@ TEST(EnemyBullet, SendsDamageToAnythingElseAndPassesThroughOtherEnemies) {
   ASSERT_EQ(log.received.size(), 1u);
   EXPECT_FLOAT_EQ(log.received.front(), 9.0f);
   EXPECT_FLOAT_EQ(soldier.entity().find<agents::EnemyAgentHealth>()->Health, 100.0f);
+}
+
+TEST(EnemyBullet, ARoundFiredFromInsideThePlayersBodyHurtsHim) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f));
+  arena.runner.run_game_seconds(2.5);  // past the spawn protection
+  // The muzzle of a soldier half a metre away reaches into the player's capsule.
+  const glm::vec3 muzzle(0.0f, 1.3f, 0.15f);
+  engine::WeakRef<agents::EnemyBullet> bullet =
+      &agents::EnemyBullet::Fire(arena.engine, muzzle, glm::vec3(0, 0, -1), 8.0f, 90.0f, 100.0f, nullptr, 1);
+  arena.runner.run_until([&] { return !bullet; }, 120);
+  EXPECT_FLOAT_EQ(player.health, 92.0f);
+  ASSERT_TRUE(player.LastHit().Valid);
+  EXPECT_EQ(player.LastHit().From, muzzle);
+}
+
+TEST(EnemyBullet, ARoundFiredFromInsideAWallStrikesTheWallNotThePlayerBehindIt) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f, 0.0f, 8.0f));
+  engine::Entity& wall = arena.add_box("Wall", glm::vec3(0.0f, 1.0f, 3.0f), glm::vec3(4.0f, 2.0f, 0.6f));
+  auto& log = wall.add<DamageLog>();
+  arena.runner.run_game_seconds(2.5);
+  engine::WeakRef<agents::EnemyBullet> bullet = &agents::EnemyBullet::Fire(
+      arena.engine, glm::vec3(0.0f, 1.2f, 3.1f), glm::vec3(0, 0, 1), 9.0f, 90.0f, 100.0f, nullptr, 1);
+  arena.runner.run_until([&] { return !bullet; }, 120);
+  ASSERT_EQ(log.received.size(), 1u);
+  EXPECT_FLOAT_EQ(player.health, 100.0f);
+}
+
+TEST(EnemyBullet, ASoldierAtArmsLengthHurtsThePlayer) {
+  agents_test::Arena arena(3);
+  auto& player = arena.add_player(glm::vec3(0.0f), 180.0f);
+  ASSERT_TRUE(arena.build_navigation());
+  auto& soldier = arena.add_soldier(glm::vec3(0.0f, 0.0f, 0.8f), 180.0f, agents::SoldierSettings::for_slot(12));
+  const bool hurt = arena.runner.run_until([&] { return player.health < 100.0f; },
+                                           static_cast<long long>(10.0 / arena.runner.frame_time()));
+  EXPECT_TRUE(hurt) << soldier.ShotsFired() << " shots at arm's length and not one struck";
 }
 
 struct RangeCase {

@@ -114,7 +114,7 @@ TEST_F(EconomyCliTest, TheFirstFailedExpectationStopsTheScriptWithItsLineAndStat
       "expect-text WelcomeOffer_1/Title Your second operation\n"
       "expect-key gold 999\n");
   EXPECT_EQ(run.exit_code, 5) << run.err;
-  EXPECT_NE(run.err.find("line 4: WelcomeOffer_1/Title shows \"Your first operation\", expected \"Your second operation\""),
+  EXPECT_NE(run.err.find("line 4: WelcomeOffer_1/Title shows \"A welcome gift\", expected \"Your second operation\""),
             std::string::npos)
       << run.err;
   EXPECT_NE(run.out.find("script line 2: expect-key gold 20"), std::string::npos) << run.out;
@@ -137,7 +137,7 @@ TEST_F(EconomyCliTest, SevenDaysOfTheDailyBonusWalkedWithTheClock) {
       "clock +24\n"
       "tap HomePanel/DailyRewardButton\n";
   std::string script =
-      "# day 1, the first visit: the first opening starts the ladder\n"
+      "# day 1, the first visit (20 gold, and 100 of the welcome gift): the first opening starts the ladder\n"
       "tap NameEntryPanel/ConfirmNameButton\n"
       "tap WelcomeOffer/ClaimWelcome1Button\n"
       "tap WelcomeOffer/ClaimWelcome2Button\n"
@@ -145,10 +145,10 @@ TEST_F(EconomyCliTest, SevenDaysOfTheDailyBonusWalkedWithTheClock) {
       "expect-key DailyBonus 1\n"
       "expect-text DailyRewardPanel/Day1/Today TODAY\n" +
       claim_and_close +
-      "expect-key gold 32\n"
+      "expect-key gold 132\n"
       "expect-key Grenade 2\n" +
       next_day + claim_and_close +
-      "expect-key gold 47\n"
+      "expect-key gold 147\n"
       "expect-key Injection 2\n"
       "# a missed day: day 3 comes next, not day 1\n"
       "tap DailyRewardPanel/CloseDailyRewardButton\n"
@@ -156,7 +156,7 @@ TEST_F(EconomyCliTest, SevenDaysOfTheDailyBonusWalkedWithTheClock) {
       "tap HomePanel/DailyRewardButton\n"
       "expect-key DailyBonus 3\n" +
       claim_and_close +
-      "expect-key gold 62\n"
+      "expect-key gold 162\n"
       "expect-key TimeToAdd3600 1\n"
       "tap DailyRewardPanel/CloseDailyRewardButton\n"
       "# the shotgun is lent for an hour, and goes back on sale\n"
@@ -176,10 +176,10 @@ TEST_F(EconomyCliTest, SevenDaysOfTheDailyBonusWalkedWithTheClock) {
       "clock +30\n"
       "clock +24\n"
       "tap HomePanel/DailyRewardButton\n" +
-      claim_and_close + "expect-key gold 78\nexpect-key Grenade 5\n" + next_day + claim_and_close +
-      "expect-key gold 94\nexpect-key Injection 5\n" + next_day + claim_and_close + "expect-key gold 112\n" + next_day +
+      claim_and_close + "expect-key gold 178\nexpect-key Grenade 5\n" + next_day + claim_and_close +
+      "expect-key gold 194\nexpect-key Injection 5\n" + next_day + claim_and_close + "expect-key gold 212\n" + next_day +
       claim_and_close +
-      "expect-key gold 132\n"
+      "expect-key gold 232\n"
       "expect-key TimeToAdd10800 1\n" +
       "# the ladder is walked: it never opens again\n" + next_day +
       "expect-key DailyBonus 8\n"
@@ -253,7 +253,7 @@ TEST_F(EconomyCliTest, KilledRightAfterAConfirmedPurchaseTheGoldAndTheGunAgree) 
             0)
       << out;
   const json k = keys();
-  EXPECT_EQ(k["gold"]["value"], 5000 - 550);
+  EXPECT_EQ(k["gold"]["value"], 5000 + 100 - 550) << "the welcome gift, less the rifle";
   const std::string catalogue = read_file(data_dir_ / "Weapons.xml");
   const auto bastion = catalogue.find("<Name>Bastion R30</Name>");
   ASSERT_NE(bastion, std::string::npos);

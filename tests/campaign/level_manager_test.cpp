@@ -1,6 +1,7 @@
 // The panel of level pictures: count-ups that end on the saved value, grouped thousands, star
 // marks from the catalogue, and the pictures of unlocked levels.
 #include "frontend/menu_fixture.hpp"
+#include "frontend/screen_availability.hpp"
 
 #include "campaign/level_manager.hpp"
 #include "campaign/missions_abstract.hpp"
@@ -110,6 +111,8 @@ TEST_F(LevelManagerTest, UnlockedLevelsShowTheirPictureNumberAndEarnedStars) {
 }
 
 TEST_F(LevelManagerTest, BackAndShopButtonsSwapThePanels) {
+  // The shop button comes with the store: the store's stand-in plays its part.
+  frontend::available_screens = frontend::ScreenAvailability::all();
   write_returning_player();
   open_main_menu();
   open_panel(MainMenuManager::kCampaignPanel);

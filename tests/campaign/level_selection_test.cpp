@@ -4,6 +4,7 @@
 
 #include "campaign/level_selection.hpp"
 #include "campaign/mission_controller.hpp"
+#include "engine/camera/screen.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "scenes/level_table.hpp"
@@ -102,11 +103,16 @@ TEST_F(LevelSelectionTest, ButtonsSitAtWholeHeightsAndTheSelectionGlidesBesideTh
   step(120);
   engine::Entity& selected = card(2);
   const glm::vec2 at = centre_of(selected);
-  const glm::vec2 list_anchor = centre_of(object(names::kLevelSelection)) -
-                                glm::vec2(engine::UiRect::of(object(names::kLevelSelection)).size().x * 0.5f, 0.0f);
+  // The list glides the level to the offset from its origin, which the map places so that the
+  // offset ends in the map's middle.
+  const glm::vec2 list_anchor = centre_of(object("ListOrigin"));
   EXPECT_NEAR(at.x, list_anchor.x + campaign::LevelSelection::kSelectedOffset.x, 1.0f);
   EXPECT_NEAR(at.y, list_anchor.y, 1.0f) << "the list also moves the level to the middle height";
-  EXPECT_LT(at.x, 640.0f) << "the selected level stays on the left half, clear of the briefing";
+  EXPECT_NEAR(at.x, centre_of(object(names::kMapViewport)).x, 1.0f);
+  EXPECT_LT(at.x, 640.0f) << "the selected level stays on the left half";
+  EXPECT_LT(engine::UiRect::of(selected).screen_rect().max.x,
+            engine::UiRect::of(object(names::kBriefing)).screen_rect().min.x)
+      << "clear of the briefing";
 
   engine::Entity& marker = object("AimContainer");
   EXPECT_TRUE(marker.active_in_tree());
@@ -131,6 +137,30 @@ TEST_F(LevelSelectionTest, APressOnTheLeftHalfClosesTheBriefingAndStopsTheGlide)
   EXPECT_FALSE(active(names::kBriefing));
   EXPECT_FALSE(active("AimContainer"));
   EXPECT_FALSE(list().canMove);
+}
+
+TEST_F(LevelSelectionTest, OnANarrowWindowAPressOnTheBriefingsLeftPartLeavesItOpen) {
+  // At 800x600 the briefing reaches into the left half; only a press on the map closes it.
+  engine::Screen::of(engine()).report_window_size(800, 600);
+  ui().set_screen_size({800, 600});
+  open_list(1, 0);
+  const engine::Rect briefing = engine::UiRect::of(object(names::kBriefing)).screen_rect();
+  ASSERT_LT(briefing.min.x, 400.0f);
+  auto& input = engine::Input::of(engine());
+  const glm::vec2 on_briefing{briefing.min.x + 20.0f, briefing.center().y};
+  input.pointer_down(7, on_briefing);
+  step();
+  input.pointer_up(7, on_briefing);
+  step();
+  EXPECT_TRUE(active(names::kBriefing)) << "the briefing's own part of the left half";
+
+  const engine::Rect map = engine::UiRect::of(object(names::kMapViewport)).screen_rect();
+  const glm::vec2 on_map{map.min.x + 10.0f, map.min.y + 10.0f};
+  input.pointer_down(8, on_map);
+  step();
+  input.pointer_up(8, on_map);
+  step();
+  EXPECT_FALSE(active(names::kBriefing));
 }
 
 TEST_F(LevelSelectionTest, PastTheLastLevelTheBriefingDrawsAReplaySlot) {

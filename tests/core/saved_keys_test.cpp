@@ -37,7 +37,7 @@ const std::vector<keys::KeyInfo> kExpectedKeys = {
     {"SinglePlayer", PrefType::Int}, {"MultiPlayer", PrefType::Int}, {"PopupCount", PrefType::Int},
     {"OffersPopUp", PrefType::Int}, {"OffersPopUpFail", PrefType::Int}, {"OffersClick", PrefType::Int},
     {"OffersClickFail", PrefType::Int},
-    {"ISRATED", PrefType::Int}, {"Login", PrefType::Int}, {"WelcomeOffer", PrefType::Int},
+    {"ISRATED", PrefType::Int}, {"Login", PrefType::Int}, {"WelcomeOffer", PrefType::Int}, {"WelcomeGift", PrefType::Int},
     {"mainStart", PrefType::Int}, {"mainClick", PrefType::Int}, {"QuickPlay", PrefType::Int},
     {"OnceMulti", PrefType::Int}, {"OpenStore", PrefType::Int}, {"WeaponIndex", PrefType::Int},
     {"Kick", PrefType::Int}, {"GameWin", PrefType::Int}, {"aw", PrefType::Int}, {"FirstTime_1", PrefType::Int},

@@ -8,6 +8,7 @@
 #include "economy/update_time.hpp"
 #include "economy/video_time.hpp"
 #include "engine/advertising.hpp"
+#include "core/link_settings.hpp"
 #include "engine/fake_device.hpp"
 #include "scenes/offers_panel.hpp"
 
@@ -117,9 +118,10 @@ TEST_F(MenuRewardsTest, RatingOpensTheStorePageOrAMailAndNeedsTheNetwork) {
   ASSERT_TRUE(tap("FeedbackButton"));
   EXPECT_FALSE(active(scenes::offers_names::kRatePrompt));
   const economy::RateUs& r = rate();
+  const core::LinkSettings links;  // the defaults
+  EXPECT_EQ(r.storePageAddress, links.ratePage);
   EXPECT_EQ(device().opened_urls(),
-            (std::vector<std::string>{r.storeBaseAddress + r.applicationIdentifier,
-                                      "mailto:" + r.supportAddress + "?subject=Graylock%20Operative"}));
+            (std::vector<std::string>{links.ratePage, links.feedback + "?subject=Graylock%20Operative"}));
 }
 
 struct PromotionCase {

@@ -1,5 +1,7 @@
-// The level badge of the menus: what it shows for the saved keys, read once when it starts.
+// The level badge of the menus: what it shows for the saved keys, that it follows them, and that
+// a level update left undone by the last award is done before it shows anything.
 #include "core/saved_keys.hpp"
+#include "economy/level_rule.hpp"
 #include "economy/player_level.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
@@ -62,16 +64,23 @@ TEST_P(PlayerLevelTest, ShowsTheSavedLevel) {
     EXPECT_EQ(keys::kLastLevel.read(prefs), 0) << "the badge seeds the level";
   }
 
-  // It reads the keys once: later changes in the same scene are not followed.
-  keys::kLastLevel.write(prefs, 9);
+  // It follows the keys: a level update in the same scene shows at once.
+  keys::kExperience.write(prefs, 2500);
+  economy::apply_level_update(prefs);
   engine::HeadlessRunner(engine).step();
-  EXPECT_EQ(level.text, c.level_text);
+  EXPECT_EQ(level.text, "3");
+  EXPECT_EQ(experience.text, "160/ 1460");
+  EXPECT_FLOAT_EQ(fill.fill_amount(), 160.0f / 1460.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerLevelTest,
     ::testing::Values(BadgeCase{"FirstLaunch", std::nullopt, 3, 50, 1460, 0.5f, "0", "0 / 440", 0.0f},
-                      BadgeCase{"WithExperience", 1340, 1, 120, 780, 120.0f / 780.0f, "1", "120/ 780", 120.0f / 780.0f},
+                      BadgeCase{"WithExperience", 560, 1, 120, 780, 120.0f / 780.0f, "1", "120/ 780", 120.0f / 780.0f},
+                      // The last award's update never ran (a mission left within its second):
+                      // it runs now, and the badge agrees with the total and the rule.
+                      BadgeCase{"AnUpdateLeftUndone", 1340, 1, 120, 780, 120.0f / 780.0f, "2", "120/ 1120", 120.0f / 1120.0f},
+                      BadgeCase{"ATotalNeverLevelled", 202, 0, 0, 0, 0.0f, "0", "202/ 440", 202.0f / 440.0f},
                       BadgeCase{"AFullBar", 440, 0, 440, 440, 1.0f, "0", "440/ 440", 1.0f}),
     [](const ::testing::TestParamInfo<BadgeCase>& info) { return std::string(info.param.name); });
 

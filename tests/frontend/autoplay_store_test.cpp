@@ -2,7 +2,9 @@
 // player: the store bought through the menu's taps, the mission played by the autoplay player.
 #include "frontend/autoplay_fixture.hpp"
 
+#include "core/saved_keys.hpp"
 #include "economy/store_manager.hpp"
+#include "engine/wall_clock.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/main_menu_manager.hpp"
 #include "scenes/main_menu_scene.hpp"
@@ -21,9 +23,18 @@ engine::Entity* named(engine::Engine& engine, std::string_view name) {
 TEST(AutoplayStore, TheGunBoughtInTheStoreIsTheOneTheNextMissionCarries) {
   TempDir dir;
   Game game(dir.path(), 21);
+  // A returning player: named, welcomed and paid today's daily bonus, so nothing greets the
+  // store's taps.
+  game.start_up();
+  engine::Engine& e = game.engine();
+  keys::kName.write(game.prefs(), "Ghost12");
+  keys::kWelcomeOffer.write(game.prefs(), 1);
+  keys::kFirstReward.write(game.prefs(), 1);
+  keys::kDailyBonus.write(game.prefs(), 2);
+  keys::kLastClaim.write(game.prefs(), 1);
+  keys::kLastReward.write(game.prefs(), static_cast<int>(e.wall_clock().now()));
   game.grant_progress(0, 2000);
   game.runner().run_real_seconds(1.5);
-  engine::Engine& e = game.engine();
   auto* menu = e.find_first<frontend::MainMenuManager>();
   ASSERT_NE(menu, nullptr);
   menu->_StoreButton();

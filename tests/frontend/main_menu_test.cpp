@@ -2,11 +2,14 @@
 // switch, the mode buttons, the store openings, the back key and the links.
 #include "frontend/menu_fixture.hpp"
 
+#include "core/game_services.hpp"
+#include "core/link_settings.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/text_field.hpp"
 #include "economy/store_manager.hpp"
 #include "frontend/networking_stand_in.hpp"
 #include "frontend/popup.hpp"
+#include "frontend/screen_availability.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <regex>
@@ -25,6 +28,9 @@ class MainMenuTest : public MenuFixture {
     run_seconds(0.6);
   }
   bool panel_open(int index) { return panel(index).active_in_tree(); }
+  /// The menu's logic for screens still to come runs against their stand-ins: a test of it builds
+  /// the menu with every screen in.
+  void with_every_screen() { frontend::available_screens = frontend::ScreenAvailability::all(); }
   economy::StoreManager& store() { return *menu().store; }
   bool full_view_open() { return active("FullSpecification"); }
   bool name_is_numbered(const std::string& name, const std::string& base) {
@@ -80,6 +86,61 @@ TEST_F(MainMenuTest, ATypedNameGetsANumberAndAnEmptyOneIsNoName) {
   EXPECT_FALSE(panel(MainMenuManager::kNameEntryPanel).find<frontend::Popup>()->enabled());
 }
 
+TEST_F(MainMenuTest, TheCallsignFieldTakesTheTypingWithACaretFromTheStart) {
+  start_up();
+  run_seconds(0.6);
+  engine::TextField& field = *object(names::kNameField).find<engine::TextField>();
+  EXPECT_EQ(ui().focused_text_field(), &field) << "no click needed before typing";
+  EXPECT_FALSE(child(names::kNameField, "Placeholder").find<engine::Text>()->enabled()) << "the caret shows instead";
+  ui().type_text("Ghost");
+  const std::string shown = text_of(child(names::kNameField, "Text"));
+  EXPECT_TRUE(shown == "Ghost" || shown == std::string("Ghost") + engine::TextField::kCaret) << shown;
+  bool caret_seen = false;
+  for (int frame = 0; frame < 60 && !caret_seen; ++frame) {
+    step();
+    caret_seen = text_of(child(names::kNameField, "Text")) == std::string("Ghost") + engine::TextField::kCaret;
+  }
+  EXPECT_TRUE(caret_seen) << "the caret blinks after the typed name";
+  ASSERT_TRUE(tap(names::kConfirmNameButton));
+  EXPECT_TRUE(name_is_numbered(keys::kName.read(prefs()), "Ghost")) << "the caret is no part of the name";
+}
+
+TEST_F(MainMenuTest, TheWelcomeGiftIsShownGivenOnceAndKept) {
+  const fs::path store = data_dir_ / "prefs.sqlite3";
+  engine().set_prefs(engine::open_sqlite_prefs(store));
+  start_up();
+  run_seconds(0.6);
+  ASSERT_TRUE(tap("SkipNameButton"));
+  run_seconds(1.2);
+  ASSERT_TRUE(active("WelcomeOffer_1"));
+  EXPECT_EQ(text_of(child("WelcomeOffer_1", std::string(names::kWelcomeGift) + "/Text")), "+100 GOLD");
+  EXPECT_EQ(keys::kGold.read(prefs()), 20);
+
+  ASSERT_TRUE(tap(names::kClaimWelcome1Button));
+  EXPECT_EQ(keys::kGold.read(prefs()), 20 + MainMenuManager::kWelcomeGiftGold);
+  EXPECT_EQ(keys::kWelcomeGift.read(prefs()), 1);
+  step();
+  EXPECT_EQ(text_of(object("GoldValue")), "120") << "the menu's gold shows the gift at once";
+
+  // Once only: the handler again, the menu again, the page shown again.
+  menu()._ClaimWelcomeOffer_1();
+  open_main_menu();
+  run_seconds(1.5);
+  EXPECT_FALSE(active("WelcomeOffer")) << "the welcome shows once";
+  object("WelcomeOffer").set_active(true);
+  object("WelcomeOffer_1").set_active(true);
+  step();
+  EXPECT_EQ(text_of(child("WelcomeOffer_1", std::string(names::kWelcomeGift) + "/Text")), "GIFT RECEIVED");
+  ASSERT_TRUE(tap(names::kClaimWelcome1Button));
+  EXPECT_EQ(keys::kGold.read(prefs()), 120);
+
+  // Durable: the next run's store (once this one has let it go) finds the gift given and paid.
+  engine().set_prefs(engine::make_memory_prefs());
+  const auto reopened = engine::open_sqlite_prefs(store);
+  EXPECT_EQ(keys::kWelcomeGift.read(*reopened), 1);
+  EXPECT_EQ(keys::kGold.read(*reopened), 120);
+}
+
 TEST_F(MainMenuTest, TheNameEntryOpensOnlyOnce) {
   keys::kLogin.write(prefs(), 1);
   open_main_menu();
@@ -88,6 +149,7 @@ TEST_F(MainMenuTest, TheNameEntryOpensOnlyOnce) {
 }
 
 TEST_F(MainMenuTest, BackFromAMatchLandsOnMultiplayerAndSkipsTheOpenings) {
+  with_every_screen();
   write_returning_player();
   keys::kOnceShow.write(prefs(), 1);
   MainMenuManager::multiMode = true;
@@ -101,6 +163,7 @@ TEST_F(MainMenuTest, BackFromAMatchLandsOnMultiplayerAndSkipsTheOpenings) {
 }
 
 TEST_F(MainMenuTest, ReturningPlayersSeeTheOffersWhenTheCounterIsOne) {
+  with_every_screen();
   write_returning_player();
   keys::kOnceShow.write(prefs(), 1);
   open_main_menu();
@@ -121,6 +184,7 @@ TEST_F(MainMenuTest, TheLoadoutButtonShowsTheOffersOnAPositiveMultipleOfFour) {
     SCOPED_TRACE(once_show);
     TearDown();
     SetUp();
+    with_every_screen();
     open_as_returning_player();
     keys::kOnceShow.write(prefs(), once_show);
     menu()._LoadoutButton();
@@ -133,6 +197,7 @@ TEST_F(MainMenuTest, TheLoadoutButtonShowsTheOffersOnAPositiveMultipleOfFour) {
 }
 
 TEST_F(MainMenuTest, APackOpensItsStorePositionThroughTheOfferTable) {
+  with_every_screen();
   struct Case {
     bool offers_showing;
     int index;
@@ -156,6 +221,7 @@ TEST_F(MainMenuTest, APackOpensItsStorePositionThroughTheOfferTable) {
 }
 
 TEST_F(MainMenuTest, AStoreRequestFromAMissionOpensTheStoreASecondLater) {
+  with_every_screen();
   write_returning_player();
   keys::kOpenStore.write(prefs(), 1);
   keys::kWeaponIndex.write(prefs(), 2);
@@ -171,6 +237,7 @@ TEST_F(MainMenuTest, AStoreRequestFromAMissionOpensTheStoreASecondLater) {
 }
 
 TEST_F(MainMenuTest, ThePanelSwitchClosesOnlyPanelsWithAPopup) {
+  with_every_screen();
   open_as_returning_player();
   open_panel(MainMenuManager::kSettingsPanel);
   ASSERT_TRUE(panel_open(MainMenuManager::kSettingsPanel));
@@ -184,6 +251,7 @@ TEST_F(MainMenuTest, ThePanelSwitchClosesOnlyPanelsWithAPopup) {
 }
 
 TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
+  with_every_screen();
   open_as_returning_player();
   keys::kQuickPlay.write(prefs(), 1);
   auto& network = frontend::NetworkingStandIn::of(engine());
@@ -208,6 +276,7 @@ TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
 }
 
 TEST_F(MainMenuTest, AConnectionThatWillNotCloseKeepsThePlayerWhereTheyAre) {
+  with_every_screen();
   open_as_returning_player();
   auto& network = frontend::NetworkingStandIn::of(engine());
   network.set_connected(true);
@@ -218,6 +287,7 @@ TEST_F(MainMenuTest, AConnectionThatWillNotCloseKeepsThePlayerWhereTheyAre) {
 }
 
 TEST_F(MainMenuTest, TheModeButtonsSetTheQuickPlayLabel) {
+  with_every_screen();
   open_as_returning_player();
   engine::Text& label = *menu().quickPlayText;
   EXPECT_EQ(label.text, "Quick Play: Offline Practice");
@@ -257,16 +327,111 @@ TEST_F(MainMenuTest, TheBackKeyOpensTheQuitDialogOnce) {
   EXPECT_TRUE(MainMenuManager::quitRequested);
 }
 
-TEST_F(MainMenuTest, LinksOpenTheirAddresses) {
+TEST_F(MainMenuTest, LinksOpenTheirAddressesAndSayWhatTheyOpened) {
+  const core::LinkSettings links;  // the defaults
   open_as_returning_player();
-  for (const char* button : {"MoreButton", "PrivacyPolicyButton", "CrossPromotionButton0", "CrossPromotionButton1",
-                             "CrossPromotionButton2", "ShareButton", "RateButton"})
-    ASSERT_TRUE(tap(button)) << button;
-  const MainMenuManager& m = menu();
-  EXPECT_EQ(device().opened_urls(),
-            (std::vector<std::string>{m.developerPageAddress, m.privacyPolicyAddress, m.crossPromotionAddresses[0],
-                                      m.crossPromotionAddresses[1], m.crossPromotionAddresses[2]}));
+  const struct {
+    const char* button;
+    std::string address;
+  } cases[] = {{"MoreButton", links.moreGames}, {"PrivacyPolicyButton", links.privacyPolicy}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(tap(c.button));
+    ASSERT_FALSE(device().opened_urls().empty());
+    EXPECT_EQ(device().opened_urls().back(), c.address);
+    ASSERT_TRUE(active(names::kLinkNotice));
+    EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find(c.address), std::string::npos) << text_of(child(names::kLinkNotice, "Text"));
+  }
+  ASSERT_TRUE(tap("ShareButton"));
+  const std::string draft = device().opened_urls().back();
+  EXPECT_EQ(draft.rfind("mailto:?subject=Graylock%20Operative&body=", 0), 0u) << draft;
+  EXPECT_NE(draft.find("https%3A%2F%2Fgraylock.games%2Foperative"), std::string::npos) << draft;
+  EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find("e-mail draft"), std::string::npos);
+
+  run_seconds(MainMenuManager::kLinkNoticeSeconds + 0.1);
+  EXPECT_FALSE(active(names::kLinkNotice)) << "the notice goes after a few seconds";
+  ASSERT_TRUE(tap("RateButton"));
   EXPECT_TRUE(active("RateUsPrompt")) << "the rate button asks for a rating first";
+}
+
+TEST_F(MainMenuTest, ALinkThatCannotBeOpenedSaysSo) {
+  open_as_returning_player();
+  menu().privacyPolicyAddress = "ftp://graylock.games/privacy";
+  ASSERT_TRUE(tap("PrivacyPolicyButton"));
+  EXPECT_TRUE(device().opened_urls().empty());
+  EXPECT_NE(text_of(child(names::kLinkNotice, "Text")).find("could not be opened"), std::string::npos);
+}
+
+TEST_F(MainMenuTest, ALinkWithoutAnAddressIsNotShownAndOtherGamesShowOnlyWhenSet) {
+  core::LinkSettings links;
+  links.ratePage.clear();
+  links.sharePage.clear();
+  links.otherGames[1] = {"Harbour Run", "https://graylock.games/harbour-run"};
+  core::GameServices::of(engine()).set_links(links);
+  open_as_returning_player();
+  EXPECT_FALSE(active("RateButton"));
+  EXPECT_FALSE(active("ShareButton"));
+  EXPECT_TRUE(active("MoreButton"));
+  EXPECT_TRUE(active("PrivacyPolicyButton"));
+  EXPECT_FALSE(active("CrossPromotionButton0"));
+  EXPECT_FALSE(active("CrossPromotionButton2"));
+  ASSERT_TRUE(active("CrossPromotionButton1"));
+  EXPECT_EQ(text_of(child("CrossPromotionButton1", "Label")), "Harbour Run");
+  ASSERT_TRUE(tap("CrossPromotionButton1"));
+  EXPECT_EQ(device().opened_urls(), (std::vector<std::string>{"https://graylock.games/harbour-run"}));
+}
+
+TEST_F(MainMenuTest, WithoutOtherGamesTheStudioRowIsNotShown) {
+  open_as_returning_player();
+  EXPECT_FALSE(active("OtherGames"));
+}
+
+TEST_F(MainMenuTest, AButtonWhoseScreenIsNotBuiltYetIsNotShown) {
+  // What each screen brings to the home panel, and to the campaign's header and briefing.
+  const struct {
+    const char* screen;
+    frontend::ScreenAvailability screens;
+    std::vector<const char*> buttons;
+  } cases[] = {
+      {"store", {true, false, false, false, false}, {"LoadoutButton", "StoreButton", "LevelShopButton", "BriefingStoreButton"}},
+      {"settings", {false, true, false, false, false}, {"SettingsButton"}},
+      {"daily bonus", {false, false, true, false, false}, {"DailyRewardButton"}},
+      {"arena", {false, false, false, true, false}, {names::kQuickPlayButton}},
+      {"multiplayer", {false, false, false, false, true}, {names::kQuickPlayButton, names::kMultiplayerButton}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    for (bool built : {false, true}) {
+      TearDown();
+      SetUp();
+      frontend::available_screens = built ? c.screens : frontend::ScreenAvailability::none();
+      open_as_returning_player();
+      for (const char* button : c.buttons) EXPECT_EQ(find_any(button) != nullptr, built) << button;
+    }
+  }
+  // Without any of them the campaign is the one action, and nothing says "later".
+  TearDown();
+  SetUp();
+  frontend::available_screens = frontend::ScreenAvailability::none();
+  open_as_returning_player();
+  EXPECT_TRUE(active(names::kCampaignButton));
+  for (int index : {MainMenuManager::kStorePanel, MainMenuManager::kSettingsPanel, MainMenuManager::kMultiplayerPanel})
+    EXPECT_EQ(menu().panel(index), nullptr) << index;
+  for (engine::Entity* o : engine().entities())
+    if (auto* t = o->find<engine::Text>()) EXPECT_EQ(t->text.find("later update"), std::string::npos) << o->name;
+}
+
+TEST_F(MainMenuTest, WithoutTheStoreNoOfferIsShownOrReportedAndAStoreRequestOpensNothing) {
+  frontend::available_screens = frontend::ScreenAvailability::none();
+  write_returning_player();
+  keys::kOnceShow.write(prefs(), 1);
+  keys::kOpenStore.write(prefs(), 1);
+  open_main_menu();
+  run_seconds(1.5);
+  EXPECT_EQ(find_any("OffersPopup"), nullptr);
+  EXPECT_EQ(count_events("OffersPopUp"), 0) << "an offer nobody saw is not reported as shown";
+  EXPECT_EQ(keys::kOpenStore.read(prefs()), 0) << "the request is used up";
+  EXPECT_TRUE(panel_open(MainMenuManager::kHomePanel));
 }
 
 TEST_F(MainMenuTest, ARemovedPlayerIsWarnedAndTheFlagClearsASecondLater) {
@@ -281,6 +446,7 @@ TEST_F(MainMenuTest, ARemovedPlayerIsWarnedAndTheFlagClearsASecondLater) {
 }
 
 TEST_F(MainMenuTest, TheDailyRewardButtonShowsItsPanel) {
+  with_every_screen();
   open_as_returning_player();
   EXPECT_FALSE(active("DailyRewardPanel")) << "today's bonus is claimed: the opening shows nothing";
   ASSERT_TRUE(tap("DailyRewardButton"));

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "engine/headless_runner.hpp"
+#include "engine/input/input.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
@@ -24,6 +25,7 @@
 #include <glm/glm.hpp>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -52,12 +54,12 @@ class MissionScene : public ::testing::Test {
     std::filesystem::remove_all(data_dir, ignored);
   }
 
-  /// Loads the mission scene for `slot` with first-run settings and manual fire.
-  GameplayController& load(int slot) {
+  /// Loads the mission scene for `slot` with first-run settings and manual fire (or `fire_mode`).
+  GameplayController& load(int slot, int fire_mode = 2) {
     engine::Prefs& prefs = engine.prefs();
     keys::kCurrentLevel.write(prefs, slot);
     keys::kTempLevel.write(prefs, slot + 1);
-    keys::kFireMode.write(prefs, 2);
+    keys::kFireMode.write(prefs, fire_mode);
     keys::kQualitySetting.write(prefs, 1);
     keys::kOnceRam.write(prefs, 1);
     keys::kMusic.write(prefs, 0.4f);
@@ -194,6 +196,68 @@ TEST_F(MissionScene, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   EXPECT_EQ(next->totalEnemies, 7);
   EXPECT_TRUE(next->env1->active());
   EXPECT_FALSE(next->isLevelCompleted);
+}
+
+TEST_F(MissionScene, TheBackKeyPausesAndResumes) {
+  GameplayController& c = load(2);
+  engine::Input::of(engine).tap(engine::input_names::kBack);
+  runner.step();
+  EXPECT_TRUE(c.levelPausePanel->active());
+  EXPECT_EQ(engine.clock().speed(), 0.0f);
+  runner.step(3);
+  engine::Input::of(engine).tap(engine::input_names::kBack);
+  runner.step();
+  EXPECT_FALSE(c.levelPausePanel->active());
+  EXPECT_EQ(engine.clock().speed(), 1.0f);
+}
+
+struct ControlsCase {
+  const char* name;
+  bool touch_screen;
+  int fire_mode;
+  bool manual_fire_shown;  ///< the two fire buttons of the manual mode
+  bool stand_in_shown;     ///< the one fire button of the automatic mode
+};
+
+void PrintTo(const ControlsCase& c, std::ostream* os) { *os << c.name; }
+
+class OnScreenControls : public MissionScene, public ::testing::WithParamInterface<ControlsCase> {};
+
+// Without a touch screen the keys and the mouse do the buttons' work, and the buttons would sit
+// over the gun; with one, a finger can always fire.
+TEST_P(OnScreenControls, ShowOnlyOnATouchScreenWithAFireButtonInEitherMode) {
+  const ControlsCase& p = GetParam();
+  engine::Input::of(engine).set_touch_screen(p.touch_screen);
+  load(2, p.fire_mode);
+  runner.step(2);
+  auto shown = [&](const char* name) {
+    for (const engine::InteractiveInfo& info : ui().interactives(false))
+      if (info.name == name) return true;
+    return false;
+  };
+  for (const char* name : {scenes::kInjectionButtonName, scenes::kGrenadeButtonName, "ZoomButton", "ReloadButton",
+                           "AimButton", "JumpButton", "CrouchButton"})
+    EXPECT_EQ(shown(name), p.touch_screen) << name;
+  EXPECT_EQ(shown(scenes::kFireButton1Name), p.manual_fire_shown);
+  EXPECT_EQ(shown(scenes::kFireButton2Name), p.manual_fire_shown);
+  EXPECT_EQ(shown(scenes::kTouchFireButtonName), p.stand_in_shown);
+  EXPECT_TRUE(shown(scenes::kPauseButtonName)) << "every device can click the pause button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OnScreenControls,
+                         ::testing::Values(ControlsCase{"DesktopAutomatic", false, 1, false, false},
+                                           ControlsCase{"DesktopManual", false, 2, false, false},
+                                           ControlsCase{"TouchAutomatic", true, 1, false, true},
+                                           ControlsCase{"TouchManual", true, 2, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MissionScene, OnADesktopSwitchingToManualFireInTheSettingsShowsNoFireButtons) {
+  engine::Input::of(engine).set_touch_screen(false);
+  GameplayController& c = load(2, 1);
+  c.SwitchControls(2);
+  runner.step(2);
+  for (const engine::InteractiveInfo& info : ui().interactives(false))
+    EXPECT_TRUE(info.name != scenes::kFireButton1Name && info.name != scenes::kFireButton2Name) << info.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, GameplayScene,

@@ -1,9 +1,12 @@
 // Floating health bars: the fill and its lagging background, the fading rules, size and text, the
-// draw order under "HealthbarRoot", the health events, and the soft failures (no template, no link).
+// draw order under "HealthbarRoot", the health events, the soft failures (no template, no link),
+// and the bars of fighters out of the camera's sight (hidden unless lately hit).
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -499,6 +503,84 @@ TEST_F(HealthBarScene, ABarCreatesTheRootWhenTheCanvasHasNone) {
   ASSERT_NE(root, nullptr);
   EXPECT_NE(root->find<mission::HealthbarRoot>(), nullptr);
   EXPECT_EQ(bar.healthbar->parent(), root);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Out of sight ---
+
+struct SightCase {
+  const char* name;
+  bool wall;             // a wall stands between the camera and the fighter
+  double hit_seconds_ago;  // negative: never hit
+  bool shown;
+};
+
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+
+class HealthBarSight : public HealthBarScene, public ::testing::WithParamInterface<SightCase> {
+ protected:
+  // A wall across the view halfway to a fighter standing 10 m ahead.
+  void build_wall() {
+    engine::Physics::of(engine);
+    engine::Entity& wall = engine.create_entity("Wall");
+    wall.layer = 0;
+    wall.transform().set_position({0.0f, 1.5f, 5.0f});
+    wall.add<engine::BoxCollider>(glm::vec3(6.0f, 3.0f, 0.4f));
+  }
+  HealthBar& fighter() {
+    return character({0, 0, 10}, 100.0f, [](HealthBar& bar) { bar.hideOutOfSight = true; });
+  }
+};
+
+TEST_P(HealthBarSight, ABarShowsOnlyInSightOrForAWhileAfterAHit) {
+  const SightCase& c = GetParam();
+  if (c.wall) build_wall();
+  HealthBar& bar = fighter();
+  runner.step(3);
+  if (c.hit_seconds_ago >= 0.0) {
+    vitals(bar).Health = 80.0f;
+    runner.step();
+    runner.run_game_seconds(c.hit_seconds_ago);
+  }
+  runner.step(12);  // a look is due within a quarter second, a fade takes ten frames
+  EXPECT_EQ(bar.InSight(), !c.wall);
+  if (c.shown) {
+    EXPECT_GT(alpha(bar), 0.5f);
+  } else {
+    EXPECT_FLOAT_EQ(alpha(bar), 0.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HealthBarSight,
+                         ::testing::Values(SightCase{"InTheOpen", false, -1.0, true},
+                                           SightCase{"BehindAWall", true, -1.0, false},
+                                           SightCase{"BehindAWallJustHit", true, 0.5, true},
+                                           SightCase{"BehindAWallHitLongAgo", true, 2.2, false},
+                                           SightCase{"InTheOpenHitLongAgo", false, 2.2, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HealthBarSight, TheLineOfSightIsLookedAtAFewTimesASecondNotEveryFrame) {
+  HealthBar& bar = fighter();
+  runner.run_game_seconds(1.0);  // fifty frames
+  EXPECT_GE(bar.SightChecks(), 4);
+  EXPECT_LE(bar.SightChecks(), 6);
+  // A wall put up later hides the fighter at the next look.
+  build_wall();
+  runner.run_game_seconds(0.3);
+  runner.step(10);
+  EXPECT_FALSE(bar.InSight());
+  EXPECT_FLOAT_EQ(alpha(bar), 0.0f);
+}
+
+TEST_F(HealthBarSight, ABarNotAskedToHideShowsBehindAWall) {
+  build_wall();
+  HealthBar& bar = character({0, 0, 10});
+  runner.step(15);
+  EXPECT_EQ(bar.SightChecks(), 0);
+  EXPECT_GT(alpha(bar), 0.5f);
 }
 
 }  // namespace

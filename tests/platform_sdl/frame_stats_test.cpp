@@ -1,4 +1,5 @@
-// The frame benchmark's one line and the medians behind it.
+// The frame benchmark's one line and the medians behind it, and where the frame-time overlay goes.
+#include "platform_sdl/frame_overlay.hpp"
 #include "platform_sdl/frame_stats.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,49 @@ TEST(FrameStats, TheOverlayAveragesTheLastFramesOnly) {
   EXPECT_DOUBLE_EQ(a.logic_ms, 1.0);
   EXPECT_DOUBLE_EQ(a.frame_ms, 6.0);
   EXPECT_EQ(stats.history().size(), FrameStats::kHistory);
+}
+
+}  // namespace
+}  // namespace client
+
+namespace client {
+namespace {
+
+TEST(FrameOverlay, ItsLinesStackInsideThePanelAtEverySize) {
+  for (const glm::ivec2 size : {glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1920, 1080), glm::ivec2(720, 1280),
+                                glm::ivec2(500, 700)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    const FrameOverlayLayout l = frame_overlay_layout(size, {});
+    std::vector<engine::Rect> lines = {l.title, l.rows[0], l.rows[1], l.rows[2], l.footer, l.graph};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_GE(lines[i].min.x, l.panel.min.x);
+      EXPECT_LE(lines[i].max.x, l.panel.max.x);
+      EXPECT_GE(lines[i].min.y, l.panel.min.y) << "line " << i << " is cut at the bottom";
+      EXPECT_LE(lines[i].max.y, l.panel.max.y);
+      if (i > 0) EXPECT_LE(lines[i].max.y, lines[i - 1].min.y + 1e-3f) << "line " << i << " runs into the one above";
+    }
+    EXPECT_GE(l.panel.min.x, 0.0f);
+    EXPECT_GE(l.panel.min.y, 0.0f);
+    EXPECT_LE(l.panel.max.x, static_cast<float>(size.x));
+    EXPECT_LE(l.panel.max.y, static_cast<float>(size.y));
+  }
+}
+
+TEST(FrameOverlay, ItTakesTheFirstCornerThatCoversNothing) {
+  const glm::ivec2 size{1280, 720};
+  const FrameOverlayLayout free = frame_overlay_layout(size, {});
+  EXPECT_LT(free.panel.min.x, 100.0f);
+  EXPECT_LT(free.panel.min.y, 100.0f) << "bottom-left first";
+  // A kill counter in the top-left and links along the bottom-left: the bottom-right is free.
+  const std::vector<engine::Rect> hud = {{{24, 618}, {260, 696}}, {{48, 32}, {640, 80}}};
+  const FrameOverlayLayout beside = frame_overlay_layout(size, hud);
+  EXPECT_GT(beside.panel.min.x, 640.0f);
+  EXPECT_LT(beside.panel.min.y, 100.0f);
+  for (const auto& r : hud) EXPECT_FALSE(beside.panel.overlaps(r));
+  // Everything taken: the place that covers least.
+  const std::vector<engine::Rect> full = {{{0, 0}, {1280, 720}}, {{0, 0}, {640, 360}}};
+  const FrameOverlayLayout least = frame_overlay_layout(size, full);
+  EXPECT_GT(least.panel.min.x, 640.0f) << "not the corner under both";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the events are made by hand and the engine's frame applies them.
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_rect.hpp"
@@ -204,6 +205,147 @@ TEST_F(InputMapperTest, LosingFocusReleasesEverything) {
   frame();
   EXPECT_FALSE(input.is_held(n::kRun));
   EXPECT_FLOAT_EQ(input.axis(n::kHorizontal), 0.0f);
+}
+
+struct BackCase {
+  const char* name;
+  bool play;
+  bool pad;  ///< the pad's start button rather than the Escape key
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class BackButton : public InputMapperTest, public ::testing::WithParamInterface<BackCase> {};
+
+// The mission pauses on the back button and resumes on it from the pause panel, which is outside
+// play: both keys must press it in both modes.
+TEST_P(BackButton, EscapeAndStartPressTheBackButtonInPlayAndInTheMenus) {
+  mapper.set_play_mode(GetParam().play);
+  auto press = [&](bool down) {
+    if (GetParam().pad) feed(pad_button(SDL_CONTROLLER_BUTTON_START, down));
+    else feed(key(SDLK_ESCAPE, down));
+  };
+  press(true);
+  frame();
+  EXPECT_TRUE(input.was_pressed(n::kBack));
+  EXPECT_TRUE(input.touch_controls().pause_tap);
+  press(false);
+  frame();
+  EXPECT_FALSE(input.is_held(n::kBack));
+  EXPECT_FALSE(input.touch_controls().pause_tap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BackButton,
+                         ::testing::Values(BackCase{"EscapeInPlay", true, false}, BackCase{"EscapeInTheMenus", false, false},
+                                           BackCase{"StartInPlay", true, true}, BackCase{"StartInTheMenus", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Clicks on widgets in play ---
+
+/// A button in the lower-left corner, 400 pixels square (window y 320 to 720), or one in the
+/// middle of the screen, under the crosshair.
+class PlayClicks : public InputMapperTest {
+ protected:
+  void add_button(bool in_the_middle) {
+    engine::Entity& canvas = engine.create_entity("Canvas");
+    canvas.add<engine::UiRoot>();
+    engine::Entity& object = engine.create_entity("Button", &canvas);
+    if (in_the_middle) engine::UiRect::of(object).set_layout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    else engine::UiRect::of(object).set_layout({0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 400});
+    object.add<engine::Image>();
+    object.add<engine::Button>().on_click.add_listener([this] { ++clicks; });
+    frame();  // laid out
+  }
+
+  engine::UiSystem& ui = engine::UiSystem::of(engine);
+  InputMapper with_ui{input, &ui};
+  int clicks = 0;
+};
+
+struct ClickCase {
+  const char* name;
+  bool captured;
+  bool button_in_the_middle;
+  glm::ivec2 at;  ///< window coordinates of the click (for a captured mouse, where its hidden cursor is)
+  bool fires;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayClick : public PlayClicks, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(PlayClick, AClickOnAWidgetIsTheWidgetsAndNeverTheGuns) {
+  const ClickCase& c = GetParam();
+  add_button(c.button_in_the_middle);
+  with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
+  with_ui.set_play_mode(true);
+  with_ui.set_pointer_captured(c.captured);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, true, c.at.x, c.at.y));
+  frame();
+  EXPECT_EQ(input.is_held(n::kFire), c.fires);
+  EXPECT_EQ(input.pointer_count(), c.fires ? 0 : 1);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, false, c.at.x, c.at.y));
+  frame();
+  EXPECT_FALSE(input.is_held(n::kFire));
+  EXPECT_EQ(input.was_released(n::kFire), c.fires);
+  EXPECT_EQ(clicks, c.fires ? 0 : 1) << "the widget's own click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlayClick,
+    ::testing::Values(ClickCase{"FreePointerOnTheWidget", false, false, {100, 600}, false},
+                      ClickCase{"FreePointerBesideIt", false, false, {900, 100}, true},
+                      // Captured, the hidden cursor may have drifted anywhere: the click is the crosshair's.
+                      ClickCase{"CapturedWithTheCursorOverTheWidget", true, false, {100, 600}, true},
+                      ClickCase{"CapturedWithTheWidgetUnderTheCrosshair", true, true, {1200, 50}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ModeChangeCase {
+  const char* name;
+  bool press_in_play;  ///< else pressed in the menus, released in play
+};
+
+void PrintTo(const ModeChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PressAcrossAModeChange : public PlayClicks, public ::testing::WithParamInterface<ModeChangeCase> {};
+
+// A pause or a resume can come between the press and the release: the release goes where the
+// press went, and the gun never hears either.
+TEST_P(PressAcrossAModeChange, IsReleasedWhereItWent) {
+  add_button(false);
+  with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
+  with_ui.set_play_mode(GetParam().press_in_play);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, true, 100, 600));
+  frame();
+  ASSERT_EQ(input.pointer_count(), 1);
+  with_ui.set_play_mode(!GetParam().press_in_play);
+  with_ui.handle(mouse_button(SDL_BUTTON_LEFT, false, 100, 600));
+  frame();
+  ASSERT_EQ(input.pointer_count(), 1);
+  EXPECT_TRUE(input.pointers()[0].ended_this_frame) << "the pointer came up";
+  frame();
+  EXPECT_EQ(input.pointer_count(), 0);
+  EXPECT_FALSE(input.was_pressed(n::kFire));
+  EXPECT_FALSE(input.was_released(n::kFire));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PressAcrossAModeChange,
+                         ::testing::Values(ModeChangeCase{"PressedInPlayReleasedInTheMenus", true},
+                                           ModeChangeCase{"PressedInTheMenusReleasedInPlay", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayClicks, OtherButtonsOnAWidgetReachNeitherTheGameNorTheWidget) {
+  add_button(false);
+  with_ui.set_window_size({1280.0f, 720.0f}, {1280.0f, 720.0f});
+  with_ui.set_play_mode(true);
+  with_ui.handle(mouse_button(SDL_BUTTON_RIGHT, true, 100, 600));
+  frame();
+  EXPECT_FALSE(input.is_held(n::kAim));
+  EXPECT_EQ(input.pointer_count(), 0);
+  with_ui.handle(mouse_button(SDL_BUTTON_RIGHT, false, 100, 600));
+  frame();
+  EXPECT_FALSE(input.was_released(n::kAim));
+  EXPECT_EQ(clicks, 0);
 }
 
 // --- Touch ---

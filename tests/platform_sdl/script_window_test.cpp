@@ -46,7 +46,7 @@ TEST(ScriptInAWindow, TapsThroughTheWindowAndSavesTheScreenshotsItAsksFor) {
                            "tap HomePanel/StoreButton\n"
                            "wait 0.5\n"
                            "screenshot " + shot.string() + "\n"
-                           "expect-text StorePanel/StoreGold 20\n";
+                           "expect-text StorePanel/StoreGold 120\n";  // 20 to start, 100 of the welcome gift
   const auto run = test_support::run_graylock(folder.path() / "data", {"--windowed", "--clock", "2027-01-05T10:00:00Z",
                                                                       "--script", script.string()});
   ASSERT_EQ(run.exit_code, 0) << run.err << run.out;

@@ -189,13 +189,35 @@ std::vector<Step> reach_mission_settings() {
   return s;
 }
 
+/// The pause panel: its buttons, and what the mission asks with the controls to do it.
+std::vector<Step> reach_mission_pause() {
+  auto s = reach_mission();
+  s.insert(s.end(), {tap(scenes::kPauseButtonName), wait_seconds(0.8)});
+  return s;
+}
+
+/// In the mission with only the last soldier left: the arrow to him under the crosshair.
+std::vector<Step> reach_enemy_marker() {
+  auto s = reach_mission();
+  s.insert(s.end(), {act([](ShotGame& g) {
+                       auto* mission = mission::GameplayController::Instance.get();
+                       if (!mission) {
+                         g.failures.push_back("no mission controller");
+                         return;
+                       }
+                       while (mission->enemyKilled < mission->totalEnemies - 1) mission->OnEnemyKilled();
+                     }),
+                     wait_seconds(0.5)});
+  return s;
+}
+
 /// The home panel with the mouse resting on the campaign button.
 std::vector<Step> reach_menu_hover() {
   auto s = reach_home();
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
-  move.motion.x = 980;
-  move.motion.y = 200;
+  move.motion.x = 1040;
+  move.motion.y = 254;
   s.insert(s.end(), {push(move), wait_seconds(0.3)});
   return s;
 }
@@ -270,7 +292,7 @@ const ShotCase kCases[] = {
     {"main_menu",
      reach_home,
      {{"slate backdrop in the corner", {0.0f, 0.85f, 0.06f, 1.0f}, kSlate, 0.05f, 0.5f},
-      {"the amber campaign button on the right", {0.55f, 0.15f, 1.0f, 0.45f}, kAmber, 0.1f, 0.1f},
+      {"the amber campaign button on the right", {0.6f, 0.3f, 1.0f, 0.42f}, kAmber, 0.1f, 0.1f},
       {"white title type on the left", {0.03f, 0.25f, 0.5f, 0.55f}, kWhite, 0.08f, 0.03f}},
      40},
     {"level_list",
@@ -301,12 +323,19 @@ const ShotCase kCases[] = {
      200},
     {"frame_overlay",
      reach_frame_overlay,
-     {{"the logic colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.35f, 0.7f, 1.0f}, 0.1f, 0.0005f},
-      {"the render colour key in the overlay", {0.0f, 0.0f, 0.25f, 0.25f}, {0.4f, 0.85f, 0.45f}, 0.1f, 0.0005f}},
+     // The home panel's links take the bottom-left corner: the overlay goes to the bottom-right.
+     {{"the logic colour key in the overlay", {0.75f, 0.75f, 1.0f, 1.0f}, {0.35f, 0.7f, 1.0f}, 0.1f, 0.0005f},
+      {"the render colour key in the overlay", {0.75f, 0.75f, 1.0f, 1.0f}, {0.4f, 0.85f, 0.45f}, 0.1f, 0.0005f}},
      40},
     {"touch_stick",
      reach_touch_stick,
      {{"the stick's amber knob under the thumb", {0.1f, 0.55f, 0.22f, 0.8f}, kAmber, 0.2f, 0.03f}},
+     10,
+     true},
+    {"touch_hud",
+     reach_mission,
+     {{"the resting stick's amber knob low on the left", {0.13f, 0.74f, 0.2f, 0.84f}, kAmber, 0.2f, 0.2f},
+      {"the red fire button under the right thumb", {0.86f, 0.64f, 0.95f, 0.81f}, {0.86f, 0.24f, 0.2f}, 0.12f, 0.3f}},
      10,
      true},
     {"firing",
@@ -323,9 +352,20 @@ const ShotCase kCases[] = {
      {{"an amber accent", {0.0f, 0.0f, 1.0f, 1.0f}, kAmber, 0.1f, 0.002f},
       {"white type", {0.0f, 0.0f, 1.0f, 1.0f}, kWhite, 0.08f, 0.002f}},
      20},
+    {"mission_pause",
+     reach_mission_pause,
+     {{"the amber resume button on the left", {0.16f, 0.3f, 0.45f, 0.45f}, kAmber, 0.1f, 0.3f},
+      {"white type of the objective and the controls on the right", {0.52f, 0.25f, 0.85f, 0.8f}, kWhite, 0.1f,
+       0.01f}},
+     120},
+    {"enemy_marker",
+     reach_enemy_marker,
+     {{"the amber arrow under the crosshair", {0.452f, 0.64f, 0.478f, 0.70f}, kAmber, 0.12f, 0.025f},
+      {"its white distance beside it", {0.48f, 0.64f, 0.54f, 0.70f}, kWhite, 0.1f, 0.03f}},
+     10},
     {"menu_hover",
      reach_menu_hover,
-     {{"the campaign button lit up under the mouse", {0.62f, 0.24f, 0.9f, 0.32f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
+     {{"the campaign button lit up under the mouse", {0.68f, 0.31f, 0.94f, 0.39f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
      40},
     {"env1_soldier",
      [] { return soldier_in("env1"); },

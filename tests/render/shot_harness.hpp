@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -214,9 +215,27 @@ struct ShotResult {
   fs::path file;
 };
 
+/// Frames to save on the way (several screens photographed in one run): a step asks for the next
+/// drawn frame with `shoot`.
+struct FrameShots {
+  std::shared_ptr<std::optional<fs::path>> pending = std::make_shared<std::optional<fs::path>>();
+  std::shared_ptr<std::vector<fs::path>> saved = std::make_shared<std::vector<fs::path>>();
+
+  Step shoot(std::string name) const {
+    return [pending = pending, name](ShotGame&) {
+      *pending = shot_folder() / (name + ".png");
+      return true;
+    };
+  }
+  /// Waits until the frame asked for is saved.
+  Step saved_all() const {
+    return [pending = pending](ShotGame&) { return !pending->has_value(); };
+  }
+};
+
 /// Runs the client until the script is done and saves the last frame as `<name>.png`.
 inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector<Step> script, int quality = 2,
-                            bool touch = false) {
+                            bool touch = false, glm::ivec2 window_size = {1280, 720}, const FrameShots* shots = nullptr) {
   use_headless_display();
   ShotResult result;
   result.file = shot_folder() / (name + ".png");
@@ -228,6 +247,20 @@ inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector
   options.fixed_frame_time = kFrameTime;
   options.quality = quality;
   options.touch = touch;
+  options.window_size = window_size;
+  // Only the frames a check looks at are drawn; the script's other frames just run the game.
+  options.draw_only_judged_frames = true;
+  if (shots) options.frame_wanted = [pending = shots->pending](engine::Engine&) { return pending->has_value(); };
+  if (shots)
+    options.save_frame_as = [pending = shots->pending, saved = shots->saved](engine::Engine&) -> std::optional<fs::path> {
+      if (!pending->has_value()) return std::nullopt;
+      fs::path file = **pending;
+      pending->reset();
+      std::error_code ignored;
+      fs::remove(file, ignored);
+      saved->push_back(file);
+      return file;
+    };
   auto next = std::make_shared<std::size_t>(0);
   auto frames = std::make_shared<int>(0);
   options.stop_when = [&game, script, next, frames](engine::Engine&) {

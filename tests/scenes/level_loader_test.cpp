@@ -101,6 +101,24 @@ json soldiers(int count) {
   return out;
 }
 
+/// Arena spawn points on the yard's open floor, `count` per team.
+json arena_spawns(int count) {
+  json team = json::array();
+  for (int i = 0; i < count; ++i) team.push_back({{"position", {-15 + 2 * i, 0, 15}}, {"yaw", 90}});
+  return {{"Delta", team}, {"Recon", team}};
+}
+
+TEST(LevelLoaderTest, ReadsTheArenaSpawnsOfEachTeam) {
+  json doc = yard();
+  doc["arena"] = arena_spawns(4);
+  const LevelLayout layout = parse_level_layout(doc.dump(), "yard.json");
+  ASSERT_EQ(layout.arena.delta.size(), 4u);
+  ASSERT_EQ(layout.arena.recon.size(), 4u);
+  EXPECT_EQ(layout.arena.delta[1].position, glm::vec3(-13, 0, 15));
+  EXPECT_EQ(layout.arena.recon[0].yaw, 90.0f);
+  EXPECT_TRUE(parse_level_layout(yard().dump(), "yard.json").arena.empty()) << "a level of its own may have none";
+}
+
 class BrokenLevelTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenLevelTest, IsRefusedWithFileAndPlace) {
@@ -187,7 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ReactionTimeZero", {{"/slots/0/difficulty/reaction_time", 0}}, "/slots/0/difficulty/reaction_time",
                    "between"},
         BrokenCase{"DifficultyUnknownKey", {{"/slots/0/difficulty/rage", 1}}, "/slots/0/difficulty/rage",
-                   "unknown key"}),
+                   "unknown key"},
+        BrokenCase{"ArenaTeamOfThreePoints", {{"/arena", arena_spawns(3)}}, "/arena/Delta", "needs 4 to 64 spawn points, has 3"},
+        BrokenCase{"ArenaWithoutRecon", {{"/arena", arena_spawns(4)}, {"/arena/Recon", nullptr}}, "/arena/Recon", "missing"},
+        BrokenCase{"ArenaOfAThirdTeam", {{"/arena", arena_spawns(4)}, {"/arena/Blue", json::array()}}, "/arena/Blue",
+                   "unknown key"},
+        BrokenCase{"ArenaPointInsideTheWall", {{"/arena", arena_spawns(4)}, {"/arena/Recon/2/position", {5, 0, 2}}},
+                   "/arena/Recon/2/position", "inside solid geometry ('wall')"},
+        BrokenCase{"ArenaPointInTheAir", {{"/arena", arena_spawns(4)}, {"/arena/Delta/0/position", {-5, 3, 0}}},
+                   "/arena/Delta/0/position", "not on the walkable floor"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // Texts that are not a level at all.
@@ -265,6 +291,18 @@ TEST_P(ShippedLevelTest, SlotsStartInDifferentPlacesFacingDifferentWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Values("env1", "env2"));
+
+TEST(ShippedLevelsTest, BothLevelsHostTheArenaWithTheTeamsStartingApart) {
+  for (const char* name : {"env1", "env2"}) {
+    const LevelLayout layout = load_level_layout(level_file(name));
+    EXPECT_EQ(layout.arena.delta.size(), 16u) << name;
+    EXPECT_EQ(layout.arena.recon.size(), 16u) << name;
+    float closest = 1e9f;
+    for (const PlayerStart& d : layout.arena.delta)
+      for (const PlayerStart& r : layout.arena.recon) closest = std::min(closest, glm::distance(d.position, r.position));
+    EXPECT_GT(closest, 40.0f) << name << ": a team must not spawn in the other's sight at close range";
+  }
+}
 
 TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
   std::vector<std::optional<SlotSpawns>> slots(kCampaignSlotCount);

@@ -30,6 +30,30 @@ Input& Input::of(Engine& engine) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The device and its labels
+
+void Input::set_device(InputDevice device) {
+  if (device == device_) return;
+  device_ = device;
+  ++controls_revision_;
+}
+
+std::string_view Input::control_label(std::string_view control) const {
+  auto it = control_labels_.find(input_names::canonical_button(control));
+  return it == control_labels_.end() ? std::string_view{} : std::string_view(it->second);
+}
+
+void Input::set_control_labels(std::map<std::string, std::string, std::less<>> labels) {
+  std::map<std::string, std::string, std::less<>> kept;
+  // The back-key aliases are one control, as they are one button.
+  for (auto& [control, label] : labels)
+    if (!control.empty() && !label.empty()) kept[std::string(input_names::canonical_button(control))] = std::move(label);
+  if (kept == control_labels_) return;
+  control_labels_ = std::move(kept);
+  ++controls_revision_;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Reading
 
 const Input::ButtonState* Input::button(std::string_view name) const {

@@ -9,6 +9,7 @@
 //
 // Pointer positions are screen pixels with the origin at the bottom-left corner (the cameras'
 // convention); the client converts from the window's top-left origin with Screen::from_top_left.
+#include "engine/input/input_device.hpp"
 #include "engine/input/input_event.hpp"
 #include "engine/input/input_names.hpp"
 #include "engine/input/input_script.hpp"
@@ -54,6 +55,19 @@ class Input final : public Subsystem {
   /// (false on a desktop without a touch screen); true until then, so headless runs keep them.
   bool touch_screen() const { return touch_screen_; }
   void set_touch_screen(bool touch) { touch_screen_ = touch; }
+  /// The device the player plays with now. The client sets it, and again whenever the player
+  /// picks up another one; until then it is Touch, as headless runs play by touch.
+  InputDevice device() const { return device_; }
+  void set_device(InputDevice device);
+  /// What the client calls `control` on the device in use, for the player to read: a virtual
+  /// button's name ("Fire", "Grenade", "Pause" ...) or input_names::kMove / kLook, labelled
+  /// "Left mouse button", "G", "Left stick". Empty when the client has said nothing about it (a
+  /// touch screen's controls are the game's own on-screen buttons).
+  std::string_view control_label(std::string_view control) const;
+  /// Replaces every label at once (a new device, or the player bound other keys).
+  void set_control_labels(std::map<std::string, std::string, std::less<>> labels);
+  /// Grows with every change of the device or the labels, so a display knows when to redraw.
+  std::uint64_t controls_revision() const { return controls_revision_; }
   /// Frames started since the input was created (the first frame is 1).
   std::int64_t frame() const { return frame_; }
 
@@ -116,6 +130,9 @@ class Input final : public Subsystem {
   std::vector<RunningScript> scripts_;
   TouchControlsState touch_;
   bool touch_screen_ = true;
+  InputDevice device_ = InputDevice::Touch;
+  std::map<std::string, std::string, std::less<>> control_labels_;
+  std::uint64_t controls_revision_ = 0;
 };
 
 }  // namespace engine

@@ -21,9 +21,16 @@ inline constexpr std::string_view kCrouch = "Crouch";
 inline constexpr std::string_view kGrenade = "Grenade";
 inline constexpr std::string_view kInjection = "Injection";
 inline constexpr std::string_view kPause = "Pause";
+/// Held: the arena's scoreboard shows.
+inline constexpr std::string_view kScoreboard = "Scoreboard";
 /// The back key of a phone and the escape key of a keyboard ("escape", "back" and "Back" are
 /// accepted as the same button).
 inline constexpr std::string_view kBack = "Escape";
+
+// Controls that are axes rather than buttons, named only so the client can label them for the
+// player (Input::control_label): walking and turning the view.
+inline constexpr std::string_view kMove = "Move";
+inline constexpr std::string_view kLook = "Look";
 
 // Axes.
 inline constexpr std::string_view kHorizontal = "Horizontal";

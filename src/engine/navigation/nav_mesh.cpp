@@ -493,6 +493,27 @@ std::optional<NavRayHit> NavMesh::cast_ray(const glm::vec3& start, const glm::ve
   return hit;
 }
 
+std::optional<glm::vec3> NavMesh::walk(const glm::vec3& start, const glm::vec3& end) const {
+  const Impl& m = *impl_;
+  glm::vec3 from;
+  const dtPolyRef start_ref = m.nearest(start, m.settings.search_extents, from);
+  if (!start_ref) return std::nullopt;
+  constexpr int kMaxVisited = 16;
+  dtPolyRef visited[kMaxVisited];
+  int visited_count = 0;
+  float result[3];
+  if (dtStatusFailed(m.query->moveAlongSurface(start_ref, &from.x, &end.x, &m.walk_filter, result, visited,
+                                               &visited_count, kMaxVisited)))
+    return std::nullopt;
+  glm::vec3 out = to_glm(result);
+  // The walk keeps to the polygons' planes; the detail mesh gives the ground's real height.
+  if (visited_count > 0) {
+    float height = out.y;
+    if (dtStatusSucceed(m.query->getPolyHeight(visited[visited_count - 1], result, &height))) out.y = height;
+  }
+  return out;
+}
+
 bool NavMesh::is_on_mesh(const glm::vec3& point, float max_height) const {
   const Impl& m = *impl_;
   const glm::vec3 extents(0.05f, std::max(max_height, 0.01f), 0.05f);

@@ -72,6 +72,10 @@ class NavMesh {
   std::optional<glm::vec3> random_point_near(const glm::vec3& center, float radius, engine::Random& random) const;
   /// Walks straight from `start` toward `end` along the mesh surface; nothing when `start` is off it.
   std::optional<NavRayHit> cast_ray(const glm::vec3& start, const glm::vec3& end) const;
+  /// Walks from `start` toward `end` over the mesh surface, sliding along its edges, and answers
+  /// the point reached (on the surface); nothing when `start` is off the mesh. For short steps:
+  /// it crosses at most a few polygons.
+  std::optional<glm::vec3> walk(const glm::vec3& start, const glm::vec3& end) const;
   /// Whether `point` lies over the mesh, within `max_height` above or below its surface.
   bool is_on_mesh(const glm::vec3& point, float max_height = 0.5f) const;
 

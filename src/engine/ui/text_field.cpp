@@ -1,5 +1,6 @@
 #include "engine/ui/text_field.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "engine/ui/visual.hpp"
 #include "engine/ui/text.hpp"
@@ -67,6 +68,21 @@ bool is_digit(long c) { return c >= '0' && c <= '9'; }
 void TextField::on_create() {
   Interactive::on_create();
   update_display();
+}
+
+void TextField::on_enabled() {
+  Interactive::on_enabled();
+  if (focus_when_shown) activate();
+}
+
+void TextField::on_frame() {
+  if (focused_ && caret_phase() != caret_on_) update_display();
+}
+
+bool TextField::caret_phase() const {
+  if (!focused_) return false;
+  const double since = engine().clock().real_seconds() - focused_at_;
+  return static_cast<long long>(since / kCaretBlinkSeconds) % 2 == 0;
 }
 
 void TextField::on_disabled() {
@@ -159,7 +175,9 @@ void TextField::submit() {
 void TextField::activate() {
   if (focused_ || !is_interactable()) return;
   focused_ = true;
+  focused_at_ = engine().clock().real_seconds();
   UiSystem::of(engine()).set_focused_text_field(this);
+  update_display();
 }
 
 void TextField::deactivate() {
@@ -167,6 +185,7 @@ void TextField::deactivate() {
   focused_ = false;
   UiSystem& ui = UiSystem::of(engine());
   if (ui.focused_text_field() == this) ui.set_focused_text_field(nullptr);
+  update_display();
   on_edit_ended.invoke(text_);
 }
 
@@ -177,11 +196,14 @@ void TextField::changed(bool send_callback) {
   if (send_callback) on_value_changed.invoke(text_);
 }
 
-void TextField::update_display() const {
-  if (Text* t = shown_text.get())
+void TextField::update_display() {
+  caret_on_ = caret_phase();
+  if (Text* t = shown_text.get()) {
     t->text = content_type == TextFieldContent::Password ? std::string(static_cast<std::size_t>(character_count()), '*')
                                                          : text_;
-  if (Visual* p = placeholder.get()) p->set_enabled(text_.empty());
+    if (caret_on_) t->text += kCaret;
+  }
+  if (Visual* p = placeholder.get()) p->set_enabled(text_.empty() && !focused_);
 }
 
 }  // namespace engine

@@ -36,8 +36,14 @@ class TextField final : public Interactive, public PointerClickListener {
   int max_characters = 0;
   /// Shows the text (masked for passwords).
   WeakRef<Text> shown_text;
-  /// Shown while the text is empty.
+  /// Shown while the text is empty and the field is not being typed in.
   WeakRef<Visual> placeholder;
+  /// Takes the keyboard focus whenever it is shown (the only field of a form).
+  bool focus_when_shown = false;
+  /// Shown after the text while the field has the focus, half a second on and half off (real
+  /// time), so the player sees where the typing goes.
+  static constexpr const char* kCaret = "|";
+  static constexpr double kCaretBlinkSeconds = 0.5;
 
   /// Runs with the text after every change.
   UiEvent<const std::string&> on_value_changed;
@@ -66,17 +72,25 @@ class TextField final : public Interactive, public PointerClickListener {
 
   void on_pointer_click(const PointerEvent& event) override;
   void on_create() override;
+  void on_enabled() override;
   void on_disabled() override;
+  /// Blinks the caret.
+  void on_frame() override;
+  /// Whether the caret shows right now.
+  bool caret_shown() const { return caret_on_; }
 
  private:
   /// The text that results from typing `utf8` after `base`, and how many characters went in.
   int filter_into(std::string& base, std::string_view utf8) const;
   int limit() const;
   void changed(bool send_callback);
-  void update_display() const;
+  void update_display();
+  bool caret_phase() const;
 
   std::string text_;
   bool focused_ = false;
+  bool caret_on_ = false;
+  double focused_at_ = 0.0;
 };
 
 }  // namespace engine

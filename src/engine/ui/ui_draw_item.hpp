@@ -32,7 +32,8 @@ struct UiDrawItem {
   glm::vec2 center{0.0f};
   glm::vec2 size{0.0f};
   float rotation_degrees = 0.0f;
-  /// Pixels per canvas unit (font sizes are in canvas units).
+  /// Pixels per canvas unit along the object's up axis, its scales and the canvas's together
+  /// (font sizes are in canvas units).
   float scale_factor = 1.0f;
   /// Colour with the widget state's tint and the interface group' alpha applied.
   glm::vec4 color{1.0f};

@@ -19,6 +19,11 @@ float UiRoot::scale_factor_for(glm::vec2 screen_size) const {
   const glm::vec2 screen = usable(screen_size);
   if (scale_mode == UiScaleMode::FixedPixels) return scale_factor > 0.0f ? scale_factor : 1.0f;
   const glm::vec2 reference = glm::max(design_size, glm::vec2(1.0f));
+  if (scale_mode == UiScaleMode::FitDesign) {
+    const bool upright = screen.y > screen.x && reference.x > reference.y;
+    const glm::vec2 design = upright ? glm::vec2(reference.y, reference.x) : reference;
+    return std::min(screen.x / design.x, screen.y / design.y);
+  }
   const float match = std::clamp(width_height_balance, 0.0f, 1.0f);
   const float log_w = std::log2(screen.x / reference.x);
   const float log_h = std::log2(screen.y / reference.y);

@@ -24,6 +24,10 @@ enum class UiRootMode {
 enum class UiScaleMode {
   FixedPixels,   // one canvas unit is `scale_factor` pixels
   FitScreen, // the reference resolution is stretched to the screen (see match)
+  /// The largest scale at which the whole design size still fits on the screen, the design
+  /// turned upright on a portrait screen: the canvas is never smaller than the design in either
+  /// direction, and the spare room goes to the longer side.
+  FitDesign,
 };
 
 class UiRoot final : public Widget {

@@ -237,6 +237,7 @@ void UiSystem::walk_tree(Entity& object, const LayoutNode& node, const Parts& pa
 }
 
 void UiSystem::layout() const {
+  adjust_all();
   walk(screen_size_, true, [](Entity&, const LayoutNode&, const Parts&, const Context&) {});
 }
 
@@ -331,7 +332,9 @@ std::vector<UiDrawItem> UiSystem::collect_draw_items(glm::vec2 screen_size) cons
          const glm::vec2 y_axis(node.to_screen[1][0], node.to_screen[1][1]);
          item.size = node.size * glm::vec2(glm::length(x_axis), glm::length(y_axis));
          item.rotation_degrees = glm::length(x_axis) > 0.0f ? glm::degrees(std::atan2(x_axis.y, x_axis.x)) : 0.0f;
-         item.scale_factor = node.scale_factor;
+         // Pixels per canvas unit along the object's own up axis: a scaled object (a card shrunk
+         // to fit, a panel unfolding) draws its text and corners at its own scale.
+         item.scale_factor = glm::length(y_axis);
          item.color = color;
          item.clip_rect = ctx.clip;
          if (text) {

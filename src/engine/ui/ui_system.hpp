@@ -33,6 +33,7 @@
 namespace engine {
 
 class UiRoot;
+class UiAdjuster;
 class Engine;
 class Entity;
 class TextField;
@@ -91,11 +92,14 @@ class UiSystem final : public Subsystem {
   std::vector<UiDrawItem> collect_draw_items() const { return collect_draw_items(screen_size_); }
   /// The visible widgets (buttons, toggles, sliders, text field) in draw order.
   std::vector<InteractiveInfo> interactives(bool only_interactable = true) const;
-  /// Lays out every canvas at the current screen size (the frame does this itself).
+  /// Lays out every canvas at the current screen size (the frame does this itself), after the
+  /// adjusters have fitted their objects to it.
   void layout() const;
 
   /// UiRoot::on_enabled registers itself here.
   void add_root(UiRoot& canvas);
+  /// UiAdjuster::on_enabled registers itself here.
+  void add_adjuster(UiAdjuster& adjuster);
   /// The top-level roots that draw, in draw order.
   std::vector<UiRoot*> roots() const;
 
@@ -124,6 +128,8 @@ class UiSystem final : public Subsystem {
   void walk_tree(Entity& object, const LayoutNode& node, const Parts& parts, Context context, bool write,
                  Visit& visit) const;
 
+  /// Runs every live adjuster for the current screen size, placements first (ui_adjuster.cpp).
+  void adjust_all() const;
   PointerState& state_for(int pointer_id);
   PointerState* find_state(int pointer_id) const;
   void remove_state(int pointer_id);
@@ -141,6 +147,7 @@ class UiSystem final : public Subsystem {
   glm::vec2 screen_size_{1280.0f, 720.0f};
   float drag_threshold_ = kDefaultDragThreshold;
   mutable std::vector<WeakRef<UiRoot>> canvases_;
+  mutable std::vector<WeakRef<UiAdjuster>> adjusters_;
   mutable std::vector<CachedParts> walk_cache_;
   mutable std::size_t walk_cursor_ = 0;
   std::vector<std::unique_ptr<PointerState>> pointers_;

@@ -11,6 +11,7 @@
 #include "kit/kv_player_controller.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/player_builder.hpp"
+#include "scenes/guidance_widgets.hpp"
 #include "scenes/level_environment.hpp"
 
 #include <glm/gtc/constants.hpp>
@@ -71,6 +72,14 @@ constexpr int kWastedRounds = 12;
 constexpr double kBlockedSeconds = 8.0;
 // Seconds aimed at one soldier without a round fired before the player changes something.
 constexpr double kSilentSeconds = 3.5;
+// Closer than this a soldier is inside the gun's reach: the barrel ends past him.
+constexpr float kArmsLength = 2.5f;
+// Following the HUD's marker, the last metres are walked looking the way it points.
+constexpr float kHuntLookDistance = 20.0f;
+// How far up and down the HUD marker's point is looked for on the mesh, metres.
+constexpr float kMarkerHeightSearch = 12.0f;
+// Seconds spent stepping away from a ledge the walk is pinned against.
+constexpr double kBackOffSeconds = 1.2;
 // Only the level itself (not people) counts as cover.
 constexpr engine::LayerMask kCoverLayers = engine::layer_bit(kit::kDefaultLayer);
 
@@ -124,6 +133,8 @@ void CombatPilot::begin_mission() {
   lost_sight_at_ = -1.0;
   strafe_side_ = 1.0f;
   strafe_until_ = -1.0;
+  hunt_frames_ = 0;
+  back_off_until_ = -1.0;
 }
 
 bool CombatPilot::find_body(engine::Engine& engine) {
@@ -359,6 +370,31 @@ std::optional<glm::vec3> CombatPilot::sidestep(engine::Engine& engine, const glm
   return std::nullopt;
 }
 
+void CombatPilot::back_off(engine::Engine& engine, const std::optional<glm::vec3>& blocked, double now) {
+  // A jump clears a kerb; a few steps back and to one side clear a ledge the mesh's way runs
+  // along (the walk is planned afresh from wherever they lead).
+  engine::Input::of(engine).tap(names::kJump);
+  walker_.stop();
+  const float yaw = blocked ? std::atan2(blocked->x, blocked->z) : glm::radians(current_aim().yaw);
+  const float turn = glm::radians(180.0f + random_.range(-50.0f, 50.0f));
+  back_off_direction_ = glm::vec3(std::sin(yaw + turn), 0.0f, std::cos(yaw + turn));
+  back_off_until_ = now + kBackOffSeconds;
+}
+
+std::optional<glm::vec3> CombatPilot::read_marker(engine::Engine& engine, const ScreenView& view, const glm::vec3& feet) {
+  const ScreenView::SeenImage* arrow = view.image(scenes::kEnemyMarkerArrowName, scenes::kEnemyMarkerName);
+  const std::optional<int> metres = view.number(scenes::kEnemyMarkerDistanceName, scenes::kEnemyMarkerName);
+  if (!arrow || !metres) return std::nullopt;
+  // The arrow points right when he is to the right: up the screen is straight ahead.
+  const float yaw = glm::radians(current_aim().yaw + wrap_degrees(90.0f - arrow->rotation_degrees));
+  const glm::vec3 flat = feet + glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw)) * static_cast<float>(std::max(*metres, 0));
+  // The marker says nothing of height; the ground there (or the roof he stands on) is where a
+  // walk can end, so the point goes onto the mesh, up or down.
+  if (const engine::NavMesh* nav = mesh(engine))
+    if (auto on_mesh = nav->nearest_point(flat, glm::vec3(3.0f, kMarkerHeightSearch, 3.0f))) return *on_mesh;
+  return flat;
+}
+
 CombatPilot::Aim CombatPilot::current_aim() const {
   const engine::Camera* camera = camera_.get();
   if (!camera) return {};
@@ -433,7 +469,9 @@ void CombatPilot::walk_to(engine::Engine& engine, const glm::vec3& goal, double 
   const engine::Entity* player = player_.get();
   if (!player) return;
   // A walk is planned again when the goal moves or every few seconds (the way may have opened).
-  if (walker_.walking() && glm::distance(walker_.goal(), goal) < 1.5f && walker_.age(now) < 4.0) return;
+  // (The goal asked for, not the walk's end: a goal off the mesh would otherwise be planned anew
+  // on every frame.)
+  if (walker_.walking() && glm::distance(walker_.asked_goal(), goal) < 1.5f && walker_.age(now) < 4.0) return;
   walker_.walk_to(mesh(engine), player->transform().position(), goal, now);
 }
 
@@ -544,6 +582,7 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   }
 
   const glm::vec3 feet = player.transform().position();
+  const std::optional<glm::vec3> marker = read_marker(engine, view, feet);
   EnemySight::Contact* target = pick_target(now);
   const int health = own.health.value_or(100);
   const bool has_injection = own.injections.value_or(0) > 0;
@@ -593,6 +632,8 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
       }
     }
     if (mode_ != Mode::Cover) mode_ = target ? Mode::Engage : (threats(now).empty() ? Mode::Search : Mode::Chase);
+    // Nobody in sight or in mind, and the HUD points the way to one of the last soldiers: go.
+    if (mode_ == Mode::Search && marker) mode_ = Mode::Hunt;
   }
 
   // --- Doing it ---
@@ -637,10 +678,17 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
       want = aim_at(target->feet);
       want.pitch = -glm::degrees(arc);
     }
-    // Too far, or the eye sees him past a corner the barrel does not clear: step in.
-    if (target->distance > settings.engage_range || !shootable(*target, now)) {
+    // At arm's length the barrel reaches past him: a step back brings it to bear.
+    if (target->distance < kArmsLength && !shootable(*target, now)) {
+      walker_.stop();
+      glm::vec3 away = feet - target->feet;
+      away.y = 0.0f;
+      if (glm::length(away) > 1e-3f) move = glm::normalize(away);
+    } else if (target->distance > settings.engage_range || !shootable(*target, now)) {
+      // Too far, or the eye sees him past a corner the barrel does not clear: step in.
       walk_to(engine, target->feet, now);
       move = walker_.steer(feet, now);
+      if (walker_.stuck()) back_off(engine, move, now);
     } else {
       walker_.stop();
       steady = true;
@@ -669,6 +717,22 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
     } else {
       mode_ = Mode::Search;
     }
+  }
+  if (mode_ == Mode::Hunt && marker) {
+    ++hunt_frames_;
+    // The way the marker points, along the mesh; the last stretch is walked looking that way, so
+    // he comes into sight round the corner.
+    walk_to(engine, *marker, now);
+    move = walker_.steer(feet, now);
+    const float left = flat_distance(feet, *marker);
+    run = left > kRunDistance;
+    const glm::vec3 to = *marker - feet;
+    if (move && left > kHuntLookDistance) {
+      want = {glm::degrees(std::atan2(move->x, move->z)), 0.0f};
+    } else {
+      want = {glm::degrees(std::atan2(to.x, to.z)), 0.0f};
+    }
+    if (walker_.stuck()) back_off(engine, move, now);
   }
   if (mode_ == Mode::Search) {
     if (hit_at_ >= 0.0 && now - hit_at_ < kHitTurnSeconds) {
@@ -726,6 +790,11 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   if (crouching_ && lost_sight_at_ >= 0.0 && now - lost_sight_at_ > 0.4) {
     stand_until_ = now + 3.0;
     lost_sight_at_ = -1.0;
+  }
+  // Backing away from a ledge the walk is pinned against, for a moment, before walking on.
+  if (now < back_off_until_) {
+    move = back_off_direction_;
+    run = false;
   }
   turn_toward(engine, want, dt, target && now - fired_at_ < 0.25);
   push_stick(engine, move, run);

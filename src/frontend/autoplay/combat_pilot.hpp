@@ -4,7 +4,8 @@
 // crosshair has rested on him long enough), aimed down the sights and crouched for a tight spread.
 // When the hits come too fast it breaks the line of sight behind the nearest cover it can find on
 // the navigation mesh, heals there, and comes back round. With nobody in sight it walks toward
-// soldiers it has seen, or searches the places soldiers hold on this map. It asks for the HUD's
+// soldiers it has seen, follows the HUD's marker to the last few soldiers once it shows, or
+// searches the places soldiers hold on this map. It asks for the HUD's
 // buttons (reload, grenade, injection, next weapon) when its ammunition, health and supplies, read
 // off the HUD, call for them. Everything it does goes in as the virtual look and move axes and
 // buttons.
@@ -39,7 +40,7 @@ class CombatPilot {
   /// A HUD button the pilot wants pressed this frame.
   enum class Wish { None, Reload, Grenade, Injection, NextWeapon };
   /// What the pilot is about.
-  enum class Mode { Search, Chase, Engage, Cover };
+  enum class Mode { Search, Chase, Engage, Cover, Hunt };
 
   struct Settings {
     /// Fastest turn of the view, degrees per second (a quick thumb).
@@ -93,6 +94,8 @@ class CombatPilot {
   int grenades_thrown() const { return grenades_thrown_; }
   int injections_used() const { return injections_used_; }
   int covers_taken() const { return covers_taken_; }
+  /// Frames spent walking where the HUD's marker points.
+  long long hunt_frames() const { return hunt_frames_; }
   /// The slot whose player start the mission began at, once known.
   std::optional<int> recognised_slot() const { return slot_; }
 
@@ -125,11 +128,16 @@ class CombatPilot {
   /// A step to one side of the line to `target`, along the mesh; nothing where there is no room.
   std::optional<glm::vec3> sidestep(engine::Engine& engine, const glm::vec3& feet, const glm::vec3& target, double now);
   Aim current_aim() const;
+  /// Where the HUD's marker says the nearest soldier left is (on the ground, along its arrow at
+  /// its distance), or nothing while it does not show.
+  std::optional<glm::vec3> read_marker(engine::Engine& engine, const ScreenView& view, const glm::vec3& feet);
   void turn_toward(engine::Engine& engine, const Aim& want, float dt, bool flick);
   void push_stick(engine::Engine& engine, const std::optional<glm::vec3>& world_direction, bool run);
   /// Holds or lets go of the aim and crouch buttons.
   void hold_stance(engine::Engine& engine, bool aim, bool crouch);
   void walk_to(engine::Engine& engine, const glm::vec3& goal, double now);
+  /// The walk made no headway (`blocked`: the way it pushed): jump, then step back for a moment.
+  void back_off(engine::Engine& engine, const std::optional<glm::vec3>& blocked, double now);
   std::optional<glm::vec3> next_exploration_goal();
   Wish choose_wish(const ScreenView& view, const Own& own, const EnemySight::Contact* target, double now);
 
@@ -182,6 +190,9 @@ class CombatPilot {
   double lost_sight_at_ = -1.0;
   float strafe_side_ = 1.0f;
   double strafe_until_ = -1.0;
+  long long hunt_frames_ = 0;
+  double back_off_until_ = -1.0;
+  glm::vec3 back_off_direction_{0.0f};
 };
 
 }  // namespace frontend::autoplay

@@ -14,6 +14,7 @@ void ScreenView::refresh(engine::Engine& engine) {
   frame_ = engine.clock().frame_count();
   widgets_.clear();
   texts_.clear();
+  images_.clear();
   signature_.clear();
   for (const engine::InteractiveInfo& info : ui.interactives(false)) {
     // A widget under something else is not seen: a player cannot press what they cannot reach.
@@ -23,8 +24,12 @@ void ScreenView::refresh(engine::Engine& engine) {
     signature_ += info.interactable ? '+' : '-';
   }
   for (const engine::UiDrawItem& item : ui.collect_draw_items()) {
-    if (item.kind != engine::UiDrawItem::Kind::Text || !item.object) continue;
-    texts_.push_back({item.object, item.object->name, item.text, item.screen_rect});
+    if (!item.object) continue;
+    // A picture faded out is not there for the eye.
+    if (item.kind == engine::UiDrawItem::Kind::Image && item.color.a > 0.05f)
+      images_.push_back({item.object, item.object->name, item.screen_rect, item.rotation_degrees});
+    if (item.kind == engine::UiDrawItem::Kind::Text)
+      texts_.push_back({item.object, item.object->name, item.text, item.screen_rect});
   }
 }
 
@@ -71,6 +76,17 @@ std::optional<int> ScreenView::number(std::string_view name, std::string_view un
   const auto shown = text(name, under);
   if (!shown) return std::nullopt;
   return leading_number(*shown);
+}
+
+const ScreenView::SeenImage* ScreenView::image(std::string_view name, std::string_view under) const {
+  for (const SeenImage& i : images_) {
+    if (i.name != name) continue;
+    engine::Entity* o = i.object.get();
+    if (!o) continue;
+    if (!under.empty() && !is_under(*o, under)) continue;
+    return &i;
+  }
+  return nullptr;
 }
 
 bool ScreenView::shows(std::string_view content) const {

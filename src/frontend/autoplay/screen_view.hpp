@@ -1,6 +1,7 @@
 #pragma once
 // What the autoplay player sees of the interface on one frame: the widgets it could press (by
-// object name, with their place on the screen) and the texts drawn (by object name). It is read
+// object name, with their place on the screen), the texts drawn and the pictures drawn (by object
+// name; a picture with how far it is turned, as an arrow on the HUD is). It is read
 // from the interface's own lists, the same ones the renderer draws, so nothing hidden or covered
 // is ever "seen".
 #include "engine/object.hpp"
@@ -37,6 +38,14 @@ class ScreenView {
     engine::Rect rect;
   };
 
+  struct SeenImage {
+    engine::WeakRef<engine::Entity> object;
+    std::string name;
+    engine::Rect rect;
+    /// Turned this many degrees counter-clockwise.
+    float rotation_degrees = 0.0f;
+  };
+
   /// Reads the screen as the frame just run left it.
   void refresh(engine::Engine& engine);
   /// The frame (engine frame count) of the last refresh.
@@ -51,6 +60,8 @@ class ScreenView {
   std::optional<std::string> text(std::string_view name, std::string_view under = {}) const;
   /// The text as a whole number (its leading digits), when it shows one.
   std::optional<int> number(std::string_view name, std::string_view under = {}) const;
+  /// A picture drawn by an object of this name (below `under` when given).
+  const SeenImage* image(std::string_view name, std::string_view under = {}) const;
   /// Some drawn text equals `content`.
   bool shows(std::string_view content) const;
 
@@ -67,6 +78,7 @@ class ScreenView {
  private:
   std::vector<SeenWidget> widgets_;
   std::vector<SeenText> texts_;
+  std::vector<SeenImage> images_;
   std::string signature_;
   long long frame_ = -1;
 };

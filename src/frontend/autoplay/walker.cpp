@@ -19,16 +19,22 @@ void Walker::walk_to(const engine::NavMesh* mesh, const glm::vec3& from, const g
   if (corners_.empty()) corners_.push_back(goal);
   next_ = 0;
   goal_ = corners_.back();
+  asked_ = goal;
+  // A walk planned again on the way (the goal moved, or the way is checked anew) keeps its watch
+  // for headway: a player pinned against a ledge is not freed by choosing the same way again.
+  if (!walking_) {
+    stuck_ = false;
+    progress_at_ = from;
+    progress_time_ = now;
+  }
   walking_ = true;
   arrived_ = false;
-  stuck_ = false;
   planned_at_ = now;
-  progress_at_ = from;
-  progress_time_ = now;
 }
 
 void Walker::stop() {
   walking_ = false;
+  stuck_ = false;
   corners_.clear();
   next_ = 0;
 }

@@ -26,9 +26,12 @@ class Walker {
   /// Stops walking.
   void stop();
   bool walking() const { return walking_; }
+  /// Where the walk ends: the goal, or the nearest point to it the mesh reaches.
   const glm::vec3& goal() const { return goal_; }
+  /// The goal the walk was asked for.
+  const glm::vec3& asked_goal() const { return asked_; }
   bool arrived() const { return arrived_; }
-  /// The walk has made no headway for a while (reset by a new walk).
+  /// The walk has made no headway for a while (reset by stopping, not by planning it again).
   bool stuck() const { return stuck_; }
   /// Seconds since the walk was planned.
   double age(double now) const { return now - planned_at_; }
@@ -42,6 +45,7 @@ class Walker {
   std::vector<glm::vec3> corners_;
   std::size_t next_ = 0;
   glm::vec3 goal_{0.0f};
+  glm::vec3 asked_{0.0f};
   bool walking_ = false;
   bool arrived_ = false;
   bool stuck_ = false;

@@ -127,6 +127,33 @@ TEST_F(InputFixture, BackKeyAnswersToItsNames) {
   EXPECT_TRUE(input.touch_controls().pause_tap);
 }
 
+// --- The device in use and its labels ----------------------------------------------------------
+
+TEST_F(InputFixture, TheDeviceIsATouchScreenWithNoLabelsUntilTheClientSaysOtherwise) {
+  EXPECT_EQ(input.device(), engine::InputDevice::Touch);
+  EXPECT_TRUE(input.control_label("Fire").empty());
+  const auto before = input.controls_revision();
+
+  input.set_device(engine::InputDevice::KeyboardMouse);
+  input.set_control_labels({{"Fire", "Left mouse button"}, {"back", "Escape"}, {"Aim", ""}});
+  EXPECT_EQ(input.device(), engine::InputDevice::KeyboardMouse);
+  EXPECT_EQ(input.control_label("Fire"), "Left mouse button");
+  // The back key's names are one control, as they are one button; an empty label is no label.
+  EXPECT_EQ(input.control_label("Escape"), "Escape");
+  EXPECT_EQ(input.control_label("escape"), "Escape");
+  EXPECT_TRUE(input.control_label("Aim").empty());
+  const auto changed = input.controls_revision();
+  EXPECT_GT(changed, before);
+
+  // Saying the same again is no change, so displays need not redraw.
+  input.set_device(engine::InputDevice::KeyboardMouse);
+  input.set_control_labels({{"Fire", "Left mouse button"}, {"Escape", "Escape"}});
+  EXPECT_EQ(input.controls_revision(), changed);
+  input.set_control_labels({});
+  EXPECT_TRUE(input.control_label("Fire").empty());
+  EXPECT_GT(input.controls_revision(), changed);
+}
+
 // --- Axes ------------------------------------------------------------------------------------
 
 TEST_F(InputFixture, HeldAxesStayAndDeltasLastOneFrame) {

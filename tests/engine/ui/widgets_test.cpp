@@ -1,5 +1,6 @@
 #include "ui_fixture.hpp"
 
+#include "engine/headless_runner.hpp"
 #include "engine/ui/text_field.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
@@ -159,8 +160,9 @@ TEST_F(WidgetsTest, InputFieldEndsItsEditOnSubmitOrAPressElsewhere) {
   EXPECT_EQ(f.text(), "");
   ui.click(f.entity());
   ui.type_text("Ghost");
-  EXPECT_EQ(f.shown_text->text, "Ghost");
+  EXPECT_EQ(f.shown_text->text, std::string("Ghost") + TextField::kCaret) << "the caret follows the typing";
   ui.submit();
+  EXPECT_EQ(f.shown_text->text, "Ghost") << "no caret once the edit ends";
   EXPECT_FALSE(f.is_focused());
   ui.click(f.entity());
   ui.type_text("1");
@@ -172,6 +174,46 @@ TEST_F(WidgetsTest, InputFieldEndsItsEditOnSubmitOrAPressElsewhere) {
   f.set_text("abc\n");
   EXPECT_EQ(f.text(), "abc");
   EXPECT_EQ(f.shown_text->text, "***");
+}
+
+TEST_F(WidgetsTest, AFocusedFieldBlinksItsCaretAndHidesItsPlaceholder) {
+  TextField& f = field(12, TextFieldContent::Standard);
+  Entity& hint = box("Placeholder", f.entity(), {0, 0}, {280, 40});
+  auto& placeholder = hint.add<engine::Text>();
+  placeholder.text = "Type a name";
+  f.placeholder = &placeholder;
+  engine::HeadlessRunner runner(engine, 0, 0.05f);
+  runner.step();
+  EXPECT_TRUE(placeholder.enabled()) << "an empty field shows what it is for";
+  EXPECT_EQ(f.shown_text->text, "");
+
+  f.activate();
+  EXPECT_FALSE(placeholder.enabled()) << "the caret, not the hint, shows where typing goes";
+  const struct {
+    double after;  // seconds since the focus
+    bool caret;
+  } blink[] = {{0.2, true}, {0.6, false}, {0.9, false}, {1.1, true}, {1.6, false}};
+  double elapsed = 0.0;
+  for (const auto& b : blink) {
+    runner.run_real_seconds(b.after - elapsed);
+    elapsed = b.after;
+    EXPECT_EQ(f.caret_shown(), b.caret) << b.after;
+    EXPECT_EQ(f.shown_text->text, b.caret ? std::string(TextField::kCaret) : std::string()) << b.after;
+  }
+  f.deactivate();
+  EXPECT_TRUE(placeholder.enabled());
+  EXPECT_EQ(f.shown_text->text, "");
+}
+
+TEST_F(WidgetsTest, AFieldThatTakesTheFocusWhenShownGetsTheTyping) {
+  TextField& f = field(12, TextFieldContent::Standard);
+  f.focus_when_shown = true;
+  f.entity().set_active(false);
+  EXPECT_EQ(ui.focused_text_field(), nullptr);
+  f.entity().set_active(true);
+  EXPECT_EQ(ui.focused_text_field(), &f);
+  ui.type_text("Ghost");
+  EXPECT_EQ(f.text(), "Ghost");
 }
 
 }  // namespace

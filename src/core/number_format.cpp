@@ -1,6 +1,6 @@
-#include "campaign/number_format.hpp"
+#include "core/number_format.hpp"
 
-namespace campaign {
+namespace core {
 
 std::string format_grouped(long long value) {
   const bool negative = value < 0;
@@ -17,4 +17,4 @@ std::string format_grouped(long long value) {
   return negative ? "-" + out : out;
 }
 
-}  // namespace campaign
+}  // namespace core

@@ -1,0 +1,74 @@
+#pragma once
+// What the builders of the "GamePlay 1" scene share: the scene's handles while it is made, the
+// placement helpers and the result panels' builders (gameplay_results.cpp). Internal to
+// gameplay_*.cpp.
+#include "engine/entity.hpp"
+#include "mission/mission_widgets.hpp"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine {
+class Engine;
+class Text;
+}  // namespace engine
+
+namespace mission {
+class GameplayController;
+class GameplayShop;
+class GameplayReward;
+class MissionGuidance;
+class EnemyMarker;
+}  // namespace mission
+
+namespace scenes::gameplay_parts {
+
+namespace ui = mission::ui;
+using engine::Entity;
+using ui::ButtonStyle;
+using ui::Place;
+
+// Sounds of the mission's interface, by name and length in seconds.
+inline constexpr const char* kCompleteClip = "mission_complete";
+inline constexpr const char* kSettingClip = "ui_setting_open";
+inline constexpr const char* kBackClip = "ui_setting_close";
+inline constexpr const char* kOtherClip = "ui_click";
+inline constexpr const char* kMusicClip = "mission_music";
+inline constexpr const char* kMedalClip = "levelup_medal";
+inline constexpr const char* kPreviousClip = "levelup_previous";
+inline constexpr const char* kNextClip = "levelup_next";
+
+struct Scene {
+  engine::Engine& engine;
+  mission::GameplayController& controller;
+  mission::GameplayShop& shop;
+  mission::GameplayReward& reward;
+  mission::MissionGuidance& guidance;
+  mission::EnemyMarker& marker;
+  Entity& canvas;
+};
+
+inline Place at(glm::vec2 pos, glm::vec2 size) { return Place{pos, size}; }
+inline Place anchored(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
+  return Place{pos, size, anchor, pivot};
+}
+
+/// A full-screen overlay panel under the canvas, inactive until the controller shows it.
+Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = ui::kDim);
+/// A card that shrinks to fit a window too small for it (a portrait one).
+Entity& fitted_card(Scene& s, const std::string& name, Entity& parent, glm::vec2 size);
+/// A card's title across its width, `y` above its centre.
+engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = ui::kAmber);
+
+Entity& build_complete_label(Scene& s);
+Entity& build_complete_panel(Scene& s);
+Entity& build_fail_label(Scene& s);
+Entity& build_fail_panel(Scene& s);
+Entity& build_shop(Scene& s);
+Entity& build_rate_us(Scene& s);
+Entity& build_loading(Scene& s);
+void build_reward_overlay(Scene& s);
+void build_level_up(Scene& s, Entity& complete_panel, Entity& fail_panel, Entity& health_canvas);
+
+}  // namespace scenes::gameplay_parts
