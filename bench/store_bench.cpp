@@ -74,12 +74,21 @@ class CountingPrefs final : public engine::Prefs {
     inner_->delete_all();
   }
   std::vector<engine::PrefEntry> entries() const override { return inner_->entries(); }
-  void transaction(std::function<void()> work) override {
+  void begin_transaction() override {
     count();
     ++depth_;
-    inner_->transaction(std::move(work));
-    --depth_;
+    inner_->begin_transaction();
   }
+  void commit_transaction() override {
+    --depth_;
+    inner_->commit_transaction();
+  }
+  void rollback_transaction() override {
+    --depth_;
+    inner_->rollback_transaction();
+  }
+  std::optional<std::string> save_problem() const override { return inner_->save_problem(); }
+  bool flush() override { return inner_->flush(); }
   long long writes = 0;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -37,22 +38,6 @@ class MemoryPrefs final : public Prefs {
     if (it != values_.end()) values_.erase(it);
   }
   void delete_all() override { values_.clear(); }
-  void transaction(std::function<void()> work) override {
-    if (in_transaction_) {
-      work();
-      return;
-    }
-    auto before = values_;
-    in_transaction_ = true;
-    try {
-      work();
-    } catch (...) {
-      values_ = std::move(before);
-      in_transaction_ = false;
-      throw;
-    }
-    in_transaction_ = false;
-  }
   std::vector<PrefEntry> entries() const override {
     std::vector<PrefEntry> out;
     for (const auto& [key, value] : values_) {
@@ -66,9 +51,22 @@ class MemoryPrefs final : public Prefs {
     return out;
   }
 
+  // Nothing is written anywhere, so a transaction only has to be undoable: each one keeps the
+  // values it started from.
+  void begin_transaction() override { saved_.push_back(values_); }
+  void commit_transaction() override {
+    if (!saved_.empty()) saved_.pop_back();
+  }
+  void rollback_transaction() override {
+    if (saved_.empty()) return;
+    values_ = std::move(saved_.back());
+    saved_.pop_back();
+  }
+
  private:
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
-  bool in_transaction_ = false;
+  using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+  Values values_;
+  std::vector<Values> saved_;
 };
 
 }  // namespace

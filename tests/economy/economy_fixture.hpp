@@ -50,19 +50,21 @@ class CountingPrefs final : public engine::Prefs {
     inner_->delete_all();
   }
   std::vector<engine::PrefEntry> entries() const override { return inner_->entries(); }
-  void transaction(std::function<void()> work) override {
+  void begin_transaction() override {
     if (depth_ == 0) {
       if (fail_writes) throw std::runtime_error("the disk refused the write");
       ++durable_writes;
     }
     ++depth_;
-    try {
-      inner_->transaction(std::move(work));
-    } catch (...) {
-      --depth_;
-      throw;
-    }
+    inner_->begin_transaction();
+  }
+  void commit_transaction() override {
     --depth_;
+    inner_->commit_transaction();
+  }
+  void rollback_transaction() override {
+    --depth_;
+    inner_->rollback_transaction();
   }
 
   int durable_writes = 0;

@@ -116,7 +116,6 @@ class CountingPrefs final : public engine::Prefs {
   void delete_key(std::string_view k) override { inner->delete_key(k); }
   void delete_all() override { inner->delete_all(); }
   std::vector<engine::PrefEntry> entries() const override { return inner->entries(); }
-  void transaction(std::function<void()> work) override { inner->transaction(std::move(work)); }
 
   std::unique_ptr<engine::Prefs> inner = engine::make_memory_prefs();
   std::vector<int> written_levels;
