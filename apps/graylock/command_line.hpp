@@ -44,6 +44,7 @@ struct Options {
   // The autoplay player's options.
   std::optional<frontend::autoplay::PlayStyle> autoplay;
   std::optional<int> level;
+  int retries = 0;
   // The wall clock and the support script.
   std::optional<double> clock;       ///< seconds since 1970 UTC the wall clock starts at
   std::optional<double> clock_rate;  ///< how many times as fast the wall clock runs
