@@ -12,9 +12,9 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/autoplay/autoplay_road.hpp"
-#include "frontend/autoplay/human/human_player.hpp"
-#include "frontend/autoplay/human/human_road.hpp"
+#include "autoplay/autoplay_road.hpp"
+#include "autoplay/human/human_player.hpp"
+#include "autoplay/human/human_road.hpp"
 #include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
@@ -114,9 +114,9 @@ int run_headless(engine::Engine& engine, const Options& options) {
 
 // The autoplay player's options from the command line; without --level it chooses the next level
 // to play, as the level list itself does.
-frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, const Options& options) {
-  frontend::autoplay::AutoplayOptions out;
-  out.style = options.autoplay.value_or(frontend::autoplay::PlayStyle::Fight);
+autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, const Options& options) {
+  autoplay::AutoplayOptions out;
+  out.style = options.autoplay.value_or(autoplay::PlayStyle::Fight);
   out.slot = options.level ? *options.level : std::clamp(core::keys::kNextLevel.read(engine.prefs()) - 1, 0, 19);
   out.seed = options.seed;
   out.retries = options.retries;
@@ -124,10 +124,10 @@ frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, con
 }
 
 // Prints the mission's result lines and answers the command's exit status.
-int report_road(const frontend::autoplay::RoadResult& result) {
-  for (const auto& report : result.reports) std::printf("%s\n", frontend::autoplay::to_json_line(report).c_str());
+int report_road(const autoplay::RoadResult& result) {
+  for (const auto& report : result.reports) std::printf("%s\n", autoplay::to_json_line(report).c_str());
   std::fflush(stdout);
-  using State = frontend::autoplay::AutoplayPlayer::State;
+  using State = autoplay::AutoplayPlayer::State;
   switch (result.state) {
     case State::Finished:
       if (result.reports.empty()) {
@@ -143,15 +143,15 @@ int report_road(const frontend::autoplay::RoadResult& result) {
       std::fprintf(stderr, "graylock: %s\n", result.message.c_str());
       break;
   }
-  return frontend::autoplay::exit_status(result);
+  return autoplay::exit_status(result);
 }
 
 // Plays the road headless with the installed autoplay player and prints the mission's result line.
 int run_autoplay_headless(engine::Engine& engine, const Options& options) {
   engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
+  autoplay::RoadLimits limits;
   if (options.seconds) limits.game_seconds = *options.seconds;
-  return report_road(frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
+  return report_road(autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
 }
 
 // The human-limited player headless: its hands go through the client's own input mapping, with
@@ -164,9 +164,9 @@ int run_human_headless(engine::Engine& engine, const Options& options) {
   for (const auto& problem : problems) engine::log::error("controls: {}", problem);
   client::MapperHand hand(engine, std::move(bindings), options.touch);
   engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
+  autoplay::RoadLimits limits;
   if (options.seconds) limits.game_seconds = *options.seconds;
-  return report_road(frontend::autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
+  return report_road(autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
                                                        options.touch, [&] { hand.before_frame(); }, limits));
 #else
   (void)engine;
@@ -273,14 +273,14 @@ int run(const Options& options) {
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
   if (!options.arena) engine.load_scene(scenes::kStartup);
-  const bool human = options.autoplay == frontend::autoplay::PlayStyle::Human;
+  const bool human = options.autoplay == autoplay::PlayStyle::Human;
 #ifdef GRAYLOCK_HAS_CLIENT
   // In a window the human-limited player's hands put their events on SDL's queue.
   client::SdlPushHand window_hand;
   if (human && !options.headless && client::display_available())
-    frontend::autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
+    autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
 #endif
-  if (options.autoplay && !human) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
+  if (options.autoplay && !human) autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) return *windowed;
   }

@@ -8,7 +8,7 @@
 #include "frontend/currency_display.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/popup.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <array>
 #include <optional>

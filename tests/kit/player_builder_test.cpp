@@ -9,9 +9,9 @@
 #include "kit/kv_player_controller.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/kv_player_sync.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 #include "weapons/kv_gun_manager.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The named-field link a health bar reads its character's health through.
 #include "engine/engine.hpp"
-#include "mission/remote_field.hpp"
+#include "kit/remote_field.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,11 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_canvas.hpp"
-#include "mission/health_bar_event_handler.hpp"
-#include "mission/health_bar_template.hpp"
-#include "mission/healthbar_root.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_canvas.hpp"
+#include "kit/health_bar_event_handler.hpp"
+#include "kit/health_bar_template.hpp"
+#include "kit/healthbar_root.hpp"
 
 #include <gtest/gtest.h>
 
