@@ -30,6 +30,37 @@ def read_layers():
     return layers
 
 
+def circles(edges):
+    """One shortest circle through each folder that lies on one, each circle reported once."""
+    graph = {}
+    for a, b in edges:
+        graph.setdefault(a, []).append(b)
+    found = []
+    seen = set()
+    for start in sorted(graph):
+        # Breadth-first from `start` back to itself gives its shortest circle.
+        paths = [[start]]
+        visited = {start}
+        circle = None
+        while paths and circle is None:
+            grown = []
+            for path in paths:
+                for nxt in sorted(graph.get(path[-1], [])):
+                    if nxt == start:
+                        circle = path
+                        break
+                    if nxt not in visited:
+                        visited.add(nxt)
+                        grown.append(path + [nxt])
+                if circle:
+                    break
+            paths = grown
+        if circle and frozenset(circle) not in seen:
+            seen.add(frozenset(circle))
+            found.append(circle)
+    return found
+
+
 def main():
     layers = read_layers()
     rank = {}
@@ -66,9 +97,9 @@ def main():
                               and folder in subsystem_folders):
                             edges.setdefault((folder, target), f"{rel}:{number}: #include \"{m.group(1)}\"")
     # Subsystems share a layer, so they may use each other, but never in a circle.
-    for (a, b), where in sorted(edges.items()):
-        if a < b and (b, a) in edges:
-            offences.append(f"subsystems {a} and {b} include each other:\n  {where}\n  {edges[(b, a)]}")
+    for circle in circles(edges):
+        steps = "\n".join(f"  {edges[(a, b)]}" for a, b in zip(circle, circle[1:] + circle[:1]))
+        offences.append(f"subsystems {' -> '.join(circle + circle[:1])} include each other in a circle:\n{steps}")
     for offence in offences:
         print(offence)
     if offences:
