@@ -64,7 +64,6 @@ constexpr float kCoverMaxWalk = 18.0f;
 // Height of the eye a cover must hide (standing, to be safe), metres.
 constexpr float kCoverEyeHeight = 1.5f;
 // Seconds kept in cover at least, and without being hit before coming out.
-constexpr double kCoverMinSeconds = 2.5;
 // Health below which hiding is no longer worth it without an injection to use there.
 constexpr int kDesperateHealth = 30;
 // Rounds spent on one soldier without bringing him down before the player tries another angle:
@@ -543,6 +542,33 @@ CombatPilot::Wish CombatPilot::choose_wish(const ScreenView& view, const Own& ow
   return Wish::None;
 }
 
+void CombatPilot::apply(engine::Engine& engine, const ModeChoice& choice, const glm::vec3& feet, double now) {
+  switch (choice.cover) {
+    case CoverMove::None:
+      break;
+    case CoverMove::Leave:
+      cover_.reset();
+      break;
+    case CoverMove::Another:
+      cover_search_at_ = now;
+      if (auto other = find_cover(engine, now)) cover_ = other;
+      break;
+    case CoverMove::Seek:
+      cover_search_at_ = now;
+      if (auto spot = find_cover(engine, now)) {
+        cover_ = spot;
+        left_from_ = feet;
+        cover_since_ = now;
+        mode_ = Mode::Cover;
+        ++covers_taken_;
+        walker_.stop();
+        return;
+      }
+      break;
+  }
+  mode_ = choice.mode;
+}
+
 CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& view) {
   if (!find_body(engine)) {
     let_go(engine);
@@ -594,48 +620,27 @@ CombatPilot::Wish CombatPilot::step(engine::Engine& engine, const ScreenView& vi
   const bool committed = firing && target && target->distance < 18.0f && health > kDesperateHealth;
 
   // --- What to be about ---
-  if (mode_ == Mode::Cover) {
-    const bool arrived = cover_ && flat_distance(feet, *cover_) < 1.0f;
-    const bool quiet = damage_within(1.5, now) == 0;
-    const bool healed = health >= settings.injection_health || !has_injection;
-    if (close_fight) {
-      mode_ = Mode::Engage;
-    } else if (now - cover_since_ > kCoverMinSeconds && damage_within(settings.cover_quiet_seconds, now) == 0 &&
-               healed && can_fire) {
-      // Back round the corner, toward where the fight was.
-      mode_ = Mode::Chase;
-      cover_.reset();
-    } else if (arrived && !quiet && now - cover_search_at_ > 1.5) {
-      // This cover does not hide from whoever is hitting: another one.
-      cover_search_at_ = now;
-      if (auto other = find_cover(engine, now)) cover_ = other;
-    } else if (!arrived && now - cover_since_ > 6.0) {
-      mode_ = Mode::Chase;  // the cover cannot be reached
-      cover_.reset();
-    }
-  } else {
-    const bool hammered = damage_within(settings.danger_seconds, now) >= settings.danger_damage;
-    // Hits shake the view off a distant soldier before the sensor has charged: a duel at range
-    // that the other side has already opened is not worth standing in.
-    const bool outgunned = damage_within(1.0, now) > 0 && !firing && (!target || target->distance > settings.close_range);
-    const bool want_cover = ((hammered || (outgunned && settings.cover_when_outgunned) || (target && !can_fire)) &&
-                             !committed && !close_fight) ||
-                            (health <= settings.cover_health && has_injection && !close_fight);
-    if (want_cover && now - cover_search_at_ > 1.0) {
-      cover_search_at_ = now;
-      if (auto spot = find_cover(engine, now)) {
-        cover_ = spot;
-        left_from_ = feet;
-        cover_since_ = now;
-        mode_ = Mode::Cover;
-        ++covers_taken_;
-        walker_.stop();
-      }
-    }
-    if (mode_ != Mode::Cover) mode_ = target ? Mode::Engage : (threats(now).empty() ? Mode::Search : Mode::Chase);
-    // Nobody in sight or in mind, and the HUD points the way to one of the last soldiers: go.
-    if (mode_ == Mode::Search && marker) mode_ = Mode::Hunt;
-  }
+  CombatSituation situation;
+  situation.mode = mode_;
+  situation.has_target = target != nullptr;
+  situation.close_fight = close_fight;
+  situation.committed = committed;
+  situation.can_fire = can_fire;
+  situation.threats_known = !threats(now).empty();
+  situation.marker = marker.has_value();
+  situation.health = health;
+  situation.has_injection = has_injection;
+  situation.at_cover = cover_ && flat_distance(feet, *cover_) < 1.0f;
+  situation.quiet = damage_within(1.5, now) == 0;
+  situation.quiet_long_enough = damage_within(settings.cover_quiet_seconds, now) == 0;
+  situation.seconds_in_cover = now - cover_since_;
+  situation.hammered = damage_within(settings.danger_seconds, now) >= settings.danger_damage;
+  // Hits shake the view off a distant soldier before the sensor has charged: a duel at range
+  // that the other side has already opened is not worth standing in.
+  situation.outgunned = damage_within(1.0, now) > 0 && !firing && (!target || target->distance > settings.close_range);
+  situation.seconds_since_cover_search = now - cover_search_at_;
+  apply(engine, decide_mode(situation, {settings.injection_health, settings.cover_health, settings.cover_when_outgunned}),
+        feet, now);
 
   // --- Doing it ---
   Aim want = current_aim();

@@ -9,6 +9,7 @@
 // buttons (reload, grenade, injection, next weapon) when its ammunition, health and supplies, read
 // off the HUD, call for them. Everything it does goes in as the virtual look and move axes and
 // buttons.
+#include "autoplay/combat_decide.hpp"
 #include "autoplay/enemy_sight.hpp"
 #include "autoplay/walker.hpp"
 #include "engine/object.hpp"
@@ -40,7 +41,7 @@ class CombatPilot {
   /// A HUD button the pilot wants pressed this frame.
   enum class Wish { None, Reload, Grenade, Injection, NextWeapon };
   /// What the pilot is about.
-  enum class Mode { Search, Chase, Engage, Cover, Hunt };
+  using Mode = CombatMode;
 
   struct Settings {
     /// Fastest turn of the view, degrees per second (a quick thumb).
@@ -139,6 +140,8 @@ class CombatPilot {
   /// The walk made no headway (`blocked`: the way it pushed): jump, then step back for a moment.
   void back_off(engine::Engine& engine, const std::optional<glm::vec3>& blocked, double now);
   std::optional<glm::vec3> next_exploration_goal();
+  /// Acts on the choice of mode: leaves, changes or looks for cover, then takes the mode.
+  void apply(engine::Engine& engine, const ModeChoice& choice, const glm::vec3& feet, double now);
   Wish choose_wish(const ScreenView& view, const Own& own, const EnemySight::Contact* target, double now);
 
   EnemySight sight_;
