@@ -21,6 +21,7 @@
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/mode_selection_panel.hpp"
 #include "scenes/offers_panel.hpp"
+#include "scenes/settings_panel.hpp"
 #include "scenes/store_panel.hpp"
 
 #include <functional>
@@ -244,6 +245,26 @@ Entity& build_loading_panel(engine::Engine& engine) {
   return root;
 }
 
+/// The buttons the back key presses, the top-most panel's first: the dialogs over everything, the
+/// messages over their panels, then the panels themselves. A panel's close button is pressed
+/// only while it shows, so the first one showing belongs to the top-most open panel.
+void register_back_buttons(engine::Engine& engine, MainMenuManager& manager) {
+  const char* const order[] = {
+      names::kClaimWelcome1Button, names::kClaimWelcome2Button, "SkipNameButton",
+      // Messages over the store, the bonus and the offers.
+      "CloseNotEnoughGoldButton", "CloseFailureButton", "CloseNoVideoButton", "CloseNoInternetButton", "LaterButton",
+      "CloseFullSpecsButton", store_names::kCloseButton, names::kCloseOffersButton,
+      names::kCloseDailyRewardButton, settings_names::kCloseControls, settings_names::kClose,
+      mode_selection_names::kBackButton,
+      // The campaign: a supply card or the briefing first, then the list itself.
+      "GrenadeBuyCloseButton", "SecondChanceBuyCloseButton", "InjectionBuyCloseButton", "LevelDescriptionCloseButton",
+      names::kBackButton, "CloseMultiplayerButton"};
+  for (const char* name : order)
+    for (Entity* object : engine.entities())
+      if (object->name == name)
+        if (auto* button = object->find<engine::Button>()) manager.backButtons.emplace_back(button);
+}
+
 }  // namespace
 
 void build_main_menu_scene(engine::Engine& engine) {
@@ -299,10 +320,7 @@ void build_main_menu_scene(engine::Engine& engine) {
     currency.storeGold = store_panel.gold;
     build_offers_panel(engine, manager);
   }
-  if (m.screens.settings)
-    manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_simple_panel(
-        m, "SettingsPanel", "SETTINGS", "Audio, controls and graphics settings arrive in a later update.",
-        "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
+  if (m.screens.settings) manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_settings_panel(m);
   if (m.screens.arena || m.screens.multiplayer)
     manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer(m);
   if (m.screens.dailyBonus) build_daily_bonus_panel(engine, manager, effects);
@@ -317,6 +335,7 @@ void build_main_menu_scene(engine::Engine& engine) {
   for (Entity* dialog : {manager.welcomeOffer.get(), manager.panel(MainMenuManager::kNameEntryPanel),
                          manager.panel(MainMenuManager::kQuitPanel)})
     if (dialog) dialog->set_parent(&dialogs, false);
+  register_back_buttons(engine, manager);
 }
 
 }  // namespace scenes
