@@ -28,10 +28,14 @@ const char* const kHelp = R"(usage: graylock [options]
   --quality Q               draw at quality Q (0 low to 3 ultra) whatever the game chooses
   --bench-frames N          render N frames of fixed time, print their median times as JSON, exit
                             (with --autoplay: the frames from 4 s of mission play on)
-  --autoplay [passive]      let the autoplay player play one mission from the main menu on
-                            (passive: it stands still in the mission); headless, it prints the
-                            mission's result as one JSON line and exits (3: the slot is locked,
-                            4: the run got stuck)
+  --autoplay [passive|human]
+                            let the autoplay player play one mission from the main menu on
+                            (passive: it stands still in the mission; human: a player limited
+                            to a person's reaction, mouse hand and eyes, on the keyboard and
+                            mouse, or with --touch on the on-screen controls); headless, it
+                            prints the mission's result as one JSON line and exits (3: the slot
+                            is locked, 4: the run got stuck)
+  --retries N               with --autoplay: try a failed mission again up to N times
   --level N                 the level slot the autoplay player chooses, 0 to 19
                             (default: the next level to play)
   --arena ffa|tdm           with --headless: play an arena match of bots (the local player
@@ -164,12 +168,20 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
     if (i + 1 < args.size() && args[i + 1] == "passive") {
       options.autoplay = frontend::autoplay::PlayStyle::Passive;
       ++i;
+    } else if (i + 1 < args.size() && args[i + 1] == "human") {
+      options.autoplay = frontend::autoplay::PlayStyle::Human;
+      ++i;
     }
   } else if (arg == "--level") {
     auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
     auto n = v ? parse_number<int>(*v) : std::nullopt;
     if (!n || *n < 0 || *n > 19) return Result{ArgumentError{"--level needs a level slot from 0 to 19"}};
     options.level = *n;
+  } else if (arg == "--retries") {
+    auto v = i + 1 < args.size() ? std::optional<std::string_view>(args[++i]) : std::nullopt;
+    auto n = v ? parse_number<int>(*v) : std::nullopt;
+    if (!n || *n < 0 || *n > 99) return Result{ArgumentError{"--retries needs a whole number from 0 to 99"}};
+    options.retries = *n;
   } else {
     return std::nullopt;
   }
@@ -326,6 +338,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
   }
   if (options.level && !options.autoplay && !options.arena)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
+  if (options.retries > 0 && !options.autoplay)
+    return ArgumentError{"--retries sets the autoplay player's tries, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
   if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))

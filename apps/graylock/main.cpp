@@ -15,11 +15,16 @@
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
 #include "frontend/script/script_player.hpp"
+#include "frontend/autoplay/human/human_player.hpp"
+#include "frontend/autoplay/human/human_road.hpp"
 #include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
 #include "platform_sdl/client.hpp"
+#include "platform_sdl/key_bindings.hpp"
+#include "platform_sdl/mapper_hand.hpp"
+#include "platform_sdl/sdl_push_hand.hpp"
 #endif
 
 #include <nlohmann/json.hpp>
@@ -119,16 +124,12 @@ frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, con
   out.style = options.autoplay.value_or(frontend::autoplay::PlayStyle::Fight);
   out.slot = options.level ? *options.level : std::clamp(core::keys::kNextLevel.read(engine.prefs()) - 1, 0, 19);
   out.seed = options.seed;
+  out.retries = options.retries;
   return out;
 }
 
-// Plays the road headless with the installed autoplay player and prints the mission's result line.
-int run_autoplay_headless(engine::Engine& engine, const Options& options) {
-  engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
-  if (options.seconds) limits.game_seconds = *options.seconds;
-  const frontend::autoplay::RoadResult result =
-      frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits);
+// Prints the mission's result lines and answers the command's exit status.
+int report_road(const frontend::autoplay::RoadResult& result) {
   for (const auto& report : result.reports) std::printf("%s\n", frontend::autoplay::to_json_line(report).c_str());
   std::fflush(stdout);
   using State = frontend::autoplay::AutoplayPlayer::State;
@@ -198,6 +199,36 @@ int run_script_headless(engine::Engine& engine, const Options& options) {
   const double budget = player ? player->budget_seconds() : 0.0;
   while (player && !player->done() && engine.clock().real_seconds() < budget) runner.step();
   return script_status(engine, options);
+}
+
+// Plays the road headless with the installed autoplay player and prints the mission's result line.
+int run_autoplay_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  frontend::autoplay::RoadLimits limits;
+  if (options.seconds) limits.game_seconds = *options.seconds;
+  return report_road(frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
+}
+
+// The human-limited player headless: its hands go through the client's own input mapping, with
+// the controls the client would load.
+int run_human_headless(engine::Engine& engine, const Options& options) {
+#ifdef GRAYLOCK_HAS_CLIENT
+  std::vector<std::string> problems;
+  client::KeyBindings bindings =
+      client::KeyBindings::load(engine.data_directory() / client::KeyBindings::kFileName, &problems);
+  for (const auto& problem : problems) engine::log::error("controls: {}", problem);
+  client::MapperHand hand(engine, std::move(bindings), options.touch);
+  engine::HeadlessRunner runner(engine, options.seed);
+  frontend::autoplay::RoadLimits limits;
+  if (options.seconds) limits.game_seconds = *options.seconds;
+  return report_road(frontend::autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
+                                                       options.touch, [&] { hand.before_frame(); }, limits));
+#else
+  (void)engine;
+  (void)options;
+  std::fprintf(stderr, "graylock: the human-limited player needs the desktop client's input mapping, which this build lacks\n");
+  return kRunError;
+#endif
 }
 
 // Plays the arena match headless and prints its result line.
@@ -311,7 +342,14 @@ int run(const Options& options) {
     });
   }
   if (!options.arena) engine.load_scene(scenes::kStartup);
-  if (options.autoplay) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
+  const bool human = options.autoplay == frontend::autoplay::PlayStyle::Human;
+#ifdef GRAYLOCK_HAS_CLIENT
+  // In a window the human-limited player's hands put their events on SDL's queue.
+  client::SdlPushHand window_hand;
+  if (human && !options.headless && client::display_available())
+    frontend::autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
+#endif
+  if (options.autoplay && !human) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) {
       if (*windowed != 0 || !options.script) return *windowed;
@@ -319,6 +357,7 @@ int run(const Options& options) {
     }
   }
   if (options.script) return run_script_headless(engine, options);
+  if (human) return run_human_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
   if (options.arena) return run_arena_headless(engine, options);
   return run_headless(engine, options);
