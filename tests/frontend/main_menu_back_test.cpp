@@ -19,6 +19,12 @@ namespace names = scenes::main_menu_names;
 using frontend::MainMenuManager;
 
 class MainMenuBackTest : public MenuFixture {
+ public:
+  // The table of panels below opens each one through these.
+  using MenuFixture::object;
+  using MenuFixture::run_seconds;
+  using MenuFixture::tap;
+
  protected:
   void press_back() {
     engine::Input& input = engine::Input::of(engine());
@@ -188,6 +194,42 @@ TEST_F(MainMenuBackTest, LeavingMultiplayerWaitsForTheDisconnectBeforeAnythingCh
   EXPECT_TRUE(network.offline_mode());
   EXPECT_TRUE(panel(MainMenuManager::kCampaignPanel).active_in_tree());
   EXPECT_EQ(count_events("MainClick"), 1) << "finished once for the two presses";
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// Every button, toggle and slider of the menu shows when it is pressed and when it is off: it
+// tints a graphic that is really drawn, by tints a player can tell from the normal look.
+TEST_F(MainMenuBackTest, EveryControlHasAVisiblePressedAndDisabledLook) {
+  frontend::available_screens = frontend::ScreenAvailability::all();
+  open_as_returning_player();
+  int checked = 0;
+  std::vector<engine::Entity*> panels;
+  for (int index : {MainMenuManager::kNameEntryPanel, MainMenuManager::kHomePanel, MainMenuManager::kSettingsPanel,
+                    MainMenuManager::kQuitPanel, MainMenuManager::kMultiplayerPanel})
+    panels.push_back(&panel(index));
+  panels.push_back(menu().controlsPanel.get());
+  for (engine::Entity* p : panels) {
+    ASSERT_NE(p, nullptr);
+    for (engine::Interactive* control : p->find_all_below<engine::Interactive>(true)) {
+      SCOPED_TRACE(p->name + " / " + control->entity().name);
+      ++checked;
+      ASSERT_EQ(control->transition, engine::TintMode::ColorTint);
+      const engine::Visual* graphic = control->graphic();
+      ASSERT_NE(graphic, nullptr) << "nothing shows the state";
+      EXPECT_GT(graphic->color.a, 0.05f) << "the state would tint an invisible graphic";
+      const glm::vec4 normal = control->tint_for(engine::InteractionState::Normal);
+      for (const auto state : {engine::InteractionState::Pressed, engine::InteractionState::Disabled}) {
+        const glm::vec4 d = glm::abs(control->tint_for(state) - normal);
+        EXPECT_GT(d.r + d.g + d.b + d.a, 0.15f);
+      }
+    }
+  }
+  EXPECT_GT(checked, 25);
 }
 
 }  // namespace
