@@ -12,6 +12,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
 #include "frontend/fit_canvas.hpp"
+#include "frontend/frame_cap.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/lobby_stand_in.hpp"
@@ -293,6 +294,10 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager.otherClip = engine::make_sound_clip("ui/click", 0.12f);
 
   Entity& loading = build_loading_panel(engine);
+  // The menus need no more than 60 frames a second; the window keeps its resolution.
+  auto& frame_cap = engine.create_entity("FrameCap").add<frontend::FrameCap>();
+  frame_cap.frameRate = 60;
+  frame_cap.targetDPI = 0.0f;
 
   Menu m{engine, manager, effects, frontend::available_screens.get(), core::GameServices::of(engine).links()};
   m.canvas = &w::canvas(engine, names::kCanvas);
