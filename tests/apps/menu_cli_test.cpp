@@ -62,6 +62,7 @@ TEST_F(MenuCliTest, TheFirstVisitAReturnFromAMissionAndTheOffersOverThreeDays) {
       "expect-text DailyRewardPanel/Day1/Today\n"
       "expect-text OffersPopup/Eyebrow WEAPON OFFER\n"
       "press Escape\n"
+      "press Escape\n"
       "expect-text OffersPopup/Eyebrow\n"
       "press Escape\n"
       "expect-text QuitPanel/Card/Title LEAVE THE GAME?\n"
@@ -76,8 +77,10 @@ TEST_F(MenuCliTest, TheFirstVisitAReturnFromAMissionAndTheOffersOverThreeDays) {
       "wait 1.2\n"
       "expect-text DailyRewardPanel/Day2/Today TODAY\n"
       "expect-text OffersPopup/Eyebrow WEAPON OFFER\n"
-      "tap OffersPopup/CloseOffersButton\n"
-      "tap DailyRewardPanel/CloseDailyRewardButton\n" +
+      "press Escape\n"
+      "press Escape\n"
+      "press Escape\n"
+      "expect-text DailyRewardPanel/Day2/Today\n" +
       kMissionAndBack +
       "expect-key onceShow 2\n"
       "expect-text OffersPopup/Eyebrow\n";

@@ -84,7 +84,8 @@ const BackCase kCases[] = {
        t.tap("ViewButton7");
      }, "FullSpecification", "StorePanel"},
     {"daily bonus", [](MainMenuBackTest& t) { t.tap("DailyRewardButton"); }, "DailyRewardPanel", "HomePanel"},
-    {"offers", [](MainMenuBackTest& t) { t.object("OffersPopup").set_active(true); }, "OffersPopup", "HomePanel"},
+    // The offers close page by page, as their own close button does.
+    {"offers", [](MainMenuBackTest& t) { t.object("OffersPopup").set_active(true); }, "Offer1", "OffersPopup"},
     {"campaign", [](MainMenuBackTest& t) { t.tap(names::kCampaignButton); }, names::kLevelSelection, "HomePanel"},
 };
 

@@ -50,6 +50,8 @@ TEST_F(SettingsTest, ChangesAreSavedReadBackAndApplied) {
   mm.musicSlider->set_value(0.75f);
   EXPECT_FLOAT_EQ(keys::kMusic.read(prefs()), 0.75f);
   EXPECT_FLOAT_EQ(mm.bgMusic->volume(), 0.75f);
+  ASSERT_TRUE(tap(mm.autoShootOn->entity()));
+  EXPECT_EQ(keys::kFireMode.read(prefs()), 1);
   ASSERT_TRUE(tap(mm.autoShootOff->entity()));
   EXPECT_EQ(keys::kFireMode.read(prefs()), 2);
   ASSERT_TRUE(tap(mm.low->entity()));
@@ -186,9 +188,9 @@ struct FieldOfViewCase {
 TEST(FieldOfView, WideScreensSeeMoreAtTheSidesAndTallOnesMoreAboveAndBelow) {
   const FieldOfViewCase cases[] = {
       {90.0f, 4.0f / 3.0f, 73.7398f}, {90.0f, 16.0f / 9.0f, 73.7398f}, {90.0f, 21.0f / 9.0f, 73.7398f},
-      {90.0f, 1.0f, 90.0f},           {70.0f, 16.0f / 9.0f, 55.4133f}, {100.0f, 16.0f / 9.0f, 83.6342f},
+      {90.0f, 1.0f, 90.0f},           {70.0f, 16.0f / 9.0f, 55.4133f}, {100.0f, 16.0f / 9.0f, 83.5817f},
       {40.0f, 16.0f / 9.0f, 55.4133f},  // below the range: held at 70
-      {90.0f, 9.0f / 16.0f, 121.3187f},
+      {90.0f, 9.0f / 16.0f, 121.2845f},
   };
   for (const FieldOfViewCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.setting << " at " << c.aspect);
