@@ -40,8 +40,7 @@ const std::string kMissionAndBack =
 TEST_F(MenuCliTest, TheFirstVisitAReturnFromAMissionAndTheOffersOverThreeDays) {
   // Day 1: the callsign, then the bonus and the welcome on their half seconds.
   const std::string day1 =
-      "wait 0.6\n"
-      "press Escape\n"
+      "tap NameEntryPanel/SkipNameButton\n"
       "expect-key Login 1\n"
       "expect-text DailyRewardPanel/Day1/Today\n"
       "wait 0.3\n"
@@ -54,6 +53,8 @@ TEST_F(MenuCliTest, TheFirstVisitAReturnFromAMissionAndTheOffersOverThreeDays) {
       "expect-key WelcomeOffer 1\n"
       "tap WelcomeOffer/ClaimWelcome1Button\n"
       "tap WelcomeOffer/ClaimWelcome2Button\n"
+      "clock +0.1\n"
+      "tap DailyRewardPanel/ClaimButton\n"
       "tap DailyRewardPanel/CloseDailyRewardButton\n"
       "expect-key onceShow absent\n" +
       kMissionAndBack +
@@ -71,29 +72,36 @@ TEST_F(MenuCliTest, TheFirstVisitAReturnFromAMissionAndTheOffersOverThreeDays) {
   const auto first = play(day1, "2027-01-05T10:00:00Z");
   ASSERT_EQ(first.exit_code, 0) << first.out << first.err;
 
-  // Day 2: the daily bonus opens, and the offers still show (the counter is still 1); after
-  // another mission the counter is 2 and they do not.
+  // Day 2: a later launch sets the counter to 1 again: the daily bonus opens and the offers show;
+  // after another mission the counter is 2 and they do not.
   const std::string day2 =
-      "wait 1.2\n"
+      "wait 3\n"
       "expect-text DailyRewardPanel/Day2/Today TODAY\n"
       "expect-text OffersPopup/Eyebrow WEAPON OFFER\n"
       "press Escape\n"
       "press Escape\n"
-      "press Escape\n"
-      "expect-text DailyRewardPanel/Day2/Today\n" +
+      "expect-text OffersPopup/Eyebrow\n"
+      "clock +0.1\n"
+      "tap DailyRewardPanel/ClaimButton\n"
+      "tap DailyRewardPanel/CloseDailyRewardButton\n" +
       kMissionAndBack +
       "expect-key onceShow 2\n"
       "expect-text OffersPopup/Eyebrow\n";
   const auto second = play(day2, "2027-01-06T10:00:00Z");
   ASSERT_EQ(second.exit_code, 0) << second.out << second.err;
 
-  // Day 3: no offers on arrival; two more missions make the counter 4, and the loadout button
-  // shows them and starts the count again.
+  // Day 3: a later launch shows the offers again; three missions make the counter 4, and the
+  // loadout button then shows them and starts the count again.
   const std::string day3 =
-      "wait 1.2\n"
-      "expect-text OffersPopup/Eyebrow\n"
+      "wait 3\n"
+      "expect-key onceShow 1\n"
+      "expect-text OffersPopup/Eyebrow WEAPON OFFER\n"
+      "press Escape\n"
+      "press Escape\n"
+      "clock +0.1\n"
+      "tap DailyRewardPanel/ClaimButton\n"
       "tap DailyRewardPanel/CloseDailyRewardButton\n" +
-      kMissionAndBack + kMissionAndBack +
+      kMissionAndBack + kMissionAndBack + kMissionAndBack +
       "expect-key onceShow 4\n"
       "expect-text OffersPopup/Eyebrow\n"
       "tap HomePanel/LoadoutButton\n"
