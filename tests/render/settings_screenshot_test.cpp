@@ -93,7 +93,7 @@ TEST_P(SettingsShots, TheSettingsAndTheControlsAreWholeAndReadable) {
       look_at("controls"),
       shots.saved_all(),
   };
-  const ShotResult result = take_shot(game, std::string("settings_") + c.name, script, 2, false, c.size, &shots);
+  const ShotResult result = take_shot(game, std::string("settings_road_") + c.name, script, 2, false, c.size, &shots);
   for (const auto& f : game.failures) ADD_FAILURE() << f;
   ASSERT_EQ(result.exit_code, 0);
   std::ostringstream list;
