@@ -14,9 +14,9 @@
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
-#include "frontend/script/script_player.hpp"
 #include "frontend/autoplay/human/human_player.hpp"
 #include "frontend/autoplay/human/human_road.hpp"
+#include "frontend/script/script_player.hpp"
 #include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
