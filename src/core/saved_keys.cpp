@@ -21,7 +21,8 @@ constexpr std::array kAllKeys{
     info(kGrenade), info(kInjection), info(kSecondChance), info(kSupplies), info(kHealth),
 
     info(kMusic), info(kSound), info(kMouseSensitivity), info(kVoskSettingsSensitivity),
-    info(kVoskSettingsSensitivityAim), info(kFireMode), info(kQualitySetting), info(kOnceRam), info(kName),
+    info(kVoskSettingsSensitivityAim), info(kFireMode), info(kQualitySetting), info(kInvertLook),
+    info(kFieldOfView), info(kRenderScale), info(kOnceRam), info(kName),
     info(kPlayerClass),
 
     info(kDailyBonus), info(kLastClaim), info(kLastReward), info(kFirstReward), info(kLastTime),

@@ -153,6 +153,12 @@ inline constexpr FloatKey kVoskSettingsSensitivity{"vosk.settings.sensitivity"};
 inline constexpr FloatKey kVoskSettingsSensitivityAim{"vosk.settings.sensitivity.aim"};
 inline constexpr IntKey kFireMode{"FireMode"};
 inline constexpr IntKey kQualitySetting{"QualitySetting"};
+/// Flag: the look's vertical axis is inverted (mouse and stick).
+inline constexpr IntKey kInvertLook{"InvertLook"};
+/// Degrees of horizontal view on a 4:3 screen (70 to 100); wider screens see more at the sides.
+inline constexpr FloatKey kFieldOfView{"FieldOfView"};
+/// Share of the window's pixels the 3-D view is drawn at (0.5 to 1).
+inline constexpr FloatKey kRenderScale{"RenderScale"};
 inline constexpr IntKey kOnceRam{"OnceRam"};
 inline constexpr StringKey kName{"Name"};
 /// The kit's "{0}.playerclass" formatted with `kProductName`; read it through `read_player_class`.

@@ -10,7 +10,7 @@ struct ScreenAvailability {
   /// The weapon store, with its loadout tab and the weapon offers that lead to it.
   bool store = true;
   /// The main menu's settings (audio, controls, graphics).
-  bool settings = false;
+  bool settings = true;
   bool dailyBonus = true;
   /// Offline practice against bots, which the quick-play button also starts.
   bool arena = true;

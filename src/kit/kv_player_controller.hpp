@@ -112,6 +112,8 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   /// Look sensitivities, read from the saved keys at start (RefreshSensitivity).
   float sensitivity = 0.0f;
   float aimSensitivity = 0.0f;
+  /// The look's vertical axis turns the other way ("InvertLook").
+  bool invertLook = false;
   /// Asks whether the current gun aims (the player's builder asks the gun manager below the
   /// player); when null, never aiming.
   std::function<bool()> AimingQuery;
@@ -156,7 +158,7 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   const std::string& LastSurface() const { return last_surface_; }
 
   // --- Commands ---
-  /// Reads "vosk.settings.sensitivity" and "vosk.settings.sensitivity.aim" again.
+  /// Reads "vosk.settings.sensitivity", "vosk.settings.sensitivity.aim" and "InvertLook" again.
   void RefreshSensitivity();
   void SetLook(float yaw_degrees, float pitch_degrees);
   /// Throws the player up at `force` metres per second (a jump platform).

@@ -31,8 +31,15 @@ void Popup::on_enabled() {
 
 void Popup::on_disabled() {
   engine::Entity& panel = entity();
-  if (!panel.active_in_tree() || !dropAnimation) return;
+  // Every close stops what the last open started: an unfold still waiting for its delay would
+  // otherwise run after the close.
   stop_motion();
+  if (!panel.active_in_tree() || !dropAnimation) {
+    // Without the closing motion the panel stays as it is, so it is shown whole.
+    if (doScaleX) panel.transform().local_scale.x = 1.0f;
+    else if (doScaleY) panel.transform().local_scale.y = 1.0f;
+    return;
+  }
   engine::Image* fade = fadeImage.get();
   if (doScaleX || doScaleY) {
     unfold_ = doScaleX ? engine::Tween::scale_x(panel, 0.0f, duration) : engine::Tween::scale_y(panel, 0.0f, duration);

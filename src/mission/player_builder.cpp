@@ -1,5 +1,7 @@
 #include "mission/player_builder.hpp"
 
+#include "kit/field_of_view_fit.hpp"
+
 #include "engine/audio/listener.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
@@ -79,6 +81,8 @@ void build_player_object(engine::Entity& root) {
   camera_object.tag = std::string(engine::Camera::kMainCameraTag);
   auto& camera = camera_object.add<engine::Camera>();
   camera.set_field_of_view(kPlayerFieldOfView);
+  // The player's own field of view, once chosen in the settings, for this window's shape.
+  camera_object.add<FieldOfViewFit>();
   camera.set_near_clip_plane(kPlayerNearClip);
   camera_object.add<engine::Listener>();
 

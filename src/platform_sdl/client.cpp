@@ -223,6 +223,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       report_size();
     }
     renderer.set_quality(options.quality.value_or(quality.level()));
+    renderer.set_chosen_scale(quality.render_scale());
     // Fixed-time runs (tests, the benchmark) never wait for the display.
     window.set_vsync(quality.vsync_count() > 0 && options.fixed_frame_time <= 0.0f && !options.bench_frames);
 

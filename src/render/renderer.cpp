@@ -27,7 +27,13 @@ void Renderer::set_resolution_scale(float scale) {
   resolution_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
 
-float Renderer::render_scale() const { return std::clamp(profile_.render_scale * resolution_scale_, 0.25f, 1.0f); }
+void Renderer::set_chosen_scale(float scale) {
+  chosen_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
+float Renderer::render_scale() const {
+  return std::clamp(profile_.render_scale * resolution_scale_ * chosen_scale_, 0.25f, 1.0f);
+}
 
 void Renderer::release_targets() {
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);

@@ -41,6 +41,8 @@ class Renderer {
   /// An extra factor on the render scale (the game's lowered resolution), 0.25 to 1.
   void set_resolution_scale(float scale);
   float resolution_scale() const { return resolution_scale_; }
+  /// The render scale the player chose in the settings (0.5 to 1), on top of the other two.
+  void set_chosen_scale(float scale);
   /// The render scale in use: the quality's times the resolution's.
   float render_scale() const;
 
@@ -65,6 +67,7 @@ class Renderer {
   int quality_level_ = 3;
   QualityProfile profile_ = quality_profile(3);
   float resolution_scale_ = 1.0f;
+  float chosen_scale_ = 1.0f;
   glm::ivec2 target_size_{0};
   int target_samples_ = -1;
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;

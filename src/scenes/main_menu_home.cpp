@@ -154,10 +154,11 @@ void build_actions(Menu& m, Entity& home) {
   }
   if (m.screens.settings)
     actions.push_back({"SettingsButton", "SETTINGS", [&mm] { mm._SettingButton(); }, ButtonStyle::Secondary, 60.0f,
-                       style::kBodySize});
+                       style::kBodySize - 2, true});
+  // Side by side with the settings, so the column still fits a short portrait window.
   if (m.screens.dailyBonus)
     actions.push_back({"DailyRewardButton", "DAILY REWARD", [&mm] { mm._DailyRewardButton(); }, ButtonStyle::Ghost,
-                       60.0f, style::kBodySize});
+                       60.0f, style::kBodySize - 2, true});
 
   float height = kHintHeight + 12.0f;
   for (std::size_t i = 0; i < actions.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
 #include "frontend/fit_canvas.hpp"
+#include "frontend/frame_cap.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/lobby_stand_in.hpp"
@@ -21,6 +22,7 @@
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/mode_selection_panel.hpp"
 #include "scenes/offers_panel.hpp"
+#include "scenes/settings_panel.hpp"
 #include "scenes/store_panel.hpp"
 
 #include <functional>
@@ -244,6 +246,26 @@ Entity& build_loading_panel(engine::Engine& engine) {
   return root;
 }
 
+/// The buttons the back key presses, the top-most panel's first: the dialogs over everything, the
+/// messages over their panels, then the panels themselves. A panel's close button is pressed
+/// only while it shows, so the first one showing belongs to the top-most open panel.
+void register_back_buttons(engine::Engine& engine, MainMenuManager& manager) {
+  const char* const order[] = {
+      names::kClaimWelcome1Button, names::kClaimWelcome2Button, "SkipNameButton",
+      // Messages over the store, the bonus and the offers.
+      "CloseNotEnoughGoldButton", "CloseFailureButton", "CloseNoVideoButton", "CloseNoInternetButton", "LaterButton",
+      "CloseFullSpecsButton", store_names::kCloseButton, names::kCloseOffersButton,
+      names::kCloseDailyRewardButton, settings_names::kCloseControls, settings_names::kClose,
+      mode_selection_names::kBackButton,
+      // The campaign: a supply card or the briefing first, then the list itself.
+      "GrenadeBuyCloseButton", "SecondChanceBuyCloseButton", "InjectionBuyCloseButton", "LevelDescriptionCloseButton",
+      names::kBackButton, "CloseMultiplayerButton"};
+  for (const char* name : order)
+    for (Entity* object : engine.entities())
+      if (object->name == name)
+        if (auto* button = object->find<engine::Button>()) manager.backButtons.emplace_back(button);
+}
+
 }  // namespace
 
 void build_main_menu_scene(engine::Engine& engine) {
@@ -272,6 +294,10 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager.otherClip = engine::make_sound_clip("ui/click", 0.12f);
 
   Entity& loading = build_loading_panel(engine);
+  // The menus need no more than 60 frames a second; the window keeps its resolution.
+  auto& frame_cap = engine.create_entity("FrameCap").add<frontend::FrameCap>();
+  frame_cap.frameRate = 60;
+  frame_cap.targetDPI = 0.0f;
 
   Menu m{engine, manager, effects, frontend::available_screens.get(), core::GameServices::of(engine).links()};
   m.canvas = &w::canvas(engine, names::kCanvas);
@@ -299,10 +325,7 @@ void build_main_menu_scene(engine::Engine& engine) {
     currency.storeGold = store_panel.gold;
     build_offers_panel(engine, manager);
   }
-  if (m.screens.settings)
-    manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_simple_panel(
-        m, "SettingsPanel", "SETTINGS", "Audio, controls and graphics settings arrive in a later update.",
-        "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
+  if (m.screens.settings) manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_settings_panel(m);
   if (m.screens.arena || m.screens.multiplayer)
     manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer(m);
   if (m.screens.dailyBonus) build_daily_bonus_panel(engine, manager, effects);
@@ -317,6 +340,7 @@ void build_main_menu_scene(engine::Engine& engine) {
   for (Entity* dialog : {manager.welcomeOffer.get(), manager.panel(MainMenuManager::kNameEntryPanel),
                          manager.panel(MainMenuManager::kQuitPanel)})
     if (dialog) dialog->set_parent(&dialogs, false);
+  register_back_buttons(engine, manager);
 }
 
 }  // namespace scenes

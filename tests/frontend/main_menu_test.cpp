@@ -215,8 +215,10 @@ TEST_F(MainMenuTest, APackOpensItsStorePositionThroughTheOfferTable) {
     menu()._OpenPack(c.index);
     EXPECT_EQ(store()._currentWeapon, c.position);
     EXPECT_EQ(full_view_open(), c.position >= 0) << "a position the store does not have opens nothing";
-    EXPECT_EQ(economy::StoreManager::closeStore, 1);
-    EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
+    // Nor does it open the store or mark it as opened at one weapon.
+    EXPECT_EQ(economy::StoreManager::closeStore, c.position >= 0 ? 1 : 0);
+    EXPECT_EQ(panel_open(MainMenuManager::kStorePanel), c.position >= 0);
+    panel(MainMenuManager::kStorePanel).set_active(false);
   }
 }
 
@@ -232,7 +234,7 @@ TEST_F(MainMenuTest, AStoreRequestFromAMissionOpensTheStoreASecondLater) {
   EXPECT_FALSE(panel_open(MainMenuManager::kStorePanel));
   run_seconds(0.2);
   EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
-  EXPECT_EQ(store()._currentWeapon, 2) << "the offers popup is not showing: no mapping";
+  EXPECT_EQ(store()._currentWeapon, 3) << "a stored offer is mapped whether or not the offers popup still shows";
   EXPECT_TRUE(full_view_open());
 }
 

@@ -105,6 +105,17 @@ bool ScriptPlayer::play(const ScriptStep& step) {
     case Kind::ExpectText: return expect_text(step);
     case Kind::ExpectKey: return expect_key(step);
     case Kind::Screenshot: return screenshot(step);
+    case Kind::Press: {
+      // Down on one frame, up on the next, as a key tapped by a person.
+      engine::Input& input = engine::Input::of(engine_);
+      if (phase_ == 0) {
+        input.press_button(step.name);
+        phase_ = 1;
+        return false;
+      }
+      input.release_button(step.name);
+      return true;
+    }
   }
   return true;
 }

@@ -101,9 +101,14 @@ std::variant<std::vector<ScriptStep>, ScriptError> parse_script(std::string_view
       step.kind = ScriptStep::Kind::Screenshot;
       if (rest.empty()) return ScriptError{line_number, "screenshot needs a file name"};
       step.name = std::string(rest);
+    } else if (command == "press") {
+      step.kind = ScriptStep::Kind::Press;
+      if (rest.empty() || rest.find(' ') != std::string_view::npos || rest.size() > 64)
+        return ScriptError{line_number, "press needs one button name (Escape is the back key)"};
+      step.name = std::string(rest);
     } else {
       return ScriptError{line_number, "unknown step '" + std::string(command) +
-                                          "' (tap, wait, clock, expect-text, expect-key, screenshot)"};
+                                          "' (tap, wait, clock, expect-text, expect-key, screenshot, press)"};
     }
     steps.push_back(std::move(step));
     if (text.empty()) break;

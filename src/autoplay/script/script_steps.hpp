@@ -8,6 +8,7 @@
 //   expect-text NAME TEXT     the text drawn by NAME (or PANEL/NAME) is TEXT
 //   expect-key KEY VALUE      the saved key KEY holds VALUE ("absent": it holds nothing)
 //   screenshot FILE           save the next frame drawn (in a window) as a PNG
+//   press BUTTON              press the game's button BUTTON (Escape: the back key) for one frame
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 namespace autoplay::script {
 
 struct ScriptStep {
-  enum class Kind { Tap, Wait, Clock, ExpectText, ExpectKey, Screenshot };
+  enum class Kind { Tap, Wait, Clock, ExpectText, ExpectKey, Screenshot, Press };
   Kind kind = Kind::Wait;
   int line = 0;
   /// The step's line as written (for reports).
@@ -26,7 +27,7 @@ struct ScriptStep {
   std::vector<std::string> path;
   /// Wait: seconds; clock: hours.
   double amount = 0.0;
-  /// Expect-key: the key; screenshot: the file.
+  /// Expect-key: the key; screenshot: the file; press: the button.
   std::string name;
   /// Expect-text and expect-key: the value expected.
   std::string value;
