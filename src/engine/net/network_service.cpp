@@ -5,6 +5,36 @@
 
 namespace engine::net {
 
+std::string_view connection_state_name(ConnectionState state) {
+  switch (state) {
+    case ConnectionState::Disconnected: return "disconnected";
+    case ConnectionState::Connecting: return "connecting";
+    case ConnectionState::Connected: return "connected";
+    case ConnectionState::Lost: return "lost";
+    case ConnectionState::Retrying: return "retrying";
+  }
+  return "?";
+}
+
+bool NetworkService::join_room(const RoomListing& room) {
+  log::warn("network: cannot join the room \"{}\": this service has no server", room.name);
+  return false;
+}
+
+void NetworkService::register_copy_template(std::string name, Template entity_template) {
+  copy_templates_.insert_or_assign(std::move(name), std::move(entity_template));
+}
+
+const Template* NetworkService::find_copy_template(std::string_view name) const {
+  auto it = copy_templates_.find(name);
+  return it == copy_templates_.end() ? find_template(name) : &it->second;
+}
+
+void NetworkService::forget_templates() {
+  templates_.clear();
+  copy_templates_.clear();
+}
+
 NetworkService::~NetworkService() {
   for (auto& [view, ref] : objects_)
     if (NetObject* o = ref.get()) o->unbind();
