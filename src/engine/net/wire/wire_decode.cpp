@@ -182,7 +182,13 @@ const fb::Message* verified(const std::uint8_t* data, std::size_t size, std::str
     error = "a buffer that fails the verifier";
     return nullptr;
   }
-  return fb::GetMessage(data);
+  const fb::Message* m = fb::GetMessage(data);
+  // The verifier lets a kind through without its table; nothing below reads one that is missing.
+  if (m->body_type() != fb::Body::NONE && !m->body()) {
+    error = "a message without a body";
+    return nullptr;
+  }
+  return m;
 }
 
 template <typename T>
