@@ -12,7 +12,10 @@
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "frontend/autoplay/autoplay_road.hpp"
+#include "engine/net/network.hpp"
+#include "engine/net/online_network.hpp"
 #include "scenes/arena_match_run.hpp"
+#include "scenes/arena_online_run.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -74,6 +77,13 @@ constexpr const char* kHelp = R"(usage: graylock [options]
   --realtime                run the arena match at wall-clock speed and report the CPU seconds
                             it used per wall second
   --hz N                    the arena's simulation frames per second, 20 or 30 (default 30)
+  --server HOST:PORT        the room server of Multiplayer (default 127.0.0.1:27960); with
+                            --arena and --headless the match is played online on it:
+  --room NAME               the online room (default "Arena"), made with --create (as master)
+                            or found in the room list and joined
+  --name NICK, --team T     the player's name online, and the team (Delta or Recon)
+  --players N               the size of a room made with --create (default 8; bots fill it)
+  --leave-after S           leave the online room after S seconds of the match
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
   --help                    print this text and exit
 )";
@@ -106,6 +116,9 @@ struct Options {
   // The headless arena match.
   std::optional<scenes::ArenaRunOptions> arena;
   bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)
+  // The room server, and an online match on it.
+  std::optional<std::string> server;
+  std::optional<scenes::OnlineRunOptions> online;
 };
 
 struct ArgumentError {
@@ -216,6 +229,43 @@ std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vect
   return Result{};
 }
 
+// The online match's arguments; they gather in `options.online`.
+std::optional<std::optional<ArgumentError>> parse_online_argument(const std::vector<std::string_view>& args,
+                                                                  std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return std::string(args[++i]);
+  };
+  auto online = [&]() -> scenes::OnlineRunOptions& {
+    if (!options.online) options.online = scenes::OnlineRunOptions{};
+    return *options.online;
+  };
+  if (arg == "--server") {
+    const auto v = value();
+    const std::size_t colon = v ? v->rfind(':') : std::string::npos;
+    const auto port = colon != std::string::npos ? parse_number<int>(std::string_view(*v).substr(colon + 1)) : std::nullopt;
+    if (!port || colon == 0 || *port < 1 || *port > 65535) return Result{ArgumentError{"--server needs HOST:PORT"}};
+    options.server = *v;
+  } else if (arg == "--room" || arg == "--name" || arg == "--team") {
+    const auto v = value();
+    if (!v) return Result{ArgumentError{std::string(arg) + " needs a value"}};
+    (arg == "--room" ? online().room : arg == "--name" ? online().nickname : online().team) = *v;
+  } else if (arg == "--create") {
+    online().create = true;
+  } else if (arg == "--players" || arg == "--leave-after") {
+    const auto v = value();
+    const auto n = v ? parse_number<double>(*v) : std::nullopt;
+    if (!n) return Result{ArgumentError{std::string(arg) + " needs a number"}};
+    if (arg == "--players") online().max_players = static_cast<int>(*n);
+    else online().leave_after = *n;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
 std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
   Options options;
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -270,6 +320,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
       if (*autoplay) return **autoplay;
     } else if (auto arena = parse_arena_argument(args, i, options)) {
       if (*arena) return **arena;
+    } else if (auto online = parse_online_argument(args, i, options)) {
+      if (*online) return **online;
     } else {
       return ArgumentError{"unknown argument '" + std::string(arg) + "' (try --help)"};
     }
@@ -286,6 +338,20 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, char** argv) {
     options.arena->seed = options.seed;
     if (const std::string problem = scenes::arena_options_problem(*options.arena); !problem.empty())
       return ArgumentError{problem};
+  }
+  if (options.online) {
+    if (!options.arena || !options.server)
+      return ArgumentError{"--room, --create, --name, --team, --players and --leave-after play online, so they need --arena and --server"};
+    scenes::OnlineRunOptions& o = *options.online;
+    o.settings.Mode = options.arena->mode;
+    o.settings.Level = options.arena->level;
+    o.settings.BotSkill = options.arena->skill;
+    o.settings.TimeLimit = static_cast<int>(std::ceil(options.arena->seconds));
+    o.settings.ScoreLimit = options.arena->score_limit.value_or(0);
+    o.seconds = options.arena->seconds + 10.0;
+    o.hz = options.arena->hz;
+    o.seed = options.seed;
+    if (const std::string problem = scenes::online_options_problem(o); !problem.empty()) return ArgumentError{problem};
   }
   if (options.level && !options.autoplay && !options.arena)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
@@ -403,6 +469,14 @@ int run_arena_headless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+// Plays the online arena match headless and prints its result line.
+int run_online_headless(engine::Engine& engine, const Options& options) {
+  const scenes::ArenaRunResult result = scenes::run_online_match(engine, *options.online);
+  std::printf("%s\n", result.report.dump().c_str());
+  std::fflush(stdout);
+  return result.report.contains("error") ? kRunError : 0;
+}
+
 // Runs the game in its window when this build has one and there is a display; answers nothing
 // when it cannot (the game then runs headless).
 std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
@@ -479,6 +553,13 @@ int run(const Options& options) {
   engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName));
   core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine), std::move(links));
   scenes::register_scenes(engine);
+  // The menu's Multiplayer, and an online match, play through the room server; the rest stays
+  // offline as before.
+  if (options.server || !options.headless) {
+    engine::net::OnlineNetwork::Options online;
+    if (options.server) online.server = *options.server;
+    engine::net::Network::of(engine).install(std::make_unique<engine::net::OnlineNetwork>(engine, online));
+  }
 
   // A headless autoplay run keeps its standard output for the result line alone.
   std::FILE* notes = (options.autoplay || options.arena) && options.headless ? stderr : stdout;
@@ -491,6 +572,7 @@ int run(const Options& options) {
     if (auto windowed = run_windowed(engine, options)) return *windowed;
   }
   if (options.autoplay) return run_autoplay_headless(engine, options);
+  if (options.online) return run_online_headless(engine, options);
   if (options.arena) return run_arena_headless(engine, options);
   return run_headless(engine, options);
 }

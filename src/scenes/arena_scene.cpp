@@ -3,6 +3,7 @@
 #include "arena/arena_player.hpp"
 #include "arena/bot_template.hpp"
 #include "arena/kv_ai_mananger.hpp"
+#include "arena/online_match_exit.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -109,6 +110,8 @@ void build_arena_scene(engine::Engine& e) {
   net.register_template(kit::kv_GameData::Instance().BotTeam1, arena::bot_template(kit::Team::Delta, body));
   net.register_template(kit::kv_GameData::Instance().BotTeam2, arena::bot_template(kit::Team::Recon, body));
   net.register_template(kit::kv_GameData::Instance().PlayerTemplate, arena::arena_player_template());
+  // Another player's body, as this client sees it.
+  net.register_copy_template(kit::kv_GameData::Instance().PlayerTemplate, arena::remote_player_template(options.presentation));
   // The bots' rounds are pooled under their own name beside the player's.
   // A host that nobody watches flies its rounds without tracers.
   kit::kv_ObjectPool::of(e).RegisterTemplate(
@@ -146,6 +149,7 @@ void build_arena_scene(engine::Engine& e) {
   life.Finish = &finish;
 
   e.create_entity("ModeController").add<frontend::ModeController>();
+  if (!net.offline_mode()) e.create_entity("OnlineMatchExit").add<arena::OnlineMatchExit>().MenuScene = kMainMenu;
   if (!options.presentation) return;
 
   // What a person sees and hears.
