@@ -9,8 +9,8 @@
 #include "engine/log.hpp"
 #include "frontend/currency_display.hpp"
 #include "frontend/daily_bonus_stand_in.hpp"
-#include "frontend/lobby_stand_in.hpp"
-#include "frontend/networking_stand_in.hpp"
+#include "engine/net/network.hpp"
+#include "frontend/online_lobby.hpp"
 #include "frontend/popup.hpp"
 #include "frontend/store_stand_in.hpp"
 
@@ -69,6 +69,7 @@ void MainMenuManager::on_start() {
 
   if (multiMode) {
     set_active(_gameObjects[kMultiplayerPanel], true);
+    set_active(lobbyObject, true);
     multiMode = false;
   } else {
     EnablePanel(kHomePanel);
@@ -219,11 +220,11 @@ void MainMenuManager::_OfflinePracticeButton() {
   play(offlineClip);
   modeNumber = 0;
 
-  auto& network = NetworkingStandIn::of(engine());
-  const bool was_connected = network.is_connected();
+  engine::net::NetworkService& network = engine::net::service(engine());
+  const bool was_connected = network.connected();
   if (was_connected) {
     network.disconnect();
-    if (network.is_connected()) {
+    if (network.connected()) {
       engine::log::warn("leaving multiplayer failed: the connection could not be closed");
       return;
     }
@@ -239,7 +240,7 @@ void MainMenuManager::_MultiplayerButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(lobbyObject, true);
   set_active(_gameObjects[kMultiplayerPanel], true);
 }
@@ -249,7 +250,7 @@ void MainMenuManager::_LobbyButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(_gameObjects[kMultiplayerPanel], true);
   set_active(lobbyObject, true);
 }
@@ -395,7 +396,7 @@ void MainMenuManager::_NoButton() {
 
 void MainMenuManager::LevelBack() {
   play(backClip);
-  if (LobbyStandIn* l = lobby.get(); l && l->is_live()) l->SetUp();
+  if (OnlineLobby* l = lobby.get(); l && l->is_live()) l->SetUp();
 }
 
 void MainMenuManager::OnBackSound() { play(backClip); }

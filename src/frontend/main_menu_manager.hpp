@@ -23,7 +23,7 @@ class Entity;
 namespace frontend {
 
 class DailyBonusStandIn;
-class LobbyStandIn;
+class OnlineLobby;
 class Popup;
 class StoreStandIn;
 
@@ -83,7 +83,7 @@ class MainMenuManager : public engine::Component {
   engine::WeakRef<engine::Entity> warningMulti;
   engine::WeakRef<engine::Entity> lobbyObject;
   int onceQuality = 0;
-  engine::WeakRef<LobbyStandIn> lobby;
+  engine::WeakRef<OnlineLobby> lobby;
   /// The store panel's controller.
   engine::WeakRef<StoreStandIn> store;
 

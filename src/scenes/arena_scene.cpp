@@ -73,7 +73,11 @@ void add_spawn_points(engine::Engine& e, const BuiltLevel& level, kit::kv_GameMa
 void return_to_mode_selection(engine::Engine& e) {
   // The normal way back: no removal warning on arrival, and the mode selection opens again.
   frontend::MainMenuManager::kickedFromMulti = false;
-  frontend::ModeSelection::openOnArrival = true;
+  // An online match goes back to the multiplayer lobby, offline practice to its mode selection.
+  if (frontend::MainMenuManager::modeNumber == 1 && !engine::net::service(e).offline_mode())
+    frontend::MainMenuManager::multiMode = true;
+  else
+    frontend::ModeSelection::openOnArrival = true;
   mission::HealthBar::MatchFinished = false;
   e.clock().set_speed(1.0f);
   engine::net::service(e).leave_room();
