@@ -102,7 +102,7 @@ std::string room_name(int room) { return fmt::format("bench {}", room); }
 
 /// One thread's share of the clients: connects them, seats them, and plays until `end`.
 void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& seated, const std::atomic<double>& start,
-          Histogram& latency, std::atomic<bool>& failed) {
+          Histogram& latency, std::atomic<bool>& failed, std::atomic<int>& disconnects) {
   ENetHost* host = enet_host_create(nullptr, static_cast<std::size_t>(rooms * o.participants), kChannels, 0, 0);
   HostPort hp;
   ENetAddress server{};
@@ -117,9 +117,9 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
     c.room = first_room + static_cast<int>(i) / o.participants;
     c.creator = i % static_cast<std::size_t>(o.participants) == 0;
     c.phase = static_cast<float>(i);
-    c.peer = enet_host_connect(host, &server, kChannels, 0);
-    c.peer->data = &c;
   }
+  // Players arrive over a few seconds, not in one burst that no socket buffer holds.
+  std::size_t connected = 0;
   std::vector<bool> room_made(static_cast<std::size_t>(rooms), false);
   const double period = 1.0 / std::max(1, o.tick_hz);
   double end = 0.0;
@@ -128,6 +128,15 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
     const double started = start.load();
     if (started > 0.0 && end == 0.0) end = started + o.seconds;
     if (end > 0.0 && t >= end) break;
+    for (int n = 0; n < 4 && connected < clients.size(); ++n, ++connected) {
+      BenchClient& c = clients[connected];
+      c.peer = enet_host_connect(host, &server, kChannels, 0);
+      if (!c.peer) {
+        failed = true;
+        break;
+      }
+      c.peer->data = &c;
+    }
     ENetEvent e;
     int got = enet_host_service(host, &e, 1);
     while (got > 0) {
@@ -155,7 +164,7 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
           }
         }
       } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-        failed = true;
+        ++disconnects;
       } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
         enet_packet_destroy(e.packet);
       }
@@ -163,7 +172,7 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
     }
     const double t2 = now();
     for (BenchClient& c : clients) {
-      if (!c.greeted) continue;
+      if (!c.peer || !c.greeted) continue;
       if (!c.asked) {
         // The room's first client makes it; the others join once it exists.
         if (c.creator) {
@@ -189,7 +198,8 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
     }
     enet_host_flush(host);
   }
-  for (BenchClient& c : clients) enet_peer_disconnect_now(c.peer, 0);
+  for (BenchClient& c : clients)
+    if (c.peer) enet_peer_disconnect_now(c.peer, 0);
   enet_host_destroy(host);
 }
 
@@ -201,13 +211,14 @@ int run_load_process(const LoadOptions& o) {
   std::atomic<int> seated{0};
   std::atomic<double> start{0.0};
   std::atomic<bool> failed{false};
+  std::atomic<int> disconnects{0};
   std::vector<Histogram> latency(static_cast<std::size_t>(threads));
   std::vector<std::thread> workers;
   int room = 0;
   for (int i = 0; i < threads; ++i) {
     const int share = o.rooms / threads + (i < o.rooms % threads ? 1 : 0);
     workers.emplace_back(play, std::cref(o), room, share, std::ref(seated), std::cref(start),
-                         std::ref(latency[static_cast<std::size_t>(i)]), std::ref(failed));
+                         std::ref(latency[static_cast<std::size_t>(i)]), std::ref(failed), std::ref(disconnects));
     room += share;
   }
   const int everyone = o.rooms * o.participants;
@@ -226,6 +237,7 @@ int run_load_process(const LoadOptions& o) {
   Histogram all;
   for (const Histogram& h : latency) all.merge(h);
   const nlohmann::json out{{"seated", seated.load()},  {"all_seated", all_seated},         {"failed", failed.load()},
+                           {"disconnects", disconnects.load()},
                            {"samples", all.count},     {"latency_p50_ms", all.percentile(0.5)},
                            {"latency_p99_ms", all.percentile(0.99)}, {"load_cpu_per_wall_second", wall > 0 ? cpu / wall : 0.0}};
   std::printf("%s\n", out.dump().c_str());
@@ -275,12 +287,14 @@ int run_bench(const BenchOptions& b) {
   const double seat_deadline = now() + 90.0;
   while (!load_says("load: playing") && now() < seat_deadline) server.run_for(0.05);
   const ServerCounters c0 = server.counters();
+  server.reset_hold_times();
   const double cpu0 = cpu_seconds();
   const double t0 = now();
   server.run_for(b.seconds);
   const double wall = now() - t0;
   const double cpu = cpu_seconds() - cpu0;
   const ServerCounters c1 = server.counters();
+  const double hold_p50 = server.hold_percentile_ms(0.5), hold_p99 = server.hold_percentile_ms(0.99);
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) server.run_for(0.05);
   std::ifstream in(out);
@@ -297,6 +311,8 @@ int run_bench(const BenchOptions& b) {
                         {"messages_in_per_second", wall > 0 ? static_cast<double>(c1.received - c0.received) / wall : 0.0},
                         {"messages_out_per_second", wall > 0 ? static_cast<double>(c1.sent - c0.sent) / wall : 0.0},
                         {"bad_input", c1.bad_input},
+                        {"server_hold_p50_ms", hold_p50},
+                        {"server_hold_p99_ms", hold_p99},
                         {"load_average_before", load_before},
                         {"load_average_after", load_average()}};
   if (load.is_object()) {
@@ -305,6 +321,9 @@ int run_bench(const BenchOptions& b) {
     report["latency_samples"] = load.value("samples", 0);
     report["load_cpu_per_wall_second"] = load.value("load_cpu_per_wall_second", 0.0);
     report["all_seated"] = load.value("all_seated", false);
+    report["seated"] = load.value("seated", 0);
+    report["load_failed"] = load.value("failed", false);
+    report["load_disconnects"] = load.value("disconnects", 0);
   } else {
     report["error"] = "the load process gave no result";
   }

@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 namespace engine::net::server {
 namespace {
 
 using namespace engine::net::wire;
+
+/// Relayed messages after which a batch is sent on before the rest of it is read.
+constexpr std::uint64_t kRelaysPerFlush = 32;
 
 template <class... F>
 struct Overloaded : F... {
@@ -88,6 +92,17 @@ bool RoomServer::start(std::string* error) {
 }
 
 int RoomServer::port() const { return host_ ? host_->address.port : 0; }
+
+double RoomServer::hold_percentile_ms(double p) const {
+  std::uint64_t total = 0;
+  for (std::uint64_t n : hold_) total += n;
+  if (total == 0) return 0.0;
+  const auto target = static_cast<std::uint64_t>(std::ceil(p * static_cast<double>(total)));
+  std::uint64_t seen = 0;
+  for (std::size_t i = 0; i < hold_.size(); ++i)
+    if ((seen += hold_[i]) >= target) return static_cast<double>(i) / 10.0;
+  return 100.0;
+}
 int RoomServer::room_count() const { return room_count_.load(); }
 int RoomServer::client_count() const { return client_count_.load(); }
 
@@ -111,6 +126,8 @@ void RoomServer::serve_once(int timeout_ms) {
   timeout_ms = std::clamp(static_cast<int>(until_tick * 1000.0), 0, timeout_ms);
   ENetEvent event;
   int got = enet_host_service(host_, &event, static_cast<enet_uint32>(timeout_ms));
+  double batch_start = now();
+  relayed_in_batch_ = 0;
   while (got > 0) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: on_connect(event.peer); break;
@@ -121,10 +138,19 @@ void RoomServer::serve_once(int timeout_ms) {
       case ENET_EVENT_TYPE_DISCONNECT: on_disconnect(event.peer); break;
       case ENET_EVENT_TYPE_NONE: break;
     }
+    // A long batch goes out in parts, so the first messages of it do not wait for the last.
+    if (relayed_in_batch_ >= kRelaysPerFlush) {
+      enet_host_flush(host_);
+      hold_[static_cast<std::size_t>(std::clamp((now() - batch_start) * 10000.0, 0.0, 1000.0))] += relayed_in_batch_;
+      relayed_in_batch_ = 0;
+      batch_start = now();
+    }
     got = enet_host_check_events(host_, &event);
   }
   // What the batch relayed goes out now, not at the next service.
   enet_host_flush(host_);
+  if (relayed_in_batch_ > 0)
+    hold_[static_cast<std::size_t>(std::clamp((now() - batch_start) * 10000.0, 0.0, 1000.0))] += relayed_in_batch_;
   if (now() >= next_tick_) {
     tick();
     const double period = 1.0 / std::max(1, options_.tick_hz);

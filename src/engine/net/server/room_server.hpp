@@ -14,6 +14,7 @@
 #include "engine/net/server/server_room.hpp"
 #include "engine/net/wire/wire_codec.hpp"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -87,6 +88,10 @@ class RoomServer {
   int client_count() const;
   /// The port it listens on (useful after listening on port 0).
   int port() const;
+  /// The time this process holds a relayed message, from taking its batch off the socket to
+  /// sending it on: the `p` quantile in milliseconds, over every relayed message since `reset`.
+  double hold_percentile_ms(double p) const;
+  void reset_hold_times() { hold_.fill(0); }
   const ServerOptions& options() const { return options_; }
 
  private:
@@ -146,6 +151,9 @@ class RoomServer {
   double next_tick_ = 0.0;
   double next_publish_ = 0.0;
   double started_ = 0.0;
+  /// Relayed messages by how long their batch took, in tenths of a millisecond (the last: longer).
+  std::array<std::uint64_t, 1001> hold_{};
+  std::uint64_t relayed_in_batch_ = 0;
   mutable std::mutex counters_mutex_;
   ServerCounters counters_;
   std::atomic<int> room_count_{0};

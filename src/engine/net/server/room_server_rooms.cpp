@@ -163,6 +163,7 @@ void RoomServer::on_call(Client& client, const msg::Call& m) {
     }
     return false;
   });
+  ++relayed_in_batch_;
   std::lock_guard lock(counters_mutex_);
   ++counters_.relayed_calls;
 }
@@ -191,6 +192,7 @@ void RoomServer::on_poses(Client& client, const msg::Poses& m) {
   if (relayed.poses.empty()) return;
   const ActorNumber sender = client.actor;
   send_to(*room, relayed, [&](const RoomMember& r) { return r.actor != sender; }, false);
+  ++relayed_in_batch_;
   std::lock_guard lock(counters_mutex_);
   ++counters_.relayed_poses;
 }
