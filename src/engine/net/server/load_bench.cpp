@@ -111,6 +111,8 @@ void play(const LoadOptions& o, int first_room, int rooms, std::atomic<int>& sea
     return;
   }
   server.port = static_cast<enet_uint16>(hp.port);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
   std::vector<BenchClient> clients(static_cast<std::size_t>(rooms * o.participants));
   for (std::size_t i = 0; i < clients.size(); ++i) {
     BenchClient& c = clients[i];

@@ -19,6 +19,7 @@ using namespace engine::net::wire;
 
 /// Relayed messages after which a batch is sent on before the rest of it is read.
 constexpr std::uint64_t kRelaysPerFlush = 32;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 template <class... F>
 struct Overloaded : F... {
@@ -80,6 +81,9 @@ bool RoomServer::start(std::string* error) {
   slots = std::clamp(slots, 16, static_cast<int>(ENET_PROTOCOL_MAXIMUM_PEER_ID));
   host_ = enet_host_create(&address, static_cast<std::size_t>(slots), kChannels, 0, 0);
   if (!host_) return fail("nothing can listen on " + options_.listen + " (is another server there?)");
+  // Many rooms' bursts arrive together: room for them in the socket (the system may allow less).
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   if (listen.port == 0) options_.listen = fmt::format("{}:{}", listen.host, host_->address.port);
   std::string directory_error;
   directory_ = make_directory(options_.directory, options_.advertised(), &directory_error);

@@ -16,7 +16,7 @@ struct GuardLimits {
   int bad_input_limit = 20;
   double bad_input_window = 10.0;
   /// Seconds a new connection has to say hello.
-  double handshake_seconds = 3.0;
+  double handshake_seconds = 5.0;
   /// Connections from one address that have not said hello yet; more are refused at once.
   int pending_per_address = 8;
   /// Keys a player, or a room, may hold.
