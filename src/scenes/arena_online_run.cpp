@@ -55,6 +55,14 @@ bool name_ok(const std::string& name, std::size_t max) {
   return true;
 }
 
+nlohmann::json roster_of(const engine::net::NetworkService& net) {
+  nlohmann::json players = nlohmann::json::array();
+  if (const engine::net::RoomState* room = net.room())
+    for (const engine::net::RoomPlayer& p : room->players)
+      players.push_back({{"name", p.nickname}, {"team", std::string(kit::team_name(arena::PlayerProperties::GetPlayerTeam(p)))}});
+  return players;
+}
+
 }  // namespace
 
 std::string online_options_problem(const OnlineRunOptions& o) {
@@ -128,11 +136,16 @@ ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& 
   const double cpu_start = engine::process_clock::cpu_seconds();
   double ended_at = -1.0;
   bool left = false;
+  nlohmann::json players;
   while (true) {
     pace.frame();
     const double t = engine::process_clock::wall_seconds() - start;
     const kit::kv_RoomSettings* settings = kit::kv_RoomSettings::Find(engine);
-    if (settings && settings->MatchEnded() && ended_at < 0.0) ended_at = t;
+    if (settings && settings->MatchEnded() && ended_at < 0.0) {
+      ended_at = t;
+      // The roster of the match as it ended: a player who goes while this client settles still played it.
+      players = roster_of(net);
+    }
     if (ended_at >= 0.0 && t - ended_at >= kSettleSeconds) break;
     if (o.leave_after > 0.0 && t >= o.leave_after) {
       left = true;
@@ -152,11 +165,10 @@ ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& 
   result.report["became_master"] = became_master;
   result.report["in_room"] = net.in_room();
   result.report["left"] = left;
-  nlohmann::json players = nlohmann::json::array();
-  if (const engine::net::RoomState* room = net.room())
-    for (const engine::net::RoomPlayer& p : room->players)
-      players.push_back({{"name", p.nickname}, {"team", std::string(kit::team_name(arena::PlayerProperties::GetPlayerTeam(p)))}});
-  result.report["players"] = std::move(players);
+  result.report["players"] = ended_at >= 0.0 ? std::move(players) : roster_of(net);
+  nlohmann::json calls = nlohmann::json::object();
+  for (const auto& [name, tally] : net.call_tally()) calls[name] = {{"sent", tally.sent}, {"heard", tally.heard}};
+  result.report["calls"] = std::move(calls);
   net.events.master_changed.unlisten(master_token);
   if (left) {
     net.leave_room();

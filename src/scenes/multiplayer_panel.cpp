@@ -85,7 +85,7 @@ void build_room_view(Menu& m, Entity& card, OnlineLobby& lobby) {
                                TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
   m.button(view, "LeaveRoomButton", bottom_right(300.0f, 220.0f), "LEAVE ROOM", ButtonStyle::Ghost,
            [&lobby] { lobby._LeaveRoomButton(); });
-  lobby.startButton = &m.button(view, "StartMatchButton", bottom_right(32.0f, 252.0f), "START MATCH", ButtonStyle::Primary,
+  lobby.startButton = &m.button(view, "StartRoomMatchButton", bottom_right(32.0f, 252.0f), "START MATCH", ButtonStyle::Primary,
                                 [&lobby] { lobby._StartMatchButton(); });
   view.set_active(false);
 }

@@ -1,8 +1,8 @@
 // Online matches as separate programs on loopback: graylock-server and two headless clients with
-// bots. Both clients see the same roster and statistics; a human takes a bot's place; a client
-// that joins mid-match is sent the statistics; the master leaves and the other client takes the
-// bots on with the statistics intact; and through a relay that loses a tenth of the datagrams and
-// holds each for 100 ms, the statistics still come out the same.
+// bots. Both clients see the same roster, statistics, shots, reloads and grenades; a human takes
+// a bot's place; a client that joins mid-match is sent the statistics; the master leaves and the
+// other client takes the bots on with the statistics intact; and through a relay that loses a
+// tenth of the datagrams and holds each for 100 ms, the statistics still come out the same.
 #include "support/net_processes.hpp"
 #include "support/tool_runner.hpp"
 
@@ -19,8 +19,11 @@ namespace {
 using net_test::Process;
 using Stats = std::map<std::string, std::tuple<std::string, int, int, int>>;
 
-/// Seconds of each match: long enough for bots to fight, short enough for the suite.
-constexpr int kMatchSeconds = 10;
+/// Seconds of each match: long enough for bots to find each other and fight (the first shots come
+/// after about ten seconds), short enough for the suite.
+constexpr int kMatchSeconds = 20;
+/// Calls a client may hear or miss around its own arrival.
+constexpr std::uint64_t kArrivalMargin = 4;
 
 Stats stats_of(const nlohmann::json& report) {
   Stats out;
@@ -28,6 +31,25 @@ Stats stats_of(const nlohmann::json& report) {
     out[b.at("name").get<std::string>()] = {b.at("team").get<std::string>(), b.at("kills").get<int>(),
                                             b.at("deaths").get<int>(), b.at("score").get<int>()};
   return out;
+}
+
+/// How many calls of `name` a client's report says it sent to others or heard from them.
+std::uint64_t tally(const nlohmann::json& report, const char* name, const char* way) {
+  if (!report.contains("calls") || !report.at("calls").contains(name)) return 0;
+  return report.at("calls").at(name).value(way, std::uint64_t{0});
+}
+
+/// The shots, reloads and grenades of the master's bots that the other client saw: every one the
+/// master sent while the other client was in the room, give or take those sent in the moment the
+/// other client arrived (the master hears of it a moment after the server).
+void expect_same_actions(const nlohmann::json& master, const nlohmann::json& other) {
+  EXPECT_GT(tally(master, "RpcFire", "sent"), 0u) << "the bots fired no shot";
+  for (const char* call : {"RpcFire", "RpcReload", "FireGrenadeRPC"}) {
+    SCOPED_TRACE(call);
+    const std::uint64_t sent = tally(master, call, "sent"), heard = tally(other, call, "heard");
+    EXPECT_LE(heard, sent + kArrivalMargin);
+    EXPECT_GE(heard + kArrivalMargin, sent);
+  }
 }
 
 struct OnlineMatch : ::testing::Test {
@@ -82,6 +104,7 @@ TEST_F(OnlineMatch, TwoClientsSeeTheSameBotsAndEachHumanTakesABotsPlace) {
   EXPECT_EQ(ra.at("teams"), rb.at("teams"));
   EXPECT_EQ(rb.at("players").size(), 2u);
   EXPECT_NE(b->err().find("bot remove"), std::string::npos);  // the bot that gave Bravo its place
+  expect_same_actions(ra, rb);
 }
 
 TEST_F(OnlineMatch, AClientJoiningMidMatchIsSentTheStatistics) {
@@ -94,6 +117,7 @@ TEST_F(OnlineMatch, AClientJoiningMidMatchIsSentTheStatistics) {
   const nlohmann::json ra = finished(*a), rb = finished(*b);
   EXPECT_EQ(stats_of(ra), stats_of(rb));
   EXPECT_EQ(ra.at("teams"), rb.at("teams"));
+  expect_same_actions(ra, rb);
 }
 
 TEST_F(OnlineMatch, TheMasterLeavesAndTheOtherClientTakesTheBotsOn) {
@@ -134,6 +158,7 @@ TEST_F(OnlineMatch, UnderLossAndDelayTheStatisticsStillConverge) {
   EXPECT_EQ(stats_of(ra), stats_of(rb));
   EXPECT_EQ(ra.at("teams"), rb.at("teams"));
   EXPECT_EQ(rb.at("players").size(), 2u);
+  expect_same_actions(ra, rb);  // the calls are sent reliably, so the relay's losses are made good
   EXPECT_GT(relay.dropped(), 0u);
 }
 

@@ -124,7 +124,7 @@ TEST_F(OnlineLobbyTest, APlayerJoinsAListedRoomChoosesATeamAndFollowsTheMasterIn
   ASSERT_TRUE(tap("RoomRow 0"));
   ASSERT_TRUE(play_until([&] { return lobby().CurrentView() == frontend::OnlineLobby::View::Room; }, 10.0, &other_runner));
   EXPECT_EQ(text_of(object("WaitingText")), "WAITING FOR PLAYERS 2 OF 4");
-  EXPECT_EQ(text_of(child("StartMatchButton", "Label")), "WAITING...");
+  EXPECT_EQ(text_of(child("StartRoomMatchButton", "Label")), "WAITING...");
   ASSERT_TRUE(tap("ReconTeamButton"));
   ASSERT_TRUE(play_until([&] {
     const auto* me = master.room() ? master.player(2) : nullptr;
@@ -160,8 +160,8 @@ TEST_F(OnlineLobbyTest, TheFormMakesARoomOfTheChosenKindAndThePlayerIsItsMaster)
   EXPECT_EQ(engine::net::as_bool(*engine::net::find_property(net->room()->properties, "withbots")), true);
   step();
   EXPECT_FALSE(active("TeamButtons")) << "free-for-all has no teams";
-  EXPECT_EQ(text_of(child("StartMatchButton", "Label")), "START MATCH");
-  tap("StartMatchButton");  // the press starts loading the match at once
+  EXPECT_EQ(text_of(child("StartRoomMatchButton", "Label")), "START MATCH");
+  tap("StartRoomMatchButton");  // the press starts loading the match at once
   ASSERT_TRUE(play_until([&] { return scene() == "Arena"; }, 10.0));
   EXPECT_EQ(engine::net::as_bool(*engine::net::find_property(net->room()->properties, frontend::OnlineLobby::kInMatchKey)), true);
 }

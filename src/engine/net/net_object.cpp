@@ -79,6 +79,7 @@ void NetObject::call(std::string_view name, CallTarget target, NetArgs args) con
     return;
   }
   if (!service_ || !service_->in_room() || view_ == kNoView) return;
+  service_->count_sent_call(name, target);
   service_->send_call(view_, name, target, std::move(args));
 }
 
@@ -109,6 +110,7 @@ bool NetObject::deliver(const CallContext& context, const NetArgs& args) {
   }
   // The handler may replace the declarations (or destroy the object); run a copy.
   const Handler handler = declared->handler;
+  if (service) service->count_heard_call(context.name, context.sender);
   handler(context, args);
   return true;
 }

@@ -80,6 +80,29 @@ int NetworkService::bad_input_count(ActorNumber sender) const {
   return it == bad_input_.end() ? 0 : it->second;
 }
 
+void NetworkService::count_sent_call(std::string_view name, const CallTarget& target) {
+  const RoomState* r = room();
+  if (!r) return;
+  bool others_hear = false;
+  switch (target.audience) {
+    case CallTarget::Audience::All:
+    case CallTarget::Audience::Others: others_hear = r->players.size() > 1; break;
+    case CallTarget::Audience::Master: others_hear = !is_master(); break;
+    case CallTarget::Audience::One: others_hear = target.player != local_actor(); break;
+  }
+  if (!others_hear) return;
+  auto it = call_tally_.find(name);
+  if (it == call_tally_.end()) it = call_tally_.emplace(std::string(name), CallTally{}).first;
+  ++it->second.sent;
+}
+
+void NetworkService::count_heard_call(std::string_view name, ActorNumber sender) {
+  if (sender == local_actor()) return;
+  auto it = call_tally_.find(name);
+  if (it == call_tally_.end()) it = call_tally_.emplace(std::string(name), CallTally{}).first;
+  ++it->second.heard;
+}
+
 void NetworkService::attach(NetObject& object) {
   if (object.view_id() == kNoView) return;
   if (NetObject* existing = this->object(object.view_id()); existing && existing != &object)

@@ -179,6 +179,18 @@ class NetworkService {
   void note_bad_input(ActorNumber sender, std::string_view what);
   int bad_input_count(ActorNumber sender) const;
 
+  // --- Tally of calls ---
+  /// How many calls of one name this client sent while another player could hear them, and how
+  /// many it carried out for another sender: two clients of a room compare them to show that
+  /// both saw the same shots, reloads and grenades.
+  struct CallTally {
+    std::uint64_t sent = 0;
+    std::uint64_t heard = 0;
+  };
+  const std::map<std::string, CallTally, std::less<>>& call_tally() const { return call_tally_; }
+  void count_sent_call(std::string_view name, const CallTarget& target);
+  void count_heard_call(std::string_view name, ActorNumber sender);
+
   // --- For NetObject ---
   void attach(NetObject& object);
   void detach(const NetObject& object);
@@ -198,6 +210,7 @@ class NetworkService {
   std::map<std::string, Template, std::less<>> templates_;
   std::map<std::string, Template, std::less<>> copy_templates_;
   std::map<ActorNumber, int> bad_input_;
+  std::map<std::string, CallTally, std::less<>> call_tally_;
 };
 
 }  // namespace engine::net

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -126,9 +128,21 @@ TEST_F(TwoPlayers, ACallReachesItsAudienceAndTheMastersCallsComeOnlyFromTheMaste
   ASSERT_TRUE(pump(both(), [&] { return la.heard.size() >= 3 && lb.heard.size() >= 4; }));
   loopback::settle(both(), 0.3);
   const std::string from_a = " from " + std::to_string(alpha), from_b = " from " + std::to_string(bravo);
+  // One sender's calls arrive in order; two senders' calls may cross on the way.
+  std::sort(la.heard.begin(), la.heard.end());
   EXPECT_EQ(la.heard, (std::vector<std::string>{"all" + from_a, "master" + from_b, "order 1"}));
   EXPECT_EQ(lb.heard, (std::vector<std::string>{"all" + from_a, "others" + from_a, "one" + from_a, "order 1"}));
   EXPECT_EQ(server.counters().bad_by_kind["master only"], 1u);
+  // Each side's tally: calls sent where the other could hear them, and calls carried out for the other.
+  auto tally = [](Client& c, const char* name) {
+    const auto& t = c.net->call_tally();
+    auto it = t.find(name);
+    return it == t.end() ? std::pair<std::uint64_t, std::uint64_t>{0, 0} : std::pair{it->second.sent, it->second.heard};
+  };
+  EXPECT_EQ(tally(*a, "Note"), (std::pair<std::uint64_t, std::uint64_t>{3, 1}));
+  EXPECT_EQ(tally(*a, "Order"), (std::pair<std::uint64_t, std::uint64_t>{1, 0}));  // its own order is not heard from another
+  EXPECT_EQ(tally(*b, "Note"), (std::pair<std::uint64_t, std::uint64_t>{1, 3}));
+  EXPECT_EQ(tally(*b, "Order"), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));  // sent, though the server dropped it
 }
 
 TEST_F(TwoPlayers, BufferedCallsReachALaterJoinerInOrder) {

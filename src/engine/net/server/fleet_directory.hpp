@@ -23,7 +23,7 @@ class FleetDirectory {
 
 /// The directory a server was started with: "none" or "redis://host:port". Null, with `error`
 /// set, for a text that is neither; "none" answers null with no error.
-std::unique_ptr<FleetDirectory> make_directory(const std::string& spec, const std::string& self_address,
+std::unique_ptr<FleetDirectory> make_directory(const std::string& directory, const std::string& self_address,
                                                std::string* error);
 
 }  // namespace engine::net::server

@@ -238,13 +238,13 @@ class RedisDirectory final : public FleetDirectory {
 
 }  // namespace
 
-std::unique_ptr<FleetDirectory> make_directory(const std::string& spec, const std::string& self_address,
+std::unique_ptr<FleetDirectory> make_directory(const std::string& directory, const std::string& self_address,
                                                std::string* error) {
-  if (spec == "none" || spec.empty()) return nullptr;
+  if (directory == "none" || directory.empty()) return nullptr;
   const std::string prefix = "redis://";
   HostPort hp;
-  if (spec.rfind(prefix, 0) != 0 || !parse_host_port(spec.substr(prefix.size()), hp) || hp.port == 0) {
-    if (error) *error = "--directory needs none or redis://HOST:PORT, not \"" + spec + "\"";
+  if (directory.rfind(prefix, 0) != 0 || !parse_host_port(directory.substr(prefix.size()), hp) || hp.port == 0) {
+    if (error) *error = "--directory needs none or redis://HOST:PORT, not \"" + directory + "\"";
     return nullptr;
   }
   return std::make_unique<RedisDirectory>(hp, self_address);
