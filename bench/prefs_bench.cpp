@@ -1,5 +1,5 @@
 // Saved-key store costs: one durable write through our store against the same single-row commit
-// done with SQLite directly, and a read. Files go to $TMPDIR (or /tmp): point it at the disk you
+// done with SQLite directly, five keys in one transaction, and a read. Files go to $TMPDIR (or /tmp): point it at the disk you
 // want measured, since a RAM-backed folder makes every sync free.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -59,6 +59,27 @@ void BM_Prefs_Write(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Prefs_Write)->UseRealTime();
+
+// What the shop and the rewards do: several keys in one transaction, one commit and one sync, so
+// it should cost about what one durable write costs.
+void BM_Prefs_Transaction5(benchmark::State& state) {
+  TempDir dir;
+  auto prefs = engine::open_sqlite_prefs(dir.path() / "prefs.db");
+  fill_like_a_save(*prefs);
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    prefs->transaction([&] {
+      core::keys::kGold.write(*prefs, n);
+      core::keys::kGrenade.write(*prefs, n);
+      core::keys::kInjection.write(*prefs, n);
+      core::keys::kExperience.write(*prefs, n);
+      core::keys::kLastLevel.write(*prefs, n);
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * 5);
+}
+BENCHMARK(BM_Prefs_Transaction5)->UseRealTime();
 
 void check(int rc, sqlite3* db, const char* what) {
   if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {

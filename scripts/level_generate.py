@@ -796,8 +796,14 @@ def build_env2():
 # Slots: the soldiers of each slot, drawn from posts and routes by difficulty.
 # ---------------------------------------------------------------------------------------------
 
-def difficulty(slot):
+def difficulty(slot, nearest=30.0):
+    """The soldiers' ways at `slot`; `nearest` is how far (metres) the nearest of them has to go to
+    the player's start."""
     t = slot / 19.0
+    # The first slots teach: a warning before the first hits, an aim that never quite settles,
+    # shorter bursts, rounds that lose their bite at range and soldiers who hear shots only nearby,
+    # so that they come in ones and twos. It holds for the first five slots and is gone by slot 10.
+    early = min(1.0, max(0.0, (10.0 - slot) / 6.0))
     return {
         "reaction_time": r3(0.9 - 0.45 * t),
         "spread": r3(7.0 - 4.5 * t),
@@ -807,6 +813,20 @@ def difficulty(slot):
         # Early soldiers come alone and miss a lot, so each round counts; late ones come in groups
         # that hit often, so a round costs less or a group would take a player down in a blink.
         "round_damage": r3(7.0 - 3.0 * t),
+        "warning_chance": r3(0.85 * early),
+        "settled_share": r3(0.25 + 0.35 * early),
+        "falloff_start": 12.0,
+        "falloff_end": 40.0,
+        "falloff_floor": r3(1.0 - 0.6 * early),
+        "burst_max": 5 - round(2 * early),
+        "hearing": r3(1.0 - 0.5 * early),
+        # Nobody stands at his post for ever: a soldier comes looking for a player nobody has seen
+        # or heard, after a while in the first slots; from slot 3 on soon enough that he finds a
+        # player still standing at the start within twenty seconds (at once when the nearest post
+        # is far off, a few seconds later when it is near).
+        "search_after": r3(40.0 - 5.0 * slot if slot <= 2 else min(6.0, max(1.0, 11.0 - nearest / 3.5))),
+        # Two at once in the second half of the campaign when the posts are far off.
+        "searchers": 2 if slot >= 10 and nearest > 30.0 else 1,
     }
 
 
@@ -896,8 +916,11 @@ def slots_for(L, slots):
             after = max(1, min(kills - 1, round(kills * (0.4 + 0.3 * w))))
             waves.append({"after_kills": after, "soldiers": [
                 {"position": [r3(c) for c in p], "yaw": r3(y), "guard": [r3(c) for c in p]} for a, p, y in group]})
+        # How far off the nearest soldier is, a climb counting four times its height (stairs and
+        # ramps wind).
+        nearest = min(dist(s["position"], spos) + 4.0 * abs(s["position"][1] - spos[1]) for s in soldiers)
         entry = {"slot": slot, "player": {"position": [r3(c) for c in spos], "yaw": r3(syaw)},
-                 "difficulty": difficulty(slot), "soldiers": soldiers}
+                 "difficulty": difficulty(slot, nearest), "soldiers": soldiers}
         if waves:
             entry["waves"] = waves
         out.append(entry)

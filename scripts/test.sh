@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every unit and integration test through ctest.
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs
+# every unit and integration test through ctest, then runs each fuzz target for a while.
+#
+# GRAYLOCK_FUZZ_SECONDS sets how long each fuzz target runs (30 by default, 0 to skip them);
+# GRAYLOCK_CRASH_KILLS sets the kills per kind of the crash tests (50 by default).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
@@ -14,3 +17,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$jobs"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The fuzz targets build on their own with clang (only the sources they read) and run side by
+# side, one per processor.
+fuzz_seconds="${GRAYLOCK_FUZZ_SECONDS:-30}"
+if [ "$fuzz_seconds" != 0 ]; then
+  bash "$root/scripts/fuzz.sh" all "$fuzz_seconds"
+fi

@@ -29,6 +29,19 @@ constexpr double kCalmLookInterval = 0.2;
 /// A soldier who heard a shot or a squad mate ignores noises for this long once he has seen the
 /// target himself, so his own fight is not pulled about by every shot.
 constexpr double kSightOverridesNoise = 1.5;
+/// A player who has never fought back (no shot of his heard, no hit taken) and has stood still
+/// (slower than this, metres per second) for this long (seconds) is walked in on.
+constexpr float kStillSpeed = 0.5f;
+constexpr double kStillSeconds = 2.0;
+/// A soldier in a fight with such a player walks in after this long, to this distance (metres).
+constexpr double kUnopposedSeconds = 2.0;
+constexpr float kCloseIn = 8.0f;
+/// A soldier whose barrel has not cleared the cover in front of the player for this long (seconds)
+/// walks in, to this distance (metres).
+constexpr double kBlockedSeconds = 3.0;
+constexpr float kBlockedCloseIn = 2.0f;
+/// Walking in on the player, he runs while farther than this (metres).
+constexpr float kRunInDistance = 20.0f;
 
 float flat_distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -88,6 +101,7 @@ std::vector<EnemyAgent*> EnemyAgent::Squad() const {
 void EnemyAgent::OnHit(const glm::vec3& from_position) {
   if (state_ == AgentState::Dead) return;
   const double now = engine().clock().game_seconds();
+  opposed_ = true;
   if (!sees_) look_at_ = from_position;
   Alert(from_position, true);
   // Caught in the open, a soldier who uses cover at all thinks of it now.
@@ -159,6 +173,8 @@ void EnemyAgent::on_start() {
   home_yaw_ = yaw_of(transform().forward());
   stuck_check_position_ = Feet();
   const double now = engine().clock().game_seconds();
+  if (settings.difficulty.search_after > 0.0f)
+    search_at_ = now + settings.difficulty.search_after * engine().random().range(0.85f, 1.15f);
   if (!patrol_.empty()) {
     Enter(AgentState::Patrol, now);
   } else if (guard_point_) {
@@ -180,6 +196,7 @@ void EnemyAgent::on_frame() {
   }
   Perceive(now, dt);
   Hear(now);
+  if (!alerted_) MaybeSearch(now);
   if (alerted_) {
     ThinkCombat(now);
   } else {
@@ -226,6 +243,7 @@ void EnemyAgent::Perceive(double now, float dt) {
     const glm::vec3 v = (points.body - last_target_body_) / dt;
     target_velocity_ = glm::mix(target_velocity_, v, 0.2f);
   }
+  if (glm::length(glm::vec2(target_velocity_.x, target_velocity_.z)) > kStillSpeed) moved_at_ = now;
   last_target_body_ = points.body;
   have_target_body_ = true;
 
@@ -238,8 +256,16 @@ void EnemyAgent::Perceive(double now, float dt) {
   bool sees = false;
   if (in_view_cone(eye, transform().forward(), points.body, range, half_angle, settings.close_sense)) {
     const engine::Physics& physics = engine::Physics::of(engine());
-    sees = line_of_sight(physics, eye, points.head, target, kEnemyBulletLayers) ||
-           line_of_sight(physics, eye, points.body, target, kEnemyBulletLayers);
+    const bool body = line_of_sight(physics, eye, points.body, target, kEnemyBulletLayers);
+    sees = body || line_of_sight(physics, eye, points.head, target, kEnemyBulletLayers);
+    // Only his head shows over the cover: with a player who stands there and never shoots back
+    // there is time for the aimed shot at it (otherwise he goes for the middle of what he saw).
+    aim_at_head_ = sees && !body && Passive(now);
+    // The rifle is lower than the eye: what the eye sees past a corner the barrel may not.
+    const bool was_clear = clear_shot_;
+    clear_shot_ = sees && line_of_sight(physics, MuzzlePosition(), aim_at_head_ ? points.head : points.body, target,
+                                        kEnemyBulletLayers);
+    if (sees && !clear_shot_ && (was_clear || !had_sight_)) blocked_since_ = now;
   }
   sees_ = sees;
   if (sees_) {
@@ -247,6 +273,8 @@ void EnemyAgent::Perceive(double now, float dt) {
       // Seeing the target again after losing him is quicker than the first surprise.
       const float reaction = settings.difficulty.reaction_time * (ever_seen_ ? 0.6f : 1.0f);
       fire_ready_time_ = now + reaction;
+      if (settings.difficulty.warning_chance > 0.0f)
+        warning_ = engine().random().value() < settings.difficulty.warning_chance;
     }
     // The aim keeps settling across peeks while the target stays on the same spot.
     const glm::vec3 spot = target->transform().position();
@@ -269,6 +297,10 @@ void EnemyAgent::Hear(double now) {
   heard_serial_ = NoiseHub::of(engine()).listen(Feet(), heard_serial_, [&](const Noise& noise) {
     const engine::Entity* source = noise.source.get();
     if (source == &entity()) return;
+    const glm::vec3 d = noise.position - Feet();
+    const float reach = noise.radius * settings.difficulty.hearing;
+    if (glm::dot(d, d) > reach * reach) return;
+    if (noise.from_player) opposed_ = true;
     glm::vec3 where = noise.position;
     // A squad mate's shots point at whom he is shooting, not at himself.
     if (source)
@@ -286,7 +318,38 @@ void EnemyAgent::BecomeAlerted(double now) {
   ShareAlert();
 }
 
+void EnemyAgent::MaybeSearch(double now) {
+  if (now < search_at_ || settings.difficulty.search_after <= 0.0f) return;
+  // Asked again in a second while another soldier is out looking.
+  search_at_ = now + 1.0;
+  engine::Entity* target = FindTarget(now);
+  if (!target || !target->active_in_tree() || is_dead(*target)) return;
+  const glm::vec3 at = target->transform().position();
+  // The one of the calm soldiers nearest the player goes, so the player is found soon; the slot
+  // says how many may be out looking at once.
+  EnemyAgent* nearest = this;
+  int out = 0;
+  for (EnemyAgent* other : engine().find_every<EnemyAgent>()) {
+    if (other == this || other->state_ == AgentState::Dead) continue;
+    if (other->searching_) ++out;
+    else if (!other->alerted_ && other->settings.difficulty.search_after > 0.0f &&
+             flat_distance(other->Feet(), at) < flat_distance(nearest->Feet(), at))
+      nearest = other;
+  }
+  if (out >= std::max(1, settings.difficulty.searchers)) return;
+  // He has a fair idea where the player is, not the spot.
+  const glm::vec2 blur = engine().random().inside_unit_circle() * 5.0f;
+  nearest->searching_ = true;
+  nearest->search_at_ = 1e18;
+  nearest->Alert(at + glm::vec3(blur.x, 0.0f, blur.y), false);
+}
+
 void EnemyAgent::CalmDown(double now) {
+  if (searching_) {
+    // Found nobody: back to his post, and out again in a while.
+    searching_ = false;
+    search_at_ = now + settings.difficulty.search_after;
+  }
   alerted_ = false;
   engagement_decided_ = false;
   wants_cover_ = false;
@@ -304,6 +367,8 @@ void EnemyAgent::CalmDown(double now) {
     Enter(AgentState::Idle, now);
   }
 }
+
+bool EnemyAgent::Passive(double now) const { return !opposed_ && now - moved_at_ > kStillSeconds; }
 
 // --- Decisions ---
 
@@ -365,7 +430,8 @@ void EnemyAgent::ThinkCalm(double now) {
 
 void EnemyAgent::ThinkCombat(double now) {
   engine::Entity* target = target_.get();
-  if (!sees_ && now - std::max(last_seen_time_, last_alert_time_) > settings.forget_seconds) {
+  // A soldier out looking keeps looking until he gets there.
+  if (!sees_ && !searching_ && now - std::max(last_seen_time_, last_alert_time_) > settings.forget_seconds) {
     CalmDown(now);
     return;
   }
@@ -408,17 +474,30 @@ void EnemyAgent::ThinkCombat(double now) {
       wants_cover_ = engine().random().value() < settings.difficulty.cover_use;
       wants_flank_ = engine().random().value() < settings.difficulty.flank_chance;
     }
-    if (wants_cover_ && distance <= settings.engage_range + 5.0f && now >= next_cover_search_) {
+    // Cover is for a player who has fought back, like flanking.
+    if (wants_cover_ && opposed_ && distance <= settings.engage_range + 5.0f && now >= next_cover_search_) {
       next_cover_search_ = now + 2.0;
       if (TryTakeCover(now)) return;
     }
-    if (wants_flank_ && distance <= settings.engage_range + 10.0f && distance >= 8.0f) {
+    // Flanking too; a player who does not fight back is simply walked in on.
+    if (wants_flank_ && opposed_ && distance <= settings.engage_range + 10.0f && distance >= 8.0f) {
       wants_flank_ = false;
       if (TryFlank(now, distance)) return;
     }
-    if (distance > settings.engage_range) {
+    // A metre's grace before a soldier in a fight gives it up to run closer; a player who stands
+    // there and has never fought back is shot at from wherever the barrel has a clear line to him.
+    const bool far = distance > settings.engage_range + (state_ == AgentState::Engage ? 1.0f : 0.0f);
+    const bool passive = Passive(now);
+    if (far && (!passive || !clear_shot_)) {
       Enter(AgentState::Chase, now);
       GoTo(target_feet, settings.run_speed, now);
+    } else if (state_ == AgentState::Engage &&
+               ((!clear_shot_ && distance > kBlockedCloseIn && (passive || now - blocked_since_ > kBlockedSeconds)) ||
+                (passive && distance > kCloseIn && now - state_since_ > kUnopposedSeconds))) {
+      // A player who stands there and has never fought back is walked in on, for a surer aim; and
+      // anyone is, when the cover in front of him has stopped the soldier's barrel a while (the eye
+      // sees past it, the rounds do not). From afar he runs the first of it.
+      GoTo(target_feet, distance > kRunInDistance ? settings.run_speed : settings.walk_speed * 1.5f, now);
     } else {
       Enter(AgentState::Engage, now);
       Stop();
@@ -433,7 +512,8 @@ void EnemyAgent::ThinkCombat(double now) {
     return;
   }
   Enter(ever_seen_ ? AgentState::Chase : AgentState::Investigate, now);
-  GoTo(last_known_, ever_seen_ ? settings.run_speed : settings.walk_speed * 1.3f, now);
+  // Out looking he goes at a run: he knows the player is somewhere about.
+  GoTo(last_known_, ever_seen_ || searching_ ? settings.run_speed : settings.walk_speed * 1.3f, now);
   if (Arrived(1.0f)) Enter(AgentState::Search, now);
 }
 
@@ -545,6 +625,9 @@ bool EnemyAgent::TryFlank(double now, float distance) {
 
 bool EnemyAgent::CanFire(double now) const {
   if (!sees_ || now < fire_ready_time_ || reloading_ || ammo_ <= 0) return false;
+  // A player who stands there and has never fought back is not worth a round into the cover in
+  // front of him.
+  if (!clear_shot_ && Passive(now)) return false;
   switch (state_) {
     case AgentState::Engage:
     case AgentState::Search:
@@ -581,6 +664,8 @@ void EnemyAgent::Fire(double now) {
   if (burst_left_ == 0) {
     if (now < next_burst_) return;
     burst_left_ = random.range_inclusive(std::max(1, settings.burst_min), std::max(settings.burst_min, settings.burst_max));
+    warning_burst_ = warning_;
+    warning_ = false;
   }
   if (now < next_shot_) return;
 
@@ -588,10 +673,15 @@ void EnemyAgent::Fire(double now) {
   const TargetPoints points = target_points(*target);
   const glm::vec3 muzzle = MuzzlePosition();
   const float spread = settled_spread(settings.difficulty.spread, static_cast<float>(now - aim_since_),
-                                      glm::length(glm::vec2(target_velocity_.x, target_velocity_.z)));
-  const glm::vec3 direction = spread_direction(points.body - muzzle, spread, random);
-  EnemyBullet::Fire(engine(), muzzle, direction, settings.bullet_damage, settings.bullet_speed, settings.bullet_range,
-                    &entity(), settings.weapon_id);
+                                      glm::length(glm::vec2(target_velocity_.x, target_velocity_.z)),
+                                      settings.difficulty.settled_share);
+  // A warning goes past him on purpose; he cannot mistake it for anything else.
+  const glm::vec3 mark = aim_at_head_ ? points.head : points.body;
+  const glm::vec3 aim = warning_burst_ ? warning_point(muzzle, mark, random) : mark;
+  const glm::vec3 direction = spread_direction(aim - muzzle, warning_burst_ ? 0.5f : spread, random);
+  EnemyBullet& round = EnemyBullet::Fire(engine(), muzzle, direction, settings.bullet_damage, settings.bullet_speed,
+                                         settings.bullet_range, &entity(), settings.weapon_id);
+  round.falloff = falloff_of(settings.difficulty);
   NoiseHub::of(engine()).emit(muzzle, NoiseHub::kGunshotRadius, &entity());
 
   ++shots_fired_;
@@ -599,7 +689,10 @@ void EnemyAgent::Fire(double now) {
   --burst_left_;
   last_shot_time_ = now;
   next_shot_ = now + settings.shot_interval;
-  if (burst_left_ == 0) next_burst_ = now + random.range(settings.burst_pause_min, settings.burst_pause_max);
+  if (burst_left_ == 0) {
+    next_burst_ = now + random.range(settings.burst_pause_min, settings.burst_pause_max);
+    warning_burst_ = false;
+  }
   // In the open he reloads where he stands; in cover he ducks first (the cover cycle reloads).
   if (ammo_ == 0 && state_ != AgentState::InCover) StartReload(now);
 }

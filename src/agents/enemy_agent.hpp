@@ -1,6 +1,8 @@
 #pragma once
 // An enemy soldier's behaviour: he patrols his route or guards his key point until he sees the
-// player (a view cone with a reach and a line-of-sight ray) or hears a shot; then he chases, takes
+// player (a view cone with a reach and a line-of-sight ray) or hears a shot -- or, when his slot
+// says so, until he has waited long enough and goes looking for the player himself (one soldier
+// at a time); then he chases, takes
 // cover behind a low box or fights in the open, flanks in the later slots, aims with the slot's
 // reaction time and spread, and fires bursts of EnemyBullets, reloading behind cover. He walks on
 // the scene's navigation mesh (straight lines without one).
@@ -80,6 +82,8 @@ class EnemyAgent : public engine::Component {
   bool SeesTarget() const { return sees_; }
   bool IsCrouching() const { return crouch_amount_ > 0.5f; }
   bool IsReloading() const { return reloading_; }
+  /// Out looking for a player nobody has seen or heard.
+  bool IsSearching() const { return searching_; }
   bool IsPeeking() const { return peeking_; }
   int ShotsFired() const { return shots_fired_; }
   int AmmoLeft() const { return ammo_; }
@@ -106,6 +110,10 @@ class EnemyAgent : public engine::Component {
   bool TryTakeCover(double now);
   bool TryFlank(double now, float distance);
   void BecomeAlerted(double now);
+  /// The player has never fought back and stands there: he is walked in on and aimed at with care.
+  bool Passive(double now) const;
+  /// A calm soldier whose time has come goes looking for the player, unless another is out already.
+  void MaybeSearch(double now);
   void CalmDown(double now);
   void ShareAlert();
   void Fire(double now);
@@ -159,6 +167,17 @@ class EnemyAgent : public engine::Component {
   bool have_target_body_ = false;
   std::uint64_t heard_serial_ = 0;
   std::optional<glm::vec3> look_at_;
+  /// The player has fought back (a shot of his heard, a hit taken), and when he last moved.
+  bool opposed_ = false;
+  double moved_at_ = 0.0;
+  bool searching_ = false;
+  bool aim_at_head_ = false;
+  bool clear_shot_ = false;
+  double blocked_since_ = 0.0;  ///< when his barrel last stopped clearing the line to the player
+  double search_at_ = 1e18;
+  /// The next burst is a warning that goes wide (drawn on each new sighting), and the one being fired is.
+  bool warning_ = false;
+  bool warning_burst_ = false;
 
   // Decisions
   AgentState state_ = AgentState::Idle;

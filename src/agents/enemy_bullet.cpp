@@ -110,10 +110,11 @@ engine::Collider* EnemyBullet::StartsInside() const {
 void EnemyBullet::Deliver(const engine::RayHit& hit) {
   spent_ = true;
   transform().set_position(hit.point);
+  const float dealt = fallen_off_damage(damage, glm::distance(origin, hit.point), falloff);
   if (auto* player = hit.object->find_above<kit::kv_PlayerDamage>()) {
-    player->OnEnemyDamage(damage, origin, weaponId);
+    player->OnEnemyDamage(dealt, origin, weaponId);
   } else {
-    hit.object->notify("Damage", damage);
+    hit.object->notify("Damage", dealt);
   }
   engine().destroy(entity());
 }

@@ -1,10 +1,12 @@
 #pragma once
 // An enemy soldier's round: flies straight, stepped by a ray each physics step. Its damage is
-// raised when it is created by the level slot / 50.5. Striking the player it hurts him through his
+// raised when it is created by the level slot / 50.5, and falls with the distance it flew as its
+// falloff says. Striking the player it hurts him through his
 // enemy-damage entry (with where the shot came from); striking anything else it sends that object
 // the message "Damage" with the damage as a float. Other enemies are never struck. A round that
 // starts inside something it can strike (a muzzle at arm's length inside the player's body, or
 // pushed into a wall) strikes that at once.
+#include "agents/enemy_rules.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/layers.hpp"
@@ -40,6 +42,8 @@ class EnemyBullet : public engine::Component {
   /// Where the round was fired from (the player's damage indicator points there).
   glm::vec3 origin{0.0f};
   engine::LayerMask layerMask = kEnemyBulletLayers;
+  /// How the damage falls with the distance flown (none unless the shooter says).
+  DamageFalloff falloff;
   engine::WeakRef<engine::Entity> shooter;
 
   /// Fires a round from `origin` along `direction` (a new scene object with its tracer).

@@ -24,8 +24,23 @@ float raised_enemy_damage(float base_damage, int slot);
 scenes::SlotDifficulty default_slot_difficulty(int slot);
 
 /// The aim cone's half-angle (degrees) after aiming `aim_seconds` at the target: the cone settles
-/// to a quarter of `spread` over three seconds, and a target moving faster than a walk widens it half again.
-float settled_spread(float spread, float aim_seconds, float target_speed);
+/// to `settled_share` of `spread` over three seconds, and a target moving faster than a walk widens
+/// it half again.
+float settled_spread(float spread, float aim_seconds, float target_speed, float settled_share = 0.25f);
+
+/// How a round's damage falls with the distance it flew (metres): full up to `start`, `floor` of
+/// it from `end` on, in a straight line between. A floor of 1 never falls.
+struct DamageFalloff {
+  float start = 15.0f;
+  float end = 45.0f;
+  float floor = 1.0f;
+};
+DamageFalloff falloff_of(const scenes::SlotDifficulty& difficulty);
+float fallen_off_damage(float damage, float distance, const DamageFalloff& falloff);
+
+/// Where a warning round goes: beside and above the target's body `target`, seen from `muzzle`,
+/// far enough out (a metre and a half to three) that it cannot strike him.
+glm::vec3 warning_point(const glm::vec3& muzzle, const glm::vec3& target, engine::Random& random);
 
 /// A direction within `half_angle_degrees` of `direction` (unit length in, unit length out), drawn
 /// uniformly over the cone's cross-section.

@@ -233,8 +233,12 @@ void MissionController::OnYesPermissionItem() {
     const int price = price_of(code);
     const int gold = keys::kGold.read(prefs);
     if (gold >= price) {
-      keys::kGold.write(prefs, gold - price);
-      const int count = p->supply.add(prefs, p->count);
+      // The gold and the pack in one commit: a kill between them must never take one without the other.
+      int count = 0;
+      prefs.transaction([&] {
+        keys::kGold.write(prefs, gold - price);
+        count = p->supply.add(prefs, p->count);
+      });
       const auto labels = [&]() -> std::pair<engine::WeakRef<engine::Text>*, engine::WeakRef<engine::Text>*> {
         if (p->supply.name() == keys::kSecondChance.name()) return {&ownedSecondChance, &SecondChanceCount};
         if (p->supply.name() == keys::kGrenade.name()) return {&ownedGernade, &gernadeCount};

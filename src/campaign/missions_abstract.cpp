@@ -81,6 +81,12 @@ std::string MissionsAbstract::to_xml() const {
   return xml::to_text(doc);
 }
 
+std::optional<std::string> MissionsAbstract::invalid_reason() const {
+  if (mission.size() < kMissionRecordCount)
+    return fmt::format("{} mission records, but the campaign has {} level slots", mission.size(), kMissionRecordCount);
+  return std::nullopt;
+}
+
 core::DocumentInfo mission_catalogue_document(MissionReader reader) {
   using core::DocumentDirectory;
   switch (reader) {

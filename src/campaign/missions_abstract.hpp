@@ -3,11 +3,15 @@
 #include "campaign/mission.hpp"
 #include "core/data_file_store.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace campaign {
+
+/// Records a stored catalogue must hold: one per campaign level slot.
+inline constexpr std::size_t kMissionRecordCount = 20;
 
 struct MissionsAbstract {
   std::vector<Mission> mission;
@@ -17,6 +21,8 @@ struct MissionsAbstract {
   static MissionsAbstract from_xml(std::string_view text, std::string_view source = "Missions.xml");
   /// The catalogue in its stored layout (ASCII; other characters become "?").
   std::string to_xml() const;
+  /// Why the catalogue cannot serve the campaign (fewer records than level slots), or nothing.
+  std::optional<std::string> invalid_reason() const;
 
   bool operator==(const MissionsAbstract&) const = default;
 };

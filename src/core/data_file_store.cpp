@@ -1,5 +1,6 @@
 #include "core/data_file_store.hpp"
 
+#include "engine/file_io.hpp"
 #include "engine/log.hpp"
 
 #include <fcntl.h>
@@ -39,30 +40,16 @@ Path comparable(const Path& path) {
   return normal;
 }
 
-void write_all(int fd, std::string_view data, const Path& file) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno, "cannot write " + file.string());
-    }
-    data.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-// Makes the renames in `directory` durable; file systems that cannot sync a directory are tolerated.
-void sync_directory(const Path& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // The whole file, or nothing with `reason` saying why.
 std::optional<std::string> read_whole_file(const Path& file, std::string& reason) {
   std::error_code ec;
   if (!fs::exists(file, ec)) {
     reason = "the file does not exist";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > kMaxDocumentBytes) {
+    reason = fmt::format("the file is {} bytes, larger than any document of the game", size);
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
@@ -253,17 +240,18 @@ Path DataFileStore::backup_path(const Path& file) {
 }
 
 void DataFileStore::write_atomically(const Path& file, std::string_view data, const DocumentCodec* keep_backup) const {
+  engine::FileIo& io = this->io();
   Path temporary = file;
   temporary += ".tmp";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = io.open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) throw_errno(errno, "cannot create " + temporary.string());
   try {
     if (fails(FileOperation::WriteFile, file)) {
-      write_all(fd, data.substr(0, data.size() / 2), temporary);
+      io.write_all(fd, data.substr(0, data.size() / 2), temporary);
       throw_errno(EIO, "write interrupted: " + temporary.string());
     }
-    write_all(fd, data, temporary);
-    if (::fsync(fd) != 0) throw_errno(errno, "cannot flush " + temporary.string());
+    if (io.write_all(fd, data, temporary) != 0) throw_errno(errno, "cannot write " + temporary.string());
+    if (io.fsync(fd, temporary) != 0) throw_errno(errno, "cannot flush " + temporary.string());
   } catch (...) {
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -289,18 +277,13 @@ void DataFileStore::write_atomically(const Path& file, std::string_view data, co
         bool staged = ::link(file.c_str(), backup_temporary.c_str()) == 0;
         if (!staged) {
           // File systems without hard links get a written copy instead.
-          const int bfd = ::open(backup_temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+          const int bfd = io.open(backup_temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
           if (bfd >= 0) {
-            try {
-              write_all(bfd, *previous, backup_temporary);
-              staged = ::fsync(bfd) == 0;
-            } catch (const std::exception&) {
-              staged = false;
-            }
+            staged = io.write_all(bfd, *previous, backup_temporary) == 0 && io.fsync(bfd, backup_temporary) == 0;
             staged = ::close(bfd) == 0 && staged;
           }
         }
-        if (!staged || ::rename(backup_temporary.c_str(), backup.c_str()) != 0)
+        if (!staged || io.rename(backup_temporary, backup) != 0)
           engine::log::warn("couldn't keep a backup of: {}", file.string());
         ::unlink(backup_temporary.c_str());
       } else if (previous) {
@@ -313,12 +296,12 @@ void DataFileStore::write_atomically(const Path& file, std::string_view data, co
     ::unlink(temporary.c_str());
     throw_errno(EIO, "cannot replace " + file.string());
   }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (io.rename(temporary, file) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     throw_errno(error, "cannot replace " + file.string());
   }
-  sync_directory(file.parent_path().empty() ? Path(".") : file.parent_path());
+  engine::sync_directory(io, file.parent_path());
 }
 
 std::optional<Path> DataFileStore::document_directory(DocumentDirectory which) {
@@ -358,15 +341,19 @@ void DataFileStore::load_document(const DocumentInfo& info, engine::Prefs& prefs
   }
 
   engine::log::warn("{} could not be read: {}", file.string(), reason);
+  // Whatever replaces it below, the damaged file itself is kept for whoever wants to look at it; a
+  // file that cannot be put aside is not replaced, and the game goes on with a copy in memory.
+  const bool replaceable = !fs::exists(file, ec) || keep_damaged(file, reason);
+  const std::optional<Path> target = replaceable ? std::optional<Path>(file) : std::nullopt;
   std::string backup_reason;
   if (try_parse(backup, codec, backup_reason)) {
     engine::log::warn("restored {} from its backup {}", file.string(), backup.string());
-    store_recovered(info, file, codec);
+    if (target) store_recovered(info, *target, codec);
     return;
   }
   engine::log::warn("no usable backup {} ({}); seeding {} from the resource \"{}\"", backup.string(), backup_reason,
                     file.string(), info.resource_name);
-  seed(info, file, resources, codec);
+  seed(info, target, resources, codec);
 }
 
 void DataFileStore::seed(const DocumentInfo& info, const std::optional<Path>& file,
@@ -387,6 +374,18 @@ void DataFileStore::store_recovered(const DocumentInfo& info, const Path& file, 
   }
 }
 
+bool DataFileStore::keep_damaged(const Path& file, const std::string& reason) const {
+  const auto now = settings_.wall_clock ? settings_.wall_clock() : std::chrono::system_clock::now();
+  const Path kept = engine::keep_damaged_file(io(), file, now);
+  if (kept.empty()) {
+    engine::log::error("{} is damaged ({}) and cannot be kept aside ({}); it is left as it is", file.string(), reason,
+                       engine::describe_io_error(errno));
+    return false;
+  }
+  engine::log::warn("{} is damaged ({}); it is kept as {}", file.string(), reason, kept.string());
+  return true;
+}
+
 void DataFileStore::save_document(const DocumentInfo& info, const DocumentCodec& codec) {
   const std::optional<Path> directory = document_directory(info.directory);
   if (!directory) {
@@ -394,6 +393,13 @@ void DataFileStore::save_document(const DocumentInfo& info, const DocumentCodec&
     throw DocumentError(fmt::format("{}: there is no persistent data path to save it in", info.file_name));
   }
   const Path file = *directory / info.file_name;
+  // A document its readers would refuse is never stored over a good one.
+  if (codec.problem) {
+    if (auto problem = codec.problem()) {
+      engine::log::error("{} is not saved: {}", file.string(), *problem);
+      throw DocumentError(fmt::format("couldn't save {}: not a valid document: {}", file.string(), *problem));
+    }
+  }
   try {
     if (!fs::is_directory(*directory)) {
       engine::log::info("creating directory: {}", directory->string());
@@ -402,9 +408,12 @@ void DataFileStore::save_document(const DocumentInfo& info, const DocumentCodec&
       fs::create_directories(*directory);
     }
     write_atomically(file, codec.serialize(), &codec);
+    save_problem_.reset();
   } catch (const std::exception& e) {
     engine::log::warn("couldn't save data to: {}", file.string());
     engine::log::error("{}", e.what());
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    save_problem_ = system ? engine::describe_io_error(system->code().value()) : std::string(e.what());
     throw DocumentError(fmt::format("couldn't save {}: {}", file.string(), e.what()));
   }
 }

@@ -4,10 +4,13 @@
 // so that an interrupted save never destroys the previous copy.
 #include "core/document_error.hpp"
 #include "core/saved_keys.hpp"
+#include "engine/file_io.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
 
+#include <chrono>
 #include <concepts>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -38,7 +41,15 @@ struct DataFileStoreSettings {
   bool playing = true;
   /// Fault injection for tests: asked before each disk operation; answering true makes it fail.
   std::function<bool(FileOperation, const std::filesystem::path&)> fail_operation{};
+  /// The file operations the store's saves run on; the system's when null.
+  engine::FileIo* io = nullptr;
+  /// Dates the name of a damaged file kept aside; the system clock when empty.
+  std::function<std::chrono::system_clock::time_point()> wall_clock{};
 };
+
+/// The largest document file the store reads: many times any catalogue, so a file this big is
+/// damage, and refusing it keeps a runaway file from taking the memory.
+inline constexpr std::uintmax_t kMaxDocumentBytes = 16u * 1024u * 1024u;
 
 /// Which directory an owner keeps its document in.
 enum class DocumentDirectory {
@@ -56,12 +67,15 @@ struct DocumentInfo {
 
 /// How the store reads and writes one document type without knowing it.
 struct DocumentCodec {
-  /// Replaces the caller's document with the one in `text`; throws DocumentError naming `source`.
+  /// Replaces the caller's document with the one in `text`; throws DocumentError naming `source`
+  /// when the text is not a document or not a valid one.
   std::function<void(std::string_view text, std::string_view source)> parse;
   /// The caller's document as stored text.
   std::function<std::string()> serialize;
-  /// True when `text` holds a readable document (a damaged file never becomes the backup).
+  /// True when `text` holds a readable, valid document (a damaged file never becomes the backup).
   std::function<bool(std::string_view text)> is_valid;
+  /// Why the caller's document must not be stored, or nothing (may be empty: always storable).
+  std::function<std::optional<std::string>()> problem{};
 };
 
 /// A record type the store can keep: `Document::from_xml(text, source)` and `document.to_xml()`.
@@ -71,6 +85,30 @@ concept StoredDocument = std::default_initializable<Document> &&
                            { Document::from_xml(text, text) } -> std::same_as<Document>;
                            { document.to_xml() } -> std::same_as<std::string>;
                          };
+
+/// A document that can also tell when it breaks the rules its readers rely on (record counts,
+/// one equipped weapon per group): such a file loads like a damaged one.
+template <typename Document>
+concept CheckedDocument = requires(const Document& document) {
+  { document.invalid_reason() } -> std::same_as<std::optional<std::string>>;
+};
+
+/// Why `document` breaks its readers' rules, or nothing (always nothing for unchecked types).
+template <StoredDocument Document>
+std::optional<std::string> document_problem(const Document& document) {
+  if constexpr (CheckedDocument<Document>) return document.invalid_reason();
+  else return std::nullopt;
+}
+
+/// Reads a document and checks it: throws DocumentError naming `source` for a text that does not
+/// parse and for a document that breaks its rules.
+template <StoredDocument Document>
+Document read_checked_document(std::string_view text, std::string_view source) {
+  Document document = Document::from_xml(text, source);
+  if (auto problem = document_problem(document))
+    throw DocumentError(std::string(source) + ": not a valid document: " + *problem);
+  return document;
+}
 
 /// One store serves every owner of a document; the app makes one and hands it around.
 class DataFileStore {
@@ -112,15 +150,19 @@ class DataFileStore {
   void load_document(const DocumentInfo& info, engine::Prefs& prefs, const engine::TextResources& resources,
                      const DocumentCodec& codec);
   /// Replaces an owner's document file atomically, keeping the previous readable copy as backup.
-  /// Throws DocumentError when it cannot be written; the previous file is then untouched.
+  /// Throws DocumentError when it cannot be written or the document is not valid; the previous
+  /// file is then untouched.
   void save_document(const DocumentInfo& info, const DocumentCodec& codec);
+
+  /// Why the last document save failed ("the disk is full"), until a later one succeeds.
+  std::optional<std::string> save_problem() const { return save_problem_; }
 
   template <StoredDocument Document>
   Document load(const DocumentInfo& info, engine::Prefs& prefs, const engine::TextResources& resources) {
     Document document;
     DocumentCodec codec = codec_for<Document>(document);
     codec.parse = [&document](std::string_view text, std::string_view source) {
-      document = Document::from_xml(text, source);
+      document = read_checked_document<Document>(text, source);
     };
     load_document(info, prefs, resources, codec);
     return document;
@@ -140,14 +182,17 @@ class DataFileStore {
         .serialize = [&document] { return document.to_xml(); },
         .is_valid = [](std::string_view text) {
           try {
-            (void)Document::from_xml(text, "backup check");
+            (void)read_checked_document<Document>(text, "backup check");
             return true;
           } catch (const DocumentError&) {
             return false;
           }
         },
+        .problem = [&document] { return document_problem(document); },
     };
   }
+
+  engine::FileIo& io() const { return settings_.io != nullptr ? *settings_.io : engine::FileIo::system(); }
 
   bool fails(FileOperation operation, const Path& path) const;
   bool save_from(const Path& relativePath, std::string_view data, std::size_t pathIndex,
@@ -156,9 +201,11 @@ class DataFileStore {
   void seed(const DocumentInfo& info, const std::optional<Path>& file, const engine::TextResources& resources,
             const DocumentCodec& codec);
   void store_recovered(const DocumentInfo& info, const Path& file, const DocumentCodec& codec);
+  bool keep_damaged(const Path& file, const std::string& reason) const;
 
   DataFileStoreSettings settings_;
   std::optional<std::vector<Path>> paths_;
+  std::optional<std::string> save_problem_;
 };
 
 }  // namespace core

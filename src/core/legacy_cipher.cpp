@@ -117,6 +117,14 @@ LegacyCipherSettings legacy_cipher_settings_from_json(const nlohmann::json& obje
   return settings;
 }
 
+LegacyCipherSettings legacy_cipher_settings_from_text(std::string_view text, std::string_view source,
+                                                      std::vector<std::string>* problem_out) {
+  std::vector<std::string> text_problems;
+  const nlohmann::json object = parse_settings_text(text, source, &text_problems);
+  if (problem_out) problem_out->insert(problem_out->end(), text_problems.begin(), text_problems.end());
+  return legacy_cipher_settings_from_json(object, problem_out);
+}
+
 LegacyCipherSettings legacy_cipher_settings_from_file(const std::filesystem::path& file,
                                                       std::vector<std::string>* problem_out) {
   std::vector<std::string> file_problems;

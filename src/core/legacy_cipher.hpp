@@ -47,6 +47,11 @@ std::optional<std::string> legacy_cipher_settings_problem(const LegacyCipherSett
 LegacyCipherSettings legacy_cipher_settings_from_json(const nlohmann::json& object,
                                                       std::vector<std::string>* problems = nullptr);
 
+/// The same from the text of a settings file (`source` names it in problems). Text that is not a
+/// JSON object, or is larger than kMaxSettingsBytes, means the defaults and a reported problem.
+LegacyCipherSettings legacy_cipher_settings_from_text(std::string_view text, std::string_view source,
+                                                      std::vector<std::string>* problems = nullptr);
+
 /// The same from a JSON file. A missing file means the defaults; one that cannot be read or
 /// parsed means the defaults and a reported problem.
 LegacyCipherSettings legacy_cipher_settings_from_file(const std::filesystem::path& file,

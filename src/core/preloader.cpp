@@ -24,8 +24,7 @@ void Preloader::on_start() {
   if (kFirstTime1.read(prefs) == -1) {
     kOnceShow.write(prefs, 1);
   } else {
-    write_first_run_defaults();
-    import_legacy_record();
+    first_run();
   }
   auto& device = engine().device();
   if (device.memory_megabytes() <= kSmallDeviceMegabytes) {
@@ -36,9 +35,27 @@ void Preloader::on_start() {
   start_routine("LoadScene");
 }
 
+void Preloader::first_run() {
+  // The carried-over weapons go first: the catalogue is stored whole and atomically, and marking
+  // the same records again grants nothing twice, so a start killed after it simply runs again.
+  const SaveState* legacy = legacy_record_to_import();
+  if (legacy) {
+    for (int bit = 1; bit <= 9; ++bit)
+      if (SaveManager::Instance.get()->isWeaponUnlocked(bit)) ++weaponCount;
+    if (weaponCount >= 2) mark_imported_weapons();
+  }
+  // Then the defaults, the imported gold and supplies and the first-run marker in one commit, the
+  // marker last: a start killed before the commit leaves no trace and is a first start again.
+  auto& prefs = engine().prefs();
+  prefs.transaction([&] {
+    write_first_run_defaults();
+    if (legacy) import_legacy_keys(*legacy);
+    kFirstTime1.write(prefs, -1);
+  });
+}
+
 void Preloader::write_first_run_defaults() {
   auto& prefs = engine().prefs();
-  kFirstTime1.write(prefs, -1);
   kGold.write(prefs, 20);
   kQualitySetting.write(prefs, 1);
   kFireMode.write(prefs, 1);
@@ -55,25 +72,22 @@ void Preloader::write_first_run_defaults() {
   kVoskSettingsSensitivityAim.write(prefs, kit::aim_sensitivity_for(kit::kDefaultLookSensitivity));
 }
 
-void Preloader::import_legacy_record() {
+const SaveState* Preloader::legacy_record_to_import() const {
   SaveManager* manager = SaveManager::Instance.get();
   if (!manager) {
     // The first scene is meant to hold the manager; without it there is nothing to import.
     engine::log::warn("start-up found no legacy saved-state manager; nothing is imported");
-    return;
+    return nullptr;
   }
-  const SaveState& legacy = manager->state;
-  if (legacy.loadFirstTime != 1) return;
+  return manager->state.loadFirstTime == 1 ? &manager->state : nullptr;
+}
 
+void Preloader::import_legacy_keys(const SaveState& legacy) {
   auto& prefs = engine().prefs();
   if (legacy.cash != 0) kGold.write(prefs, legacy.cash <= 99 ? 1 : legacy.cash / 100);
   if (legacy.grenade != 0) kGrenade.write(prefs, legacy.grenade);
   if (legacy.medicKit != 0) kInjection.write(prefs, legacy.medicKit);
-  manager->Save();
-
-  for (int bit = 1; bit <= 9; ++bit)
-    if (manager->isWeaponUnlocked(bit)) ++weaponCount;
-  if (weaponCount >= 2) mark_imported_weapons();
+  SaveManager::Instance.get()->Save();
 }
 
 void Preloader::mark_imported_weapons() {
@@ -133,6 +147,8 @@ std::vector<std::filesystem::path> Preloader::persistentDataPaths() {
 
 engine::Routine Preloader::LoadScene() {
   co_await engine::wait_seconds(delayTime);
+  // Start-up has done its work: this state is the one a damaged store is restored to.
+  engine().prefs().back_up();
   engine().load_scene(kNextScene);
 }
 

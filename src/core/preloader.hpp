@@ -1,6 +1,8 @@
 #pragma once
 // Start-up: writes the first-run defaults of the saved keys, imports an older version's record once,
-// fixes the orientation of small-memory devices and, after `delayTime`, opens the main menu.
+// fixes the orientation of small-memory devices and, after `delayTime`, backs the key store up and
+// opens the main menu.
+#include "core/save_state.hpp"
 #include "engine/component.hpp"
 #include "weapons/weapon_abstract.hpp"
 
@@ -37,8 +39,11 @@ class Preloader : public engine::Component {
   std::vector<std::filesystem::path> persistentDataPaths();
 
  private:
+  void first_run();
   void write_first_run_defaults();
-  void import_legacy_record();
+  /// The legacy record when it still has to be imported, else null.
+  const SaveState* legacy_record_to_import() const;
+  void import_legacy_keys(const SaveState& legacy);
   void mark_imported_weapons();
 };
 

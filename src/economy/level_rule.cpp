@@ -48,25 +48,28 @@ LevelUpdate apply_level_update(engine::Prefs& prefs) {
   }
   const std::int64_t experience = keys::kExperience.read(prefs);
   update.previous_level = level;
-  keys::kPreviousLevel.write(prefs, level);
+  // The level and the bar that shows it are stored in one commit, so they never disagree.
+  prefs.transaction([&] {
+    keys::kPreviousLevel.write(prefs, level);
 
-  // From the stored level, not from 0, one written step per level (the thresholds are 64-bit, so
-  // no stored total can overflow them).
-  while (experience > level_threshold(static_cast<std::int64_t>(level) + 1)) {
-    ++level;
-    keys::kLastLevel.write(prefs, level);
-    update.rose = true;
-  }
-  update.level = level;
+    // From the stored level, not from 0, one written step per level (the thresholds are 64-bit, so
+    // no stored total can overflow them).
+    while (experience > level_threshold(static_cast<std::int64_t>(level) + 1)) {
+      ++level;
+      keys::kLastLevel.write(prefs, level);
+      update.rose = true;
+    }
+    update.level = level;
 
-  const std::int64_t span = level_span(level);
-  const std::int64_t inside = experience - level_threshold(level);
-  update.val = static_cast<float>(inside) / static_cast<float>(span);
-  update.next = clamp_to_int(span);
-  update.current_exp = clamp_to_int(inside);
-  keys::kVal.write(prefs, update.val);
-  keys::kNext.write(prefs, update.next);
-  keys::kCurrentExp.write(prefs, update.current_exp);
+    const std::int64_t span = level_span(level);
+    const std::int64_t inside = experience - level_threshold(level);
+    update.val = static_cast<float>(inside) / static_cast<float>(span);
+    update.next = clamp_to_int(span);
+    update.current_exp = clamp_to_int(inside);
+    keys::kVal.write(prefs, update.val);
+    keys::kNext.write(prefs, update.next);
+    keys::kCurrentExp.write(prefs, update.current_exp);
+  });
   return update;
 }
 

@@ -335,6 +335,9 @@ void Engine::process_scene_load() {
 }
 
 void Engine::perform_load(int build_index) {
+  // A scene change is where writes the storage refused are tried again and the store's log is
+  // folded into its file, so neither waits long nor grows without bound.
+  if (prefs_) prefs_->checkpoint();
   Scene* old_scene = active_scene_.get();
   for (int pass = 0; pass < kMaxDestroyPasses; ++pass) {
     bool any = false;

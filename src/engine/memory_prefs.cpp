@@ -2,6 +2,7 @@
 
 #include <map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -50,8 +51,22 @@ class MemoryPrefs final : public Prefs {
     return out;
   }
 
+  // Nothing is written anywhere, so a transaction only has to be undoable: each one keeps the
+  // values it started from.
+  void begin_transaction() override { saved_.push_back(values_); }
+  void commit_transaction() override {
+    if (!saved_.empty()) saved_.pop_back();
+  }
+  void rollback_transaction() override {
+    if (saved_.empty()) return;
+    values_ = std::move(saved_.back());
+    saved_.pop_back();
+  }
+
  private:
-  std::map<std::string, std::variant<int, float, std::string>, std::less<>> values_;
+  using Values = std::map<std::string, std::variant<int, float, std::string>, std::less<>>;
+  Values values_;
+  std::vector<Values> saved_;
 };
 
 }  // namespace

@@ -2,25 +2,34 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <algorithm>
-#include <unordered_map>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
+#include "engine/file_io.hpp"
 #include "engine/log.hpp"
+#include "engine/sqlite_io_vfs.hpp"
+#include "engine/sqlite_statement.hpp"
+#include "engine/sqlite_store_file.hpp"
 
 namespace engine {
 namespace {
 
-// Marks the file as ours ("GRLK"), so a stranger's database is refused instead of written into.
-constexpr int kApplicationId = 0x47524C4B;
-constexpr int kSchemaVersion = 1;
+using sqlite_store::kApplicationId;
+using sqlite_store::kSchemaVersion;
+
 // Long enough to ride out a checkpoint, short enough that a second game instance fails promptly.
 constexpr int kBusyTimeoutMs = 500;
+// The log is folded into the file every 128 pages and cut back to 512 KiB afterwards, so a long
+// mission never lets it fill a small disk.
+constexpr int kAutoCheckpointPages = 128;
+constexpr int kLogSizeLimitBytes = 512 * 1024;
 
 // Stored type codes; they are part of the file format.
 constexpr int kTypeInt = 0;
@@ -40,39 +49,8 @@ constexpr const char* kCreateSchema =
     ") WITHOUT ROWID";
 
 using Value = std::variant<int, float, std::string>;
-
-class Statement {
- public:
-  Statement() = default;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
-  Statement& operator=(Statement&& other) noexcept {
-    std::swap(stmt_, other.stmt_);
-    return *this;
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  sqlite3_stmt** out() { return &stmt_; }
-  sqlite3_stmt* get() const { return stmt_; }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-// Leaves a cached statement ready for its next use, whatever happened during this one.
-class ResetGuard {
- public:
-  explicit ResetGuard(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  ~ResetGuard() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  ResetGuard(const ResetGuard&) = delete;
-  ResetGuard& operator=(const ResetGuard&) = delete;
-
- private:
-  sqlite3_stmt* stmt_;
-};
+// A change waiting for its commit: the new value, or nothing for a deletion.
+using Change = std::optional<Value>;
 
 // Lets the table be searched with a string_view, so a read allocates nothing.
 struct KeyHash {
@@ -89,9 +67,13 @@ bool same_value(const Value& a, const Value& b) {
   return a == b;
 }
 
+using FileState = sqlite_store::StoreState;
+
 class SqlitePrefs final : public Prefs {
  public:
-  explicit SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {
+  SqlitePrefs(std::filesystem::path file, SqlitePrefsOptions options)
+      : file_(std::move(file)), options_(std::move(options)),
+        io_(options_.io != nullptr ? *options_.io : FileIo::system()), vfs_(io_) {
     try {
       open();
     } catch (...) {
@@ -99,7 +81,13 @@ class SqlitePrefs final : public Prefs {
       throw;
     }
   }
-  ~SqlitePrefs() override { close(); }
+  ~SqlitePrefs() override {
+    if (!flush()) {
+      log::error("saved-key store \"{}\": {} changes could not be saved: {}", file_.string(), pending_.size(),
+                 problem_.value_or("the storage refused them"));
+    }
+    close();
+  }
   SqlitePrefs(const SqlitePrefs&) = delete;
   SqlitePrefs& operator=(const SqlitePrefs&) = delete;
 
@@ -133,18 +121,18 @@ class SqlitePrefs final : public Prefs {
   void delete_key(std::string_view key) override {
     auto it = values_.find(key);
     if (it == values_.end()) return;
-    sqlite3_stmt* stmt = delete_.get();
-    ResetGuard guard(stmt);
-    bind_key(stmt, 1, key);
-    step_done(stmt, "delete key", key);
+    remember_for_undo(it->first);
+    pending_.insert_or_assign(std::string(key), Change());
     values_.erase(it);
+    commit_pending(key);
   }
 
   void delete_all() override {
-    sqlite3_stmt* stmt = delete_all_.get();
-    ResetGuard guard(stmt);
-    step_done(stmt, "delete every key", {});
+    for (const auto& entry : values_) remember_for_undo(entry.first);
     values_.clear();
+    pending_.clear();
+    pending_clear_ = true;
+    commit_pending({});
   }
 
   std::vector<PrefEntry> entries() const override {
@@ -169,7 +157,78 @@ class SqlitePrefs final : public Prefs {
     return out;
   }
 
+  void begin_transaction() override {
+    Frame frame;
+    frame.pending = pending_;
+    frame.pending_clear = pending_clear_;
+    frames_.push_back(std::move(frame));
+  }
+
+  void commit_transaction() override {
+    if (frames_.empty()) return;
+    Frame done = std::move(frames_.back());
+    frames_.pop_back();
+    if (!frames_.empty()) {
+      // The outer transaction now answers for these writes too.
+      for (auto& [key, before] : done.undo) frames_.back().undo.try_emplace(key, std::move(before));
+      return;
+    }
+    commit_pending({});
+  }
+
+  void rollback_transaction() override {
+    if (frames_.empty()) return;
+    Frame undone = std::move(frames_.back());
+    frames_.pop_back();
+    for (auto& [key, before] : undone.undo) {
+      if (before) values_.insert_or_assign(key, std::move(*before));
+      else if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    }
+    pending_ = std::move(undone.pending);
+    pending_clear_ = undone.pending_clear;
+  }
+
+  std::optional<std::string> save_problem() const override { return problem_; }
+
+  bool flush() override { return frames_.empty() ? commit_pending({}) : false; }
+
+  void checkpoint() override {
+    if (db_ == nullptr || !frames_.empty()) return;
+    commit_pending({});
+    truncate_log();
+  }
+
+  bool back_up() override {
+    if (options_.backup_file.empty()) return true;
+    if (!flush()) {
+      log::warn("saved-key store \"{}\": no copy taken while changes wait to be saved", file_.string());
+      return false;
+    }
+    const std::filesystem::path& backup = options_.backup_file;
+    std::filesystem::path temporary = backup;
+    temporary += ".tmp";
+    try {
+      sqlite_store::copy_database(db_, temporary, vfs_.name());
+      if (io_.rename(temporary, backup) != 0)
+        throw std::runtime_error("cannot replace " + backup.string() + ": " + describe_io_error(errno));
+      sync_directory(io_, backup.parent_path());
+      return true;
+    } catch (const std::exception& e) {
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      log::warn("saved-key store \"{}\": no copy taken: {}", file_.string(), e.what());
+      return false;
+    }
+  }
+
  private:
+  // One open transaction: what to put back if it is undone.
+  struct Frame {
+    std::map<std::string, std::optional<Value>, std::less<>> undo;  // first value seen per key
+    std::map<std::string, Change, std::less<>> pending;
+    bool pending_clear = false;
+  };
+
   [[noreturn]] void fail(std::string_view what) const {
     throw std::runtime_error("saved-key store \"" + file_.string() + "\": " + std::string(what));
   }
@@ -178,13 +237,8 @@ class SqlitePrefs final : public Prefs {
   [[noreturn]] void fail_sqlite(std::string_view what) const {
     std::string message(what);
     if (db_ != nullptr) {
-      int code = sqlite3_errcode(db_) & 0xff;
-      if (code == SQLITE_NOTADB) message += ": not a saved-key store";
-      else if (code == SQLITE_CANTOPEN) message += ": the file or its folder cannot be reached";
-      else if (code == SQLITE_CORRUPT) message += ": the file is damaged";
-      else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) message += ": the file is in use by another process";
-      else if (code == SQLITE_FULL) message += ": the disk is full";
-      else if (code == SQLITE_READONLY) message += ": the file is read-only";
+      const int code = sqlite3_errcode(db_);
+      if (auto words = sqlite_store::describe(code)) message += ": " + *words;
       message += " (";
       message += sqlite3_errmsg(db_);
       message += ")";
@@ -196,8 +250,8 @@ class SqlitePrefs final : public Prefs {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail_sqlite(what);
   }
 
-  Statement prepare(const char* sql) {
-    Statement stmt;
+  SqliteStatement prepare(const char* sql) {
+    SqliteStatement stmt;
     // Persistent: these statements live as long as the store.
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt.out(), nullptr) != SQLITE_OK) {
       fail_sqlite("not a saved-key store of this game");
@@ -205,15 +259,8 @@ class SqlitePrefs final : public Prefs {
     return stmt;
   }
 
-  std::int64_t pragma_int(const char* sql) {
-    Statement stmt;
-    if (sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr) != SQLITE_OK) fail_sqlite("cannot read the file");
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW) fail_sqlite("cannot read the file");
-    return sqlite3_column_int64(stmt.get(), 0);
-  }
-
   std::string pragma_text(const char* sql, std::string_view what) {
-    Statement stmt;
+    SqliteStatement stmt;
     if (sqlite3_prepare_v2(db_, sql, -1, stmt.out(), nullptr) != SQLITE_OK) fail_sqlite(what);
     if (sqlite3_step(stmt.get()) != SQLITE_ROW) fail_sqlite(what);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
@@ -222,13 +269,31 @@ class SqlitePrefs final : public Prefs {
 
   void open() {
     std::error_code ec;
-    if (std::filesystem::is_directory(file_, ec)) {
-      fail("is a directory, not a file");
+    if (std::filesystem::is_directory(file_, ec)) fail("is a directory, not a file");
+    std::string reason;
+    const FileState state = connect_and_inspect(reason);
+    if (state != FileState::Good && !options_.backup_file.empty()) {
+      if (auto problem = sqlite_store::copy_problem(options_.backup_file, vfs_.name())) {
+        if (state == FileState::Damaged)
+          log::error("saved-key store \"{}\": {}; its copy {} cannot replace it: {}", file_.string(), reason,
+                     options_.backup_file.string(), *problem);
+      } else {
+        restore_from_copy(reason);
+        return;
+      }
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      fail_sqlite("cannot open the file");
-    }
+    // Never replace a store we cannot read without a good copy: the player's progress is in it.
+    if (state == FileState::Damaged) fail(reason);
+    finish_open();
+  }
+
+  // Opens the file and looks at it without writing: refuses a file that is not ours (throws) and
+  // tells a good store from an empty or a damaged one.
+  FileState connect_and_inspect(std::string& reason) {
+    std::error_code ec;
+    const bool zero_length = std::filesystem::is_regular_file(file_, ec) && std::filesystem::file_size(file_, ec) == 0;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, vfs_.name()) != SQLITE_OK) fail_sqlite("cannot open the file");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A crafted file must not be able to run its own schema code through us.
@@ -239,42 +304,80 @@ class SqlitePrefs final : public Prefs {
     // The in-memory copy is only right while nobody else writes the file, so hold it for ourselves.
     exec("PRAGMA locking_mode=EXCLUSIVE", "cannot lock the file");
 
-    // First real read of the file: a garbage file is refused here, before anything is written.
-    std::int64_t application_id = pragma_int("PRAGMA application_id");
-    std::int64_t version = pragma_int("PRAGMA user_version");
-    bool fresh = false;
-    if (application_id == 0 && version == 0) {
-      if (pragma_int("SELECT count(*) FROM sqlite_master") != 0) {
-        fail("not a saved-key store of this game (it holds other data)");
-      }
-      fresh = true;
-    } else if (application_id != kApplicationId) {
-      fail("not a saved-key store of this game");
-    } else if (version > kSchemaVersion) {
-      fail("written by a newer version of the game (store version " + std::to_string(version) + ")");
-    } else if (version < 1) {
-      fail("not a saved-key store of this game (no store version)");
+    sqlite_store::Inspection inspection;
+    try {
+      inspection = sqlite_store::inspect(db_, zero_length);
+    } catch (const std::runtime_error& e) {
+      fail(e.what());
     }
+    fresh_ = inspection.fresh;
+    reason = std::move(inspection.reason);
+    return inspection.state;
+  }
 
+  // Copies the good copy beside the file, puts the bad file (and its log) aside, moves the copy in.
+  void restore_from_copy(const std::string& reason) {
+    close();
+    fresh_ = false;
+    std::filesystem::path staged = file_;
+    staged += ".restore";
+    try {
+      sqlite_store::copy_database_file(options_.backup_file, staged, vfs_.name());
+    } catch (const std::exception& e) {
+      fail(std::string(reason) + "; restoring it from its copy failed: " + e.what());
+    }
+    const auto now = options_.wall_clock ? options_.wall_clock() : std::chrono::system_clock::now();
+    std::error_code ec;
+    std::filesystem::path kept;
+    if (std::filesystem::exists(file_, ec)) {
+      kept = keep_damaged_file(io_, file_, now);
+      if (kept.empty()) {
+        std::filesystem::remove(staged, ec);
+        fail(std::string(reason) + "; it cannot be put aside to restore its copy: " + describe_io_error(errno));
+      }
+      // A log left beside the bad file belongs to it, never to the restored copy.
+      for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path log_file = file_;
+        log_file += suffix;
+        if (!std::filesystem::exists(log_file, ec)) continue;
+        std::filesystem::path kept_log = kept;
+        kept_log += suffix;
+        if (io_.rename(log_file, kept_log) != 0) std::filesystem::remove(log_file, ec);
+      }
+    }
+    if (io_.rename(staged, file_) != 0) {
+      const int error = errno;
+      std::filesystem::remove(staged, ec);
+      fail(std::string(reason) + "; its copy cannot be put in its place: " + describe_io_error(error));
+    }
+    sync_directory(io_, file_.parent_path());
+    if (kept.empty()) {
+      log::warn("saved-key store \"{}\": {}; restored from its copy {}", file_.string(), reason,
+                options_.backup_file.string());
+    } else {
+      log::warn("saved-key store \"{}\": {}; restored from its copy {}; the bad file is kept as {}", file_.string(),
+                reason, options_.backup_file.string(), kept.string());
+    }
+    std::string again;
+    if (connect_and_inspect(again) != FileState::Good) fail("the restored copy cannot be read: " + again);
+    finish_open();
+  }
+
+  void finish_open() {
     if (pragma_text("PRAGMA journal_mode=WAL", "cannot switch to write-ahead logging") != "wal") {
       fail("cannot switch to write-ahead logging");
     }
     // FULL syncs the log on every commit, so a write also survives power loss, not only a killed process.
     exec("PRAGMA synchronous=FULL", "cannot set synchronous writes");
+    exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages)).c_str(), "cannot set checkpoints");
+    exec(("PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimitBytes)).c_str(), "cannot limit the log");
 
-    if (fresh) {
+    if (fresh_) {
       exec("BEGIN IMMEDIATE", "cannot lock the file");
       exec(kCreateSchema, "cannot create the store");
       exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(), "cannot create the store");
       exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), "cannot create the store");
       exec("COMMIT", "cannot create the store");
-    } else {
-      // Refuse a damaged file instead of half-loading it and writing over the rest. A row that only
-      // breaks our value rules is not damage: loading skips it and leaves it in place.
-      exec("PRAGMA ignore_check_constraints=ON", "cannot check the file");
-      std::string check = pragma_text("PRAGMA quick_check", "the file is damaged");
-      exec("PRAGMA ignore_check_constraints=OFF", "cannot check the file");
-      if (check != "ok") fail("the file is damaged: " + check);
     }
 
     upsert_ = prepare(
@@ -282,11 +385,14 @@ class SqlitePrefs final : public Prefs {
         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     delete_ = prepare("DELETE FROM prefs WHERE key = ?1");
     delete_all_ = prepare("DELETE FROM prefs");
+    begin_ = prepare("BEGIN IMMEDIATE");
+    commit_ = prepare("COMMIT");
     load();
   }
 
   void load() {
-    Statement select = prepare("SELECT key, type, value FROM prefs");
+    values_.clear();
+    SqliteStatement select = prepare("SELECT key, type, value FROM prefs");
     int rc;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
       sqlite3_stmt* s = select.get();
@@ -312,9 +418,11 @@ class SqlitePrefs final : public Prefs {
   }
 
   void close() {
-    upsert_ = Statement();
-    delete_ = Statement();
-    delete_all_ = Statement();
+    upsert_ = SqliteStatement();
+    delete_ = SqliteStatement();
+    delete_all_ = SqliteStatement();
+    begin_ = SqliteStatement();
+    commit_ = SqliteStatement();
     if (db_ != nullptr) {
       sqlite3_close(db_);
       db_ = nullptr;
@@ -326,55 +434,157 @@ class SqlitePrefs final : public Prefs {
     sqlite3_bind_text64(stmt, index, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   }
 
-  void step_done(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-      std::string message = "cannot " + std::string(what);
-      if (!key.empty()) message += " \"" + std::string(key) + "\"";
-      fail_sqlite(message);
-    }
+  void remember_for_undo(std::string_view key) {
+    if (frames_.empty()) return;
+    auto& undo = frames_.back().undo;
+    if (undo.find(key) != undo.end()) return;
+    auto it = values_.find(key);
+    undo.emplace(std::string(key), it != values_.end() ? std::optional<Value>(it->second) : std::nullopt);
   }
 
   void store(std::string_view key, Value value) {
     auto it = values_.find(key);
-    // The in-memory copy equals the file, so an unchanged value needs no disk write.
+    // Memory holds what the file holds or is about to, so an unchanged value needs no disk write.
     if (it != values_.end() && same_value(it->second, value)) return;
-
-    sqlite3_stmt* stmt = upsert_.get();
-    ResetGuard guard(stmt);
-    bind_key(stmt, 1, key);
-    if (auto* i = std::get_if<int>(&value)) {
-      sqlite3_bind_int(stmt, 2, kTypeInt);
-      sqlite3_bind_int64(stmt, 3, *i);
-    } else if (auto* f = std::get_if<float>(&value)) {
-      sqlite3_bind_int(stmt, 2, kTypeFloat);
-      sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
-    } else {
-      const std::string& text = std::get<std::string>(value);
-      sqlite3_bind_int(stmt, 2, kTypeString);
-      sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-    step_done(stmt, "write key", key);
-
-    // Only after the commit, so memory never claims a value the file does not hold.
+    remember_for_undo(key);
+    pending_.insert_or_assign(std::string(key), Change(value));
     if (it != values_.end()) {
       it->second = std::move(value);
     } else {
       values_.emplace(std::string(key), std::move(value));
     }
+    commit_pending(key);
+  }
+
+  // One step of a cached statement; SQLITE_OK when it ran to the end.
+  static int run(sqlite3_stmt* stmt) {
+    SqliteResetGuard guard(stmt);
+    const int rc = sqlite3_step(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int write_change(const std::string& key, const Change& change) {
+    if (!change) {
+      sqlite3_stmt* stmt = delete_.get();
+      bind_key(stmt, 1, key);
+      return run(stmt);
+    }
+    sqlite3_stmt* stmt = upsert_.get();
+    bind_key(stmt, 1, key);
+    if (auto* i = std::get_if<int>(&*change)) {
+      sqlite3_bind_int(stmt, 2, kTypeInt);
+      sqlite3_bind_int64(stmt, 3, *i);
+    } else if (auto* f = std::get_if<float>(&*change)) {
+      sqlite3_bind_int(stmt, 2, kTypeFloat);
+      sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+    } else {
+      const std::string& text = std::get<std::string>(*change);
+      sqlite3_bind_int(stmt, 2, kTypeString);
+      sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return run(stmt);
+  }
+
+  void rollback_if_open() {
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  // Every waiting change in one commit (a lone change commits by itself, which costs the same);
+  // SQLITE_OK, or the failing code with nothing committed.
+  int write_pending() {
+    const bool alone = !pending_clear_ && pending_.size() == 1;
+    int rc = SQLITE_OK;
+    if (!alone && (rc = run(begin_.get())) != SQLITE_OK) return rc;
+    if (pending_clear_ && (rc = run(delete_all_.get())) != SQLITE_OK) {
+      rollback_if_open();
+      return rc;
+    }
+    for (const auto& [key, change] : pending_) {
+      if ((rc = write_change(key, change)) != SQLITE_OK) {
+        rollback_if_open();
+        return rc;
+      }
+    }
+    if (!alone && (rc = run(commit_.get())) != SQLITE_OK) {
+      rollback_if_open();
+      return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  bool truncate_log() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  // Writes what waits, unless a transaction is still open. `key` names the write that asked, for
+  // the log. False when the storage refused: the changes stay waiting and `problem_` says why.
+  bool commit_pending(std::string_view key) {
+    if (!frames_.empty()) return true;
+    if (pending_.empty() && !pending_clear_) return true;
+    if (db_ == nullptr) return false;
+    bool truncated = false;
+    for (;;) {
+      const int rc = write_pending();
+      if (rc == SQLITE_OK) {
+        pending_.clear();
+        pending_clear_ = false;
+        if (problem_) {
+          log::info("saved-key store \"{}\": the changes that were waiting are saved", file_.string());
+          problem_.reset();
+        }
+        return true;
+      }
+      if (!sqlite_store::is_storage_failure(rc)) {
+        // Not the storage's fault, so trying again cannot help: undo in memory and say so.
+        const std::string message = sqlite3_errmsg(db_);
+        pending_.clear();
+        pending_clear_ = false;
+        load();
+        fail("cannot write key \"" + std::string(key) + "\": " + message);
+      }
+      // A log that grew before the disk filled up gives its room back once it is folded in.
+      if ((rc & 0xff) == SQLITE_FULL && !truncated) {
+        truncated = true;
+        if (truncate_log()) continue;
+      }
+      const std::string problem = sqlite_store::describe(rc).value_or("the storage cannot be written");
+      if (!problem_) {
+        const std::string what = !key.empty()          ? "write key \"" + std::string(key) + "\""
+                                 : !pending_.empty()   ? "write key \"" + pending_.begin()->first + "\""
+                                                       : std::string("delete every key");
+        log::error("saved-key store \"{}\": cannot {}: {} ({}); the change is kept and saved when the storage "
+                   "allows",
+                   file_.string(), what, problem, sqlite3_errmsg(db_));
+      }
+      problem_ = problem;
+      return false;
+    }
   }
 
   std::filesystem::path file_;
+  SqlitePrefsOptions options_;
+  FileIo& io_;
+  SqliteIoVfs vfs_;
   sqlite3* db_ = nullptr;
-  Statement upsert_;
-  Statement delete_;
-  Statement delete_all_;
+  bool fresh_ = false;
+  SqliteStatement upsert_;
+  SqliteStatement delete_;
+  SqliteStatement delete_all_;
+  SqliteStatement begin_;
+  SqliteStatement commit_;
+  // What the game sees: the file's keys with the waiting changes applied.
   std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+  // Changes not yet in the file, in key order; with pending_clear_ every other key goes first.
+  std::map<std::string, Change, std::less<>> pending_;
+  bool pending_clear_ = false;
+  std::vector<Frame> frames_;
+  std::optional<std::string> problem_;
 };
 
 }  // namespace
 
-std::unique_ptr<Prefs> open_sqlite_prefs(const std::filesystem::path& file) {
-  return std::make_unique<SqlitePrefs>(file);
+std::unique_ptr<Prefs> open_sqlite_prefs(const std::filesystem::path& file, SqlitePrefsOptions options) {
+  return std::make_unique<SqlitePrefs>(file, std::move(options));
 }
 
 }  // namespace engine

@@ -70,9 +70,11 @@ void CompletePopup::ShowSheet() {
                                           scoreForWinMatch),
                       kPopupGoldDivisor);
   set_text(goldText, std::to_string(gold));
-  // 5.
-  keys::kGold.add(prefs, gold);
-  keys::kExperience.add(prefs, totalScore);
+  // 5. The gold and the experience of one mission are paid in one commit.
+  prefs.transaction([&] {
+    keys::kGold.add(prefs, gold);
+    keys::kExperience.add(prefs, totalScore);
+  });
   paidHere_ = true;
   if (controller) controller->AcceptPopupPayment(totalScore, gold);
 }

@@ -11,7 +11,7 @@ namespace mission {
 void DesolvingSpawner::on_start() {
   auto* renderer = entity().find_below<engine::MeshView>(true);
   if (!renderer || !renderer->material()) {
-    engine::log::error("DesolvingSpawner \"{}\": no mesh renderer material to fade", entity().name);
+    engine::log::error("DesolvingSpawner \"{}\": no mesh view material to fade", entity().name);
     return;
   }
   renderer->material();  // this drawable's own copy, so the fade touches no other body

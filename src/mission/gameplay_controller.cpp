@@ -266,8 +266,11 @@ void GameplayController::UnlockNextLevel() {
   const int saved = keys::kCurrentLevel.read(prefs);
   const auto unlocked = keys::levelUnlocked(saved + 1);
   if (unlocked.is_set(prefs)) return;
-  unlocked.write(prefs, 1);
-  keys::kNextLevel.write(prefs, saved + 2);
+  // Together, so the level list never shows a slot unlocked with the old next level, or the reverse.
+  prefs.transaction([&] {
+    unlocked.write(prefs, 1);
+    keys::kNextLevel.write(prefs, saved + 2);
+  });
 }
 
 engine::Routine GameplayController::ShowLevelCompleteLabel() {
@@ -329,9 +332,11 @@ void GameplayController::OnCompleteStats() {
   gold = mission_gold(mission_total_score(PlayedTime(), enemyKilled, headshots, weights, scoreForWinMatch),
                       kControllerGoldDivisor);
   set_text(goldText, std::to_string(gold));
-  // 5.
-  keys::kGold.add(prefs, gold);
-  keys::kExperience.add(prefs, totalScore);
+  // 5. The gold and the experience of one mission are paid in one commit.
+  prefs.transaction([&] {
+    keys::kGold.add(prefs, gold);
+    keys::kExperience.add(prefs, totalScore);
+  });
   // 6.
   start_routine(ShowLevelUpLater(false));
 }

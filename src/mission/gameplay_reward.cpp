@@ -87,9 +87,12 @@ void GameplayReward::GiveReward() {
     case kDoubleGoldReward: {
       GameplayController* controller = gamePlayController.get();
       const int paid = IsMultiplayer() ? (matchGold ? matchGold() : 0) : (controller ? controller->gold : 0);
-      keys::kGold.add(prefs, 2 * paid);
-      // Does nothing once the mission was scored, so the experience is never paid twice.
-      if (controller) controller->OnCompleteStats();
+      // The bonus and, when the mission was not scored yet, its payment land in one commit.
+      prefs.transaction([&] {
+        keys::kGold.add(prefs, 2 * paid);
+        // Does nothing once the mission was scored, so the experience is never paid twice.
+        if (controller) controller->OnCompleteStats();
+      });
       break;
     }
     default:

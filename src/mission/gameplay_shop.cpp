@@ -80,9 +80,14 @@ void GameplayShop::_YesPermissionItemButton() {
   Click();
   set_shown(permissionBuyItem.get(), false);
   engine::Prefs& prefs = engine().prefs();
+  // The gold and the pack in one commit: a kill between them must never take one without the other.
   auto buy = [&](int price, const core::keys::IntKey& stock, int count) {
-    core::keys::kGold.add(prefs, -price);
-    return stock.add(prefs, count);
+    int owned = 0;
+    prefs.transaction([&] {
+      core::keys::kGold.add(prefs, -price);
+      owned = stock.add(prefs, count);
+    });
+    return owned;
   };
   switch (itemSelection) {
     case kSmallGrenadePack:

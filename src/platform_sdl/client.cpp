@@ -150,6 +150,10 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   std::vector<FrameSample> bench_samples;
   auto last = Clock::now();
   int status = 0;
+  // Game seconds stepped since the frame last drawn, and whether the next frame must be drawn
+  // (only asked when frames are drawn just for the judge).
+  float undrawn_seconds = 0.0f;
+  bool frame_wanted = false;
 
   while (running) {
     const auto frame_start = Clock::now();
@@ -240,32 +244,41 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     audio.update(engine);
 
     const auto render_start = Clock::now();
-    const render::FrameView view = gather_frame_view(engine);
     const glm::ivec2 pixels = window.drawable_size();
-    std::optional<FrameOverlayLayout> overlay;
-    if (show_overlay) overlay = frame_overlay_layout(pixels, engine::occupied_rects(ui));
-    renderer.render_frame(engine, view, pixels, dt, [&](render::UiRenderer& painter, glm::ivec2 size) {
-      draw_device_overlays(painter, size, mapper);
-      if (controls.is_open()) controls.draw(painter, size);
-      if (overlay)
-        draw_frame_overlay(painter, *overlay, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
-    });
-    if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
-    if (options.on_frame_drawn) {
-      const render::SceneStats& scene = renderer.scene_stats();
-      FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
-                         scene.outlines, scene.particles, std::nullopt};
-      if (overlay) report.frame_overlay = *overlay;
-      options.on_frame_drawn(report);
-    }
-    if (options.save_frame_as)
-      if (const auto file = options.save_frame_as(engine)) {
-        std::string why;
-        if (!write_png(*file, pixels.x, pixels.y, renderer.read_pixels(pixels), &why)) {
-          std::fprintf(stderr, "graylock: the frame was not saved: %s\n", why.c_str());
-          status = 1;
-        }
+    undrawn_seconds += dt;
+    bool drew = false;
+    const auto draw = [&] {
+      const render::FrameView view = gather_frame_view(engine);
+      std::optional<FrameOverlayLayout> overlay;
+      if (show_overlay) overlay = frame_overlay_layout(pixels, engine::occupied_rects(ui));
+      // The time since the frame last drawn, so what the renderer animates on its own keeps pace
+      // when frames go undrawn.
+      renderer.render_frame(engine, view, pixels, undrawn_seconds, [&](render::UiRenderer& painter, glm::ivec2 size) {
+        draw_device_overlays(painter, size, mapper);
+        if (controls.is_open()) controls.draw(painter, size);
+        if (overlay)
+          draw_frame_overlay(painter, *overlay, stats, renderer.render_scale(), renderer.quality_level(), audio.voice_count());
+      });
+      undrawn_seconds = 0.0f;
+      drew = true;
+      if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+      if (options.on_frame_drawn) {
+        const render::SceneStats& scene = renderer.scene_stats();
+        FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
+                           scene.outlines, scene.particles, std::nullopt};
+        if (overlay) report.frame_overlay = *overlay;
+        options.on_frame_drawn(report);
       }
+      if (options.save_frame_as)
+        if (const auto file = options.save_frame_as(engine)) {
+          std::string why;
+          if (!write_png(*file, pixels.x, pixels.y, renderer.read_pixels(pixels), &why)) {
+            std::fprintf(stderr, "graylock: the frame was not saved: %s\n", why.c_str());
+            status = 1;
+          }
+        }
+    };
+    if (!options.draw_only_judged_frames || benching || frame_wanted) draw();
     const double render_ms = ms_since(render_start);
 
     // Is this the last frame? Then it is the one saved.
@@ -284,6 +297,9 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       bench_samples.push_back(s);
       if (--bench_left <= 0) stop = true;
     }
+    // The last frame is always drawn: it is the one a screenshot keeps.
+    if (stop && !drew) draw();
+    if (options.draw_only_judged_frames) frame_wanted = options.frame_wanted && options.frame_wanted(engine);
     if (stop && options.screenshot) {
       const std::vector<std::uint8_t> pixels_rgba = renderer.read_pixels(pixels);
       std::string why;
@@ -294,7 +310,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
         status = 1;
       }
     }
-    window.swap();
+    if (drew) window.swap();
     // The game's frame-rate cap, when it set one.
     if (const int cap = quality.target_frame_rate(); cap > 0 && !fixed) {
       const auto due = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));

@@ -61,6 +61,12 @@ struct ClientOptions {
   /// Called after every frame is drawn; a file it answers gets that frame as a PNG (tests that
   /// photograph several screens in one run).
   std::function<std::optional<std::filesystem::path>(engine::Engine&)> save_frame_as;
+  /// Draws only the frames someone looks at: the one after `frame_wanted` answered true, the last
+  /// one, and the benchmark's. The game runs every frame as usual; tests that photograph a few
+  /// moments of a long script skip the drawing of all the others.
+  bool draw_only_judged_frames = false;
+  /// Asked after each frame when only judged frames are drawn: true draws the next one.
+  std::function<bool(engine::Engine&)> frame_wanted;
 };
 
 /// Exit codes: 0 finished, 1 the window or OpenGL could not be had (or the screenshot not written).

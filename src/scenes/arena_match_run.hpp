@@ -4,7 +4,7 @@
 // the mode, the bots, each team's and each bot's kills, deaths and score, the winner, and the
 // experience and gold the match paid. With `realtime` the frames are paced at wall-clock speed and
 // the CPU time the match cost is measured.
-#include "kit/kv_game_mode.hpp"
+#include "scenes/arena_run_options.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,21 +18,6 @@ class Engine;
 
 namespace scenes {
 
-struct ArenaRunOptions {
-  kit::GameMode mode = kit::GameMode::TDM;
-  int bots = 8;
-  int skill = 2;
-  int level = 1;
-  /// Seconds of game time the match lasts (its time limit).
-  double seconds = 60.0;
-  std::uint64_t seed = 0;
-  /// Kills that end the match early; nothing: the lobby's default, 0: none.
-  std::optional<int> score_limit;
-  bool realtime = false;
-  /// Simulation frames per second.
-  int hz = 30;
-};
-
 struct ArenaRunResult {
   nlohmann::json report;
   bool finished = false;
@@ -40,9 +25,6 @@ struct ArenaRunResult {
   double cpu_seconds = 0.0;
   double wall_seconds = 0.0;
 };
-
-/// Checks the options: an empty answer when they are good, otherwise what is wrong.
-std::string arena_options_problem(const ArenaRunOptions& options);
 
 /// Plays the match in `engine` (which has the game's scenes registered) and reports it.
 ArenaRunResult run_arena_match(engine::Engine& engine, const ArenaRunOptions& options);

@@ -48,13 +48,6 @@ ArenaRunResult failed(std::string why, const engine::net::NetworkService& net) {
   return r;
 }
 
-bool name_ok(const std::string& name, std::size_t max) {
-  if (name.empty() || name.size() > max) return false;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 nlohmann::json roster_of(const engine::net::NetworkService& net) {
   nlohmann::json players = nlohmann::json::array();
   if (const engine::net::RoomState* room = net.room())
@@ -65,18 +58,7 @@ nlohmann::json roster_of(const engine::net::NetworkService& net) {
 
 }  // namespace
 
-std::string online_options_problem(const OnlineRunOptions& o) {
-  if (!name_ok(o.room, 32)) return "--room needs a name of 1 to 32 characters";
-  if (!name_ok(o.nickname, 24)) return "--name needs a name of 1 to 24 characters";
-  if (!o.team.empty() && o.team != "Delta" && o.team != "Recon") return "--team needs Delta or Recon";
-  if (o.max_players < 1 || o.max_players > kit::kMaxRoomFighters) return "--players needs 1 to 32 players";
-  if (!std::isfinite(o.seconds) || o.seconds < 1.0 || o.seconds > 3600.0) return "--seconds needs 1 to 3600 seconds online";
-  if (!std::isfinite(o.leave_after) || o.leave_after < 0.0) return "--leave-after needs seconds of 0 or more";
-  if (o.hz != 20 && o.hz != 30) return "--hz needs 20 or 30";
-  return {};
-}
-
-ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& o) {
+ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& o, const kit::MatchSettings& settings) {
   engine::HeadlessRunner runner(engine, o.seed, 1.0f / static_cast<float>(o.hz));
   Pacer pace{runner, 1.0 / o.hz};
   engine::net::NetworkService& net = engine::net::service(engine);
@@ -91,7 +73,7 @@ ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& 
     engine::net::RoomOptions room;
     room.name = o.room;
     room.max_players = o.max_players;
-    room.properties = o.settings.ToProperties();
+    room.properties = settings.ToProperties();
     room.properties[kit::room_keys::kWithBots] = o.with_bots;
     net.create_room(room);
   } else {
@@ -140,8 +122,8 @@ ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& 
   while (true) {
     pace.frame();
     const double t = engine::process_clock::wall_seconds() - start;
-    const kit::kv_RoomSettings* settings = kit::kv_RoomSettings::Find(engine);
-    if (settings && settings->MatchEnded() && ended_at < 0.0) {
+    const kit::kv_RoomSettings* referee = kit::kv_RoomSettings::Find(engine);
+    if (referee && referee->MatchEnded() && ended_at < 0.0) {
       ended_at = t;
       // The roster of the match as it ended: a player who goes while this client settles still played it.
       players = roster_of(net);

@@ -141,6 +141,25 @@ struct SlotDifficulty {
   float cover_use = 0.1f;      ///< 0 to 1: how readily a soldier holds cover instead of standing
   float flank_chance = 0.0f;   ///< 0 to 1: chance that an alerted soldier moves to flank
   float round_damage = 7.0f;   ///< damage of one of his rounds before the slot raises it
+  /// Chance that the first burst after a soldier catches sight of the player is a warning that
+  /// goes wide of him on purpose.
+  float warning_chance = 0.0f;
+  /// Share of `spread` the aim cone narrows to while the player stays on one spot.
+  float settled_share = 0.25f;
+  /// His rounds hurt fully up to `falloff_start` metres and `falloff_floor` of that from
+  /// `falloff_end` on, in a straight line between (a floor of 1: no falloff).
+  float falloff_start = 15.0f;
+  float falloff_end = 45.0f;
+  float falloff_floor = 1.0f;
+  /// Longest burst, in rounds.
+  int burst_max = 5;
+  /// Share of a shot's reach within which he hears it (1: as far as it carries).
+  float hearing = 1.0f;
+  /// A soldier who has seen and heard nothing comes looking for the player after about this many
+  /// seconds, one soldier at a time (0: he stays at his post).
+  float search_after = 0.0f;
+  /// How many soldiers may be out looking at once.
+  int searchers = 1;
 };
 
 /// Everything a slot places in the level.

@@ -421,13 +421,26 @@ class LevelParser {
   }
 
   void read_difficulty(const json& j, const std::string& ptr, SlotDifficulty& d) {
-    r_.object(j, ptr, {"reaction_time", "spread", "sight_range", "cover_use", "flank_chance", "round_damage"});
+    r_.object(j, ptr,
+              {"reaction_time", "spread", "sight_range", "cover_use", "flank_chance", "round_damage", "warning_chance",
+               "settled_share", "falloff_start", "falloff_end", "falloff_floor", "burst_max", "hearing", "search_after", "searchers"});
     d.reaction_time = r_.number(j, ptr, "reaction_time", 0.05f, 10);
     d.spread = r_.number(j, ptr, "spread", 0, 45);
     d.sight_range = r_.number(j, ptr, "sight_range", 1, 1000);
     d.cover_use = r_.number(j, ptr, "cover_use", 0, 1);
     d.flank_chance = r_.number(j, ptr, "flank_chance", 0, 1);
     d.round_damage = r_.number(j, ptr, "round_damage", 0, 100);
+    // The rest may be left out: a level without them keeps the soldiers' plain ways.
+    d.warning_chance = r_.number_or(j, ptr, "warning_chance", 0, 1, d.warning_chance);
+    d.settled_share = r_.number_or(j, ptr, "settled_share", 0, 1, d.settled_share);
+    d.falloff_start = r_.number_or(j, ptr, "falloff_start", 0, 1000, d.falloff_start);
+    d.falloff_end = r_.number_or(j, ptr, "falloff_end", 0, 1000, d.falloff_end);
+    if (d.falloff_end < d.falloff_start) r_.fail(Reader::child(ptr, "falloff_end"), "must not be nearer than falloff_start");
+    d.falloff_floor = r_.number_or(j, ptr, "falloff_floor", 0, 1, d.falloff_floor);
+    if (r_.find(j, "burst_max")) d.burst_max = r_.integer(j, ptr, "burst_max", 1, 100);
+    d.hearing = r_.number_or(j, ptr, "hearing", 0, 1, d.hearing);
+    d.search_after = r_.number_or(j, ptr, "search_after", 0, 3600, d.search_after);
+    if (r_.find(j, "searchers")) d.searchers = r_.integer(j, ptr, "searchers", 1, 100);
   }
 
   std::vector<SoldierSpawn> read_soldiers(const json& j, const std::string& ptr) {

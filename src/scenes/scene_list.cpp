@@ -3,6 +3,7 @@
 #include "core/preloader.hpp"
 #include "core/save_manager.hpp"
 #include "engine/engine.hpp"
+#include "frontend/save_notice.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
@@ -21,6 +22,8 @@ void build_startup(engine::Engine& engine) {
   engine.create_entity("SaveManager").add<core::SaveManager>();
   auto& preloader = engine.create_entity("Preloader").add<core::Preloader>();
   preloader.delayTime = 1.5f;
+  // From the first scene on, the player hears of it when progress cannot be stored.
+  frontend::SaveNotice::install(engine);
 }
 
 // The menus and the mission are built by their own subsystems as they land; until then these

@@ -24,6 +24,10 @@ constexpr Group kGroups[] = {
     {"ShotGun", &WeaponsType::shotWeapons}, {"Sniper", &WeaponsType::sniperWeapons},
 };
 
+// The records the store, the daily bonus and the legacy import address by position, per group in
+// kGroups order: the shipped catalogue's eleven.
+constexpr std::size_t kLeastRecords[] = {1, 2, 2, 2, 2, 2};
+
 Weapons read_weapon(pugi::xml_node element, const std::string& source) {
   Weapons record;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
@@ -98,6 +102,18 @@ std::string WeaponAbstract::to_xml() const {
     for (const Weapons& record : weapons.*group.records) write_weapon(element, group.element, record);
   }
   return xml::to_text(doc);
+}
+
+std::optional<std::string> WeaponAbstract::invalid_reason() const {
+  // Which records are equipped is not checked: every reader has an answer for any mix (the gun
+  // manager's and the briefing's search orders), so a file that differs there is not damage, and
+  // throwing it away would lose what the player bought.
+  for (std::size_t g = 0; g < std::size(kGroups); ++g) {
+    const std::vector<Weapons>& records = weapons.*kGroups[g].records;
+    if (records.size() < kLeastRecords[g])
+      return fmt::format("{} {} records, at least {} expected", records.size(), kGroups[g].element, kLeastRecords[g]);
+  }
+  return std::nullopt;
 }
 
 core::DocumentInfo weapon_catalogue_document() {

@@ -3,6 +3,7 @@
 #include "core/data_file_store.hpp"
 #include "weapons/weapons_type.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ struct WeaponAbstract {
   static WeaponAbstract from_xml(std::string_view text, std::string_view source = "Weapons.xml");
   /// The catalogue in its stored layout (ASCII; other characters become "?").
   std::string to_xml() const;
+  /// Why the catalogue cannot serve its readers, or nothing: each group must hold at least the
+  /// records of the shipped catalogue, which the store, the daily bonus and the legacy import
+  /// address by position.
+  std::optional<std::string> invalid_reason() const;
 
   bool operator==(const WeaponAbstract&) const = default;
 };

@@ -140,3 +140,36 @@ TEST_P(EnemyBulletRange, FliesNoFartherThanItsRange) {
 INSTANTIATE_TEST_SUITE_P(Ranges, EnemyBulletRange, ::testing::Values(RangeCase{20.0f, false}, RangeCase{30.0f, true}));
 
 }  // namespace
+
+namespace {
+
+struct FalloffCase {
+  float distance;
+  float floor;
+  float expected;  // of 10 damage, with full damage to 12 m and the floor from 40 m (the yard is 80 m across)
+};
+
+void PrintTo(const FalloffCase& c, std::ostream* os) { *os << c.distance << " m, floor " << c.floor; }
+
+class EnemyBulletFalloff : public ::testing::TestWithParam<FalloffCase> {};
+
+TEST_P(EnemyBulletFalloff, HurtsLessTheFartherItFlew) {
+  agents_test::Arena arena;
+  auto& player = arena.add_player(glm::vec3(0.0f, 0.0f, GetParam().distance));
+  arena.runner.run_game_seconds(2.5);  // past the spawn protection
+  engine::WeakRef<agents::EnemyBullet> bullet =
+      &agents::EnemyBullet::Fire(arena.engine, glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0, 0, 1), 10.0f, 90.0f, 150.0f,
+                                 nullptr, 1);
+  bullet->falloff = {12.0f, 40.0f, GetParam().floor};
+  arena.runner.run_until([&] { return !bullet; }, 240);
+  // The round strikes the front of the capsule, a radius short of the player's feet.
+  const float struck_at = GetParam().distance - 0.35f;
+  EXPECT_NEAR(100.0f - player.health, agents::fallen_off_damage(10.0f, struck_at, {12.0f, 40.0f, GetParam().floor}), 1e-3f);
+  EXPECT_NEAR(100.0f - player.health, GetParam().expected, 0.15f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, EnemyBulletFalloff,
+                         ::testing::Values(FalloffCase{6.0f, 0.4f, 10.0f}, FalloffCase{26.0f, 0.4f, 7.1f},
+                                           FalloffCase{38.0f, 0.4f, 4.5f}, FalloffCase{38.0f, 1.0f, 10.0f}));
+
+}  // namespace

@@ -77,3 +77,69 @@ TEST(AimCone, EveryDirectionStaysInsideTheCone) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FalloffRow {
+  float distance;
+  float expected;
+};
+
+TEST(DamageFalloff, FullNearAFloorFarAndAStraightLineBetween) {
+  const agents::DamageFalloff falloff{12.0f, 40.0f, 0.4f};
+  for (const FalloffRow& r : {FalloffRow{0.0f, 7.0f}, FalloffRow{12.0f, 7.0f}, FalloffRow{26.0f, 4.9f},
+                              FalloffRow{40.0f, 2.8f}, FalloffRow{90.0f, 2.8f}})
+    EXPECT_NEAR(agents::fallen_off_damage(7.0f, r.distance, falloff), r.expected, 1e-4f) << r.distance << " m";
+  // A floor of 1 never falls; neither does a falloff that ends where it starts, before its start.
+  EXPECT_FLOAT_EQ(agents::fallen_off_damage(7.0f, 90.0f, {12.0f, 40.0f, 1.0f}), 7.0f);
+  EXPECT_FLOAT_EQ(agents::fallen_off_damage(7.0f, 10.0f, {12.0f, 12.0f, 0.5f}), 7.0f);
+  EXPECT_FLOAT_EQ(agents::fallen_off_damage(7.0f, 13.0f, {12.0f, 12.0f, 0.5f}), 3.5f);
+}
+
+TEST(AimCone, SettlesToTheSlotsShare) {
+  EXPECT_NEAR(agents::settled_spread(6.0f, 3.0f, 0.0f, 0.6f), 3.6f, 1e-5f);
+  EXPECT_NEAR(agents::settled_spread(6.0f, 1.5f, 0.0f, 0.6f), 4.8f, 1e-5f);
+  EXPECT_NEAR(agents::settled_spread(6.0f, 3.0f, 0.0f, 1.0f), 6.0f, 1e-5f);
+}
+
+TEST(WarningRound, AlwaysGoesWideOfTheTarget) {
+  engine::Random random(3);
+  const glm::vec3 muzzle(0.0f, 1.45f, 0.0f);
+  for (const glm::vec3 target : {glm::vec3(0.0f, 1.0f, 20.0f), glm::vec3(15.0f, 1.0f, -8.0f), glm::vec3(0.0f, 1.0f, 4.0f)})
+    for (int i = 0; i < 200; ++i) {
+      const glm::vec3 p = agents::warning_point(muzzle, target, random);
+      // Where the line to the warning point passes the target, it is well clear of his body.
+      const glm::vec3 d = glm::normalize(p - muzzle);
+      const glm::vec3 closest = muzzle + d * glm::dot(target - muzzle, d);
+      EXPECT_GT(glm::distance(closest, target), 0.9f);
+      EXPECT_GE(glm::distance(p, target), 1.5f);
+    }
+}
+
+TEST(SlotDifficulty, TheFirstSlotsTeachAndTheSecondHalfIsAsBefore) {
+  const auto first = agents::default_slot_difficulty(0);
+  const auto fifth = agents::default_slot_difficulty(4);
+  const auto tenth = agents::default_slot_difficulty(10);
+  const auto last = agents::default_slot_difficulty(19);
+  // A warning is likelier than not at the first sighting in the first slots.
+  EXPECT_GT(first.warning_chance, 0.5f);
+  EXPECT_GT(fifth.warning_chance, 0.5f);
+  EXPECT_LT(first.falloff_floor, 1.0f);
+  EXPECT_GT(first.settled_share, 0.25f);
+  EXPECT_LT(first.burst_max, 5);
+  EXPECT_LT(first.hearing, 1.0f);
+  for (const auto& late : {tenth, last}) {
+    EXPECT_EQ(late.warning_chance, 0.0f);
+    EXPECT_EQ(late.falloff_floor, 1.0f);
+    EXPECT_EQ(late.settled_share, 0.25f);
+    EXPECT_EQ(late.burst_max, 5);
+    EXPECT_EQ(late.hearing, 1.0f);
+  }
+  // Someone comes looking: late in the first slots, at once from slot 3 on, two at a time late on.
+  EXPECT_EQ(first.search_after, 40.0f);
+  EXPECT_EQ(agents::default_slot_difficulty(3).search_after, 1.0f);
+  EXPECT_EQ(first.searchers, 1);
+  EXPECT_EQ(last.searchers, 2);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "agents/agent_nav_mesh.hpp"
 #include "agents/cover_finder.hpp"
 #include "agents/enemy_agent.hpp"
+#include "agents/noise_hub.hpp"
 #include "agents/enemy_bullet.hpp"
 #include "agents/perception.hpp"
 #include "agents/soldier_template.hpp"
@@ -193,8 +194,15 @@ TEST_P(CoverInALevel, ASoldierSeesChasesTakesCoverAndKillsAStillPlayer) {
   soldier.settings.difficulty.flank_chance = 0.0f;
   engine::Entity& player = kit::build_player(engine, found->second, 0.0f);
   auto* damage = player.find<kit::kv_PlayerDamage>();
-  const bool died = runner.run_until([&] { return damage->isDead(); },
-                                     static_cast<long long>(20.0 / runner.frame_time()));
+  // The player fires now and then (cover is for a player who fights back), hitting nobody.
+  long long frames = 0;
+  const bool died = runner.run_until(
+      [&] {
+        if (++frames % 60 == 0)
+          agents::NoiseHub::of(engine).emit(player.transform().position(), agents::NoiseHub::kGunshotRadius, &player, true);
+        return damage->isDead();
+      },
+      static_cast<long long>(20.0 / runner.frame_time()));
   EXPECT_TRUE(died) << "health left " << damage->health;
   EXPECT_TRUE(soldier.EverEntered(AgentState::Chase));
   EXPECT_TRUE(soldier.EverEntered(AgentState::MoveToCover));
@@ -215,8 +223,11 @@ TEST_P(WallsInALevel, ASoldierDoesNotSeeThroughTheLevelsWalls) {
       break;
     }
   ASSERT_TRUE(spot) << "no soldier of the slot has a hidden spot in front of him";
-  // He stands where he is, so only the wall decides what he sees.
-  for (auto* soldier : soldiers) soldier->SetGuardPoint(soldier->transform().position());
+  // He stands where he is (nobody goes looking either), so only the wall decides what he sees.
+  for (auto* soldier : soldiers) {
+    soldier->SetGuardPoint(soldier->transform().position());
+    soldier->settings.difficulty.search_after = 0.0f;
+  }
   engine::Entity& player = kit::build_player(engine, *spot, 0.0f);
   runner.run_game_seconds(4.0);
   EXPECT_FALSE(watcher->SeesTarget());

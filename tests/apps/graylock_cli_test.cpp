@@ -136,6 +136,8 @@ TEST_F(GraylockCliTest, SetKeyWritesOneKeyThatTheNextProcessReads) {
       {"Music", "float", "0.25", 0.25},
       {"Sound", "float", "1e-3", 0.001},
       {"a new key", "int", "7", 7},
+      {"levelUnlocked-3", "int", "1", 1},
+      {"levelUnlocked-03", "string", "not the game's key", "not the game's key"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.type + " '" + c.text + "'");
@@ -196,6 +198,7 @@ TEST_P(GraylockArgumentErrorTest, ExitsWithStatus2AndSaysWhy) {
   const auto run = graylock(c.arguments);
   EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  EXPECT_LT(run.err.size(), 200u) << "one short line, whatever was typed";
   EXPECT_EQ(run.out, "");
   EXPECT_FALSE(fs::exists(data_dir_)) << "arguments are checked before anything is touched";
 }
@@ -230,7 +233,23 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentErrorCase{"SetKeyValueMissing", {"--set-key", "gold", "int"}, "--set-key needs KEY TYPE VALUE"},
         ArgumentErrorCase{"SetKeyAllMissing", {"--set-key"}, "--set-key needs KEY TYPE VALUE"},
         ArgumentErrorCase{"PrintAndSetTogether", {"--print-keys", "--set-key", "gold", "int", "5"},
-                          "cannot be combined"}),
+                          "cannot be combined"},
+        // A key of the game written with another type would read as its default from then on.
+        ArgumentErrorCase{"SetKeyIntKeyAsFloat", {"--set-key", "gold", "float", "1.5"},
+                          "the key \"gold\" has the type int, not float"},
+        ArgumentErrorCase{"SetKeyFloatKeyAsInt", {"--set-key", "Music", "int", "1"},
+                          "the key \"Music\" has the type float, not int"},
+        ArgumentErrorCase{"SetKeyStringKeyAsInt", {"--set-key", "Name", "int", "7"},
+                          "the key \"Name\" has the type string, not int"},
+        ArgumentErrorCase{"SetKeyComputedKeyAsString", {"--set-key", "levelUnlocked-3", "string", "yes"},
+                          "the key \"levelUnlocked-3\" has the type int, not string"},
+        ArgumentErrorCase{"DataDirTooLong", {"--data-dir", std::string(100000, 'd')},
+                          "--data-dir: the path is too long (100000 characters"},
+        ArgumentErrorCase{"SettingsTooLong", {"--settings", std::string(100000, 's')},
+                          "--settings: the path is too long (100000 characters"},
+        ArgumentErrorCase{"DataDirNameTooLong", {"--data-dir", "/tmp/" + std::string(300, 'n') + "/data"},
+                          "--data-dir: a name in the path is too long (300 characters"},
+        ArgumentErrorCase{"LongUnknownArgument", {std::string(5000, 'x')}, "unknown argument 'xxxx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraylockCliTest, AMissingSettingsFileIsAnArgumentError) {
@@ -286,5 +305,24 @@ INSTANTIATE_TEST_SUITE_P(Commands, GraylockDamagedStoreTest,
                                            DamagedStoreCase{"PrintKeys", {"--print-keys"}},
                                            DamagedStoreCase{"SetKey", {"--set-key", "gold", "int", "5"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GraylockCliTest, AnEmptiedStoreIsRestoredFromTheCopyTakenAtTheLastStart) {
+  ASSERT_EQ(graylock({"--headless"}).exit_code, 0);
+  ASSERT_EQ(graylock({"--set-key", "gold", "int", "999"}).exit_code, 0);
+  ASSERT_EQ(graylock({"--headless"}).exit_code, 0) << "this start's copy holds the 999 gold";
+  ASSERT_EQ(graylock({"--set-key", "gold", "int", "1000"}).exit_code, 0);
+  const fs::path store = data_dir_ / "prefs.sqlite3";
+  ASSERT_TRUE(fs::exists(data_dir_ / "prefs.sqlite3.bak"));
+  std::ofstream(store, std::ios::trunc).close();
+
+  const auto run = graylock({"--headless"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("the file is empty; restored from its copy"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("welcome back"), std::string::npos) << "not a first run over the player's progress";
+  EXPECT_EQ(print_keys()["gold"]["value"], 999);
+  int kept = 0;
+  for (const auto& name : directory_listing(data_dir_)) kept += name.rfind("prefs.sqlite3.damaged-", 0) == 0;
+  EXPECT_EQ(kept, 1) << "the emptied file is kept aside";
+}
 
 }  // namespace

@@ -94,6 +94,23 @@ class RecordingPrefs final : public engine::Prefs {
     inner_->delete_all();
   }
   std::vector<engine::PrefEntry> entries() const override { return inner_->entries(); }
+  // A transaction shows in the record as "{" ... "}".
+  void begin_transaction() override {
+    note("{");
+    inner_->begin_transaction();
+  }
+  void commit_transaction() override {
+    note("}");
+    inner_->commit_transaction();
+  }
+  void rollback_transaction() override {
+    note("rollback");
+    inner_->rollback_transaction();
+  }
+  std::optional<std::string> save_problem() const override { return inner_->save_problem(); }
+  bool flush() override { return inner_->flush(); }
+  void checkpoint() override { inner_->checkpoint(); }
+  bool back_up() override { return inner_->back_up(); }
 
   std::vector<std::string> writes;
 
@@ -268,10 +285,12 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsInOrderAndNothingElse) {
   EXPECT_EQ(keys::kGrenade.read(*prefs_), 0);
   EXPECT_EQ(keys::kInjection.read(*prefs_), 0);
 
+  // The defaults go in one commit with the first-run marker last, so a start killed before the
+  // commit leaves nothing behind and the next start is a first start again.
   const std::vector<std::string> order = {
-      "save", "OnceMulti", "WeaponPopCount", "FirstTime_1", "gold", "QualitySetting", "FireMode", "Level",
+      "save", "OnceMulti", "WeaponPopCount", "{", "gold", "QualitySetting", "FireMode", "Level",
       "currentLevel", "nextLevel", "XP", "MouseSensitivity", "Sound", "Music", "QuickPlay", "MultiCount",
-      "vosk.settings.sensitivity", "vosk.settings.sensitivity.aim"};
+      "vosk.settings.sensitivity", "vosk.settings.sensitivity.aim", "FirstTime_1", "}"};
   EXPECT_EQ(prefs_->writes, order);
   EXPECT_FALSE(fs::exists(weapons_file())) << "no catalogue work without a legacy record";
 }

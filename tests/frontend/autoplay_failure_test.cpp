@@ -28,7 +28,7 @@ kit::kv_PlayerDamage* player_damage() {
 
 TEST(AutoplayFailureTest, TheFailLabelFreezesTimeAndAFinishedVideoRevivesOnce) {
   TempDir dir;
-  Game game(dir.path(), 31);
+  Game game(dir.path(), 32);
   game.grant_progress(kExposedSlot, 0);
   AutoplayOptions options = fight_slot(kExposedSlot);
   options.style = PlayStyle::Passive;

@@ -56,17 +56,19 @@ class TempDir {
 /// One run of the game over a data directory: engine, services, runner and the road.
 class Game {
  public:
-  explicit Game(const fs::path& data_dir, std::uint64_t seed = 7) {
+  /// `io` carries every file operation of the saves (the system's when null).
+  explicit Game(const fs::path& data_dir, std::uint64_t seed = 7, engine::FileIo* io = nullptr) {
     engine_ = std::make_unique<engine::Engine>();
     engine_->set_device(std::make_unique<engine::FakeDevice>());
     auto analytics = std::make_unique<engine::MemoryAnalytics>();
     analytics_ = analytics.get();
     engine_->set_analytics(std::move(analytics));
     engine_->set_data_directory(data_dir);
-    engine_->set_prefs(engine::open_sqlite_prefs(data_dir / "prefs.sqlite3"));
+    engine_->set_prefs(engine::open_sqlite_prefs(data_dir / "prefs.sqlite3", {.io = io}));
     scenes::register_scenes(*engine_);
     auto settings = core::GameServices::default_store_settings(*engine_);
     settings.filesystem_root = data_dir / "root";
+    settings.io = io;
     core::GameServices::install(*engine_, core::LegacyCipherSettings{}, std::move(settings));
     auto ads = std::make_unique<engine::ScriptedAdProvider>();
     ads_ = ads.get();

@@ -72,12 +72,12 @@ TEST(AutoplayRoadTest, ReplayingAWonSlotLeavesNextLevelAlone) {
 TEST(AutoplayRoadTest, PastTheLastSlotTheMissionIsTheLevelIndexSlot) {
   TempDir dir;
   // Seeds with which slot 19 falls at the first try, so the long road stays short.
-  Game game(dir.path(), 2);
+  Game game(dir.path(), 4);
   game.grant_progress(19, 780);
   AutoplayOptions options = fight_slot(19);
   options.missions = 2;
   options.retries = 2;
-  options.seed = 2;
+  options.seed = 4;
   // Each mission as it began: the saved "currentLevel" and "LevelIndex", and the slot it played.
   struct Entered {
     int current_level;

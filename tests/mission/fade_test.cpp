@@ -1,5 +1,6 @@
 // The material fades of spawned bodies: "_TimeOffs" from 1 toward 0 at 0.1 per second.
 #include "engine/engine.hpp"
+#include "engine/log.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/renderables/mesh_view.hpp"
 #include "engine/renderables/skinned_mesh_view.hpp"
@@ -95,6 +96,7 @@ TEST(DestroyEnemies, TakesTheSkinnedMaterialAndLeavesIt) {
 }
 
 TEST(Fades, ABodyWithoutMeshesIsLoggedNotACrash) {
+  engine::log::Capture log;
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   auto& bare = engine.create_entity("Bare");
@@ -102,7 +104,9 @@ TEST(Fades, ABodyWithoutMeshesIsLoggedNotACrash) {
   bare.add<mission::DesolvingSpawner>();
   bare.add<mission::DestroyEnemies>();
   runner.run_game_seconds(1.0);
-  SUCCEED();
+  EXPECT_TRUE(log.contains("ReverseSpawn \"Bare\": no skinned mesh to fade"));
+  EXPECT_TRUE(log.contains("DesolvingSpawner \"Bare\": no mesh view material to fade"));
+  EXPECT_TRUE(log.contains("DestroyEnemies \"Bare\": no skinned mesh material"));
 }
 
 }  // namespace

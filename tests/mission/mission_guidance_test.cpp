@@ -171,20 +171,46 @@ campaign::Mission record_with(std::optional<std::string> line) {
   return m;
 }
 
+/// A whole catalogue (as many records as the game ships) whose record for `slot` is `record`.
+std::vector<campaign::Mission> catalogue_with(int slot, campaign::Mission record) {
+  std::vector<campaign::Mission> records(20, record_with("Clear the area"));
+  records[static_cast<std::size_t>(slot)] = std::move(record);
+  return records;
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogues, NoObjective,
-                         ::testing::Values(MissingCase{"SlotPastTheLastRecord", 5, {record_with("Only one")}},
-                                           MissingCase{"RecordWithoutALine", 0, {record_with(std::nullopt)}},
-                                           MissingCase{"BlankLine", 0, {record_with("   ")}},
-                                           MissingCase{"EmptyCatalogue", 1, {}}),
+                         ::testing::Values(MissingCase{"RecordWithoutALine", 0, catalogue_with(0, record_with(std::nullopt))},
+                                           MissingCase{"BlankLine", 0, catalogue_with(0, record_with("   "))},
+                                           MissingCase{"BlankLineLaterSlot", 5, catalogue_with(5, record_with(""))}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GuidanceScene, ADamagedCatalogueFallsBackToTheShippedObjectives) {
-  std::ofstream(data_dir / "Missions.xml") << "<Missions><Mission><mission1>broken";
-  keys::kMissionXML.write(engine.prefs(), 1);
+// Unreadable, cut short, or without the records of every slot: the store falls back to what ships
+// with the game rather than showing nothing.
+struct DamagedCase {
+  const char* name;
+  std::optional<std::vector<campaign::Mission>> records;  // none: a file that does not parse
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedCatalogue : public GuidanceScene, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedCatalogue, FallsBackToTheShippedObjectives) {
+  if (GetParam().records) {
+    write_catalogue(*GetParam().records);
+  } else {
+    std::ofstream(data_dir / "Missions.xml") << "<Missions><Mission><mission1>broken";
+    keys::kMissionXML.write(engine.prefs(), 1);
+  }
   load(0);
-  // The store falls back to what ships with the game rather than showing nothing.
   EXPECT_EQ(guidance().Objective().value_or("<none>"), kFirstObjective);
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, DamagedCatalogue,
+                         ::testing::Values(DamagedCase{"Unreadable", std::nullopt},
+                                           DamagedCase{"OneRecord", std::vector<campaign::Mission>{record_with("Only one")}},
+                                           DamagedCase{"NoRecord", std::vector<campaign::Mission>{}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HintCase {
   const char* name;

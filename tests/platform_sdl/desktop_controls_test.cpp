@@ -167,6 +167,8 @@ RunResult run(ShotGame& game, std::vector<Step> script, const std::function<void
   options.window_size = kWindow;
   options.fixed_frame_time = kFrame;
   options.quality = 0;
+  // Nothing here judges the picture: the game runs every frame, only the last one is drawn.
+  options.draw_only_judged_frames = true;
   auto next = std::make_shared<std::size_t>(0);
   auto frames = std::make_shared<int>(0);
   options.stop_when = [&game, script, next, frames, every_frame](engine::Engine&) {

@@ -248,6 +248,9 @@ inline ShotResult take_shot(ShotGame& game, const std::string& name, std::vector
   options.quality = quality;
   options.touch = touch;
   options.window_size = window_size;
+  // Only the frames a check looks at are drawn; the script's other frames just run the game.
+  options.draw_only_judged_frames = true;
+  if (shots) options.frame_wanted = [pending = shots->pending](engine::Engine&) { return pending->has_value(); };
   if (shots)
     options.save_frame_as = [pending = shots->pending, saved = shots->saved](engine::Engine&) -> std::optional<fs::path> {
       if (!pending->has_value()) return std::nullopt;

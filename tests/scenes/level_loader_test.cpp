@@ -119,6 +119,39 @@ TEST(LevelLoaderTest, ReadsTheArenaSpawnsOfEachTeam) {
   EXPECT_TRUE(parse_level_layout(yard().dump(), "yard.json").arena.empty()) << "a level of its own may have none";
 }
 
+TEST(LevelLoaderTest, TheSoldiersTeachingWaysAreOptional) {
+  // Left out, a slot keeps the soldiers' plain ways.
+  const SlotDifficulty plain = parse_level_layout(yard().dump(), "yard.json").find_slot(0)->difficulty;
+  EXPECT_EQ(plain.warning_chance, 0.0f);
+  EXPECT_EQ(plain.falloff_floor, 1.0f);
+  EXPECT_EQ(plain.settled_share, 0.25f);
+  EXPECT_EQ(plain.burst_max, 5);
+  EXPECT_EQ(plain.hearing, 1.0f);
+  EXPECT_EQ(plain.search_after, 0.0f);
+  EXPECT_EQ(plain.searchers, 1);
+  json doc = yard();
+  json& d = doc["slots"][0]["difficulty"];
+  d["warning_chance"] = 0.8;
+  d["settled_share"] = 0.6;
+  d["falloff_start"] = 10;
+  d["falloff_end"] = 30;
+  d["falloff_floor"] = 0.5;
+  d["burst_max"] = 3;
+  d["hearing"] = 0.5;
+  d["search_after"] = 20;
+  d["searchers"] = 2;
+  const SlotDifficulty read = parse_level_layout(doc.dump(), "yard.json").find_slot(0)->difficulty;
+  EXPECT_FLOAT_EQ(read.warning_chance, 0.8f);
+  EXPECT_FLOAT_EQ(read.settled_share, 0.6f);
+  EXPECT_FLOAT_EQ(read.falloff_start, 10.0f);
+  EXPECT_FLOAT_EQ(read.falloff_end, 30.0f);
+  EXPECT_FLOAT_EQ(read.falloff_floor, 0.5f);
+  EXPECT_EQ(read.burst_max, 3);
+  EXPECT_FLOAT_EQ(read.hearing, 0.5f);
+  EXPECT_FLOAT_EQ(read.search_after, 20.0f);
+  EXPECT_EQ(read.searchers, 2);
+}
+
 class BrokenLevelTest : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenLevelTest, IsRefusedWithFileAndPlace) {
@@ -213,7 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"ArenaPointInsideTheWall", {{"/arena", arena_spawns(4)}, {"/arena/Recon/2/position", {5, 0, 2}}},
                    "/arena/Recon/2/position", "inside solid geometry ('wall')"},
         BrokenCase{"ArenaPointInTheAir", {{"/arena", arena_spawns(4)}, {"/arena/Delta/0/position", {-5, 3, 0}}},
-                   "/arena/Delta/0/position", "not on the walkable floor"}),
+                   "/arena/Delta/0/position", "not on the walkable floor"},
+        BrokenCase{"WarningChanceAboveOne", {{"/slots/0/difficulty/warning_chance", 1.5}},
+                   "/slots/0/difficulty/warning_chance", "between"},
+        BrokenCase{"FalloffEndBeforeItsStart",
+                   {{"/slots/0/difficulty/falloff_start", 30}, {"/slots/0/difficulty/falloff_end", 20}},
+                   "/slots/0/difficulty/falloff_end", "nearer than falloff_start"},
+        BrokenCase{"BurstMaxNotWhole", {{"/slots/0/difficulty/burst_max", 2.5}}, "/slots/0/difficulty/burst_max",
+                   "whole number"},
+        BrokenCase{"NoSearchers", {{"/slots/0/difficulty/searchers", 0}}, "/slots/0/difficulty/searchers",
+                   "between 1 and"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 // Texts that are not a level at all.

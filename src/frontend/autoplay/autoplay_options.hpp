@@ -9,6 +9,9 @@ enum class PlayStyle {
   Fight,
   /// Stands still in the mission (it still taps the buttons of every panel).
   Passive,
+  /// Played by the human-limited player (HumanPlayer): keyboard and mouse, a person's reaction
+  /// and hand, only what the screen shows.
+  Human,
 };
 
 struct AutoplayOptions {

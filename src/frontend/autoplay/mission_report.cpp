@@ -23,6 +23,7 @@ std::string to_json_line(const MissionReport& report) {
   line["gold"] = report.gold;
   line["experience"] = report.experience;
   line["level"] = report.level;
+  line["decided_at"] = std::round(report.decided_at * 100.0) / 100.0;
   return line.dump();
 }
 
@@ -32,6 +33,16 @@ void MissionRecorder::observe(engine::Engine& engine) {
   if (controller->id() != mission_id_) {
     mission_id_ = controller->id();
     recorded_ = false;
+    decided_ = false;
+    completed_ = false;
+  }
+  // A mission won after a revive was decided by its last kill, not by the fail label before.
+  if (!completed_ && controller->isLevelCompleted) {
+    completed_ = decided_ = true;
+    decided_at_ = controller->PlayedTime();
+  } else if (!decided_ && controller->isLevelFailed) {
+    decided_ = true;
+    decided_at_ = controller->PlayedTime();
   }
   if (recorded_ || !controller->isShown) return;
   recorded_ = true;
@@ -41,6 +52,7 @@ void MissionRecorder::observe(engine::Engine& engine) {
   report.kills = controller->enemyKilled;
   report.headshots = core::keys::kTempHeadShots.read(engine.prefs());
   report.seconds = controller->PlayedTime();
+  report.decided_at = decided_ ? decided_at_ : report.seconds;
   report.score = controller->totalScore;
   report.gold = controller->gold;
   reports_.push_back(report);

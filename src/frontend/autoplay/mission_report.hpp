@@ -22,6 +22,8 @@ struct MissionReport {
   int headshots = 0;
   /// Played seconds as the score used them.
   double seconds = 0.0;
+  /// Game seconds into the mission at which it was decided: the last kill, or the fail label.
+  double decided_at = 0.0;
   int score = 0;
   /// Gold the mission paid.
   int gold = 0;
@@ -30,7 +32,8 @@ struct MissionReport {
   int level = 0;
 };
 
-/// One JSON object on one line: slot, outcome, kills, headshots, seconds, score, gold, experience, level.
+/// One JSON object on one line: slot, outcome, kills, headshots, seconds, score, gold, experience,
+/// level, decided_at.
 std::string to_json_line(const MissionReport& report);
 
 class MissionRecorder {
@@ -47,6 +50,9 @@ class MissionRecorder {
   std::vector<MissionReport> reports_;
   engine::ObjectId mission_id_ = 0;
   bool recorded_ = false;
+  double decided_at_ = 0.0;
+  bool decided_ = false;
+  bool completed_ = false;
 };
 
 }  // namespace frontend::autoplay
