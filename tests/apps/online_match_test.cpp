@@ -1,8 +1,9 @@
 // Online matches as separate programs on loopback: graylock-server and two headless clients with
 // bots. Both clients see the same roster, statistics, shots, reloads and grenades; a human takes
-// a bot's place; a client that joins mid-match is sent the statistics; the master leaves and the
-// other client takes the bots on with the statistics intact; and through a relay that loses a
-// tenth of the datagrams and holds each for 100 ms, the statistics still come out the same.
+// a bot's place, and a bot takes back the place of a player who leaves; a client that joins
+// mid-match is sent the statistics; the master leaves and the other client takes the bots on with
+// the statistics intact; and through a relay that loses a tenth of the datagrams and holds each
+// for 100 ms, the statistics still come out the same.
 #include "support/net_processes.hpp"
 #include "support/tool_runner.hpp"
 
@@ -141,6 +142,23 @@ TEST_F(OnlineMatch, TheMasterLeavesAndTheOtherClientTakesTheBotsOn) {
     EXPECT_GE(std::get<2>(sb.at(name)), std::get<2>(s));
   }
   EXPECT_EQ(sb.size(), sa.size() + 1);
+}
+
+TEST_F(OnlineMatch, APlayerWhoLeavesIsReplacedByABot) {
+  start_server();
+  auto a = client("Alpha", "Delta", true);
+  ASSERT_TRUE(a->wait_for_text("in the room", 15.0)) << a->err();
+  auto b = client("Bravo", "Recon", false, 0, {"--leave-after", "5"});
+  const nlohmann::json rb = finished(*b), ra = finished(*a);
+  EXPECT_TRUE(rb.value("left", false));
+  EXPECT_TRUE(ra.value("finished", false));
+  EXPECT_EQ(ra.at("players").size(), 1u);
+  // Bravo's place on Recon went back to a bot: the room of 8 is full again, 4 a team.
+  const Stats sa = stats_of(ra);
+  EXPECT_EQ(sa.size(), 7u);
+  int recon = 0;
+  for (const auto& [name, s] : sa) recon += std::get<0>(s) == "Recon";
+  EXPECT_EQ(recon, 4);
 }
 
 TEST_F(OnlineMatch, UnderLossAndDelayTheStatisticsStillConverge) {
