@@ -133,7 +133,15 @@ ArenaRunResult run_online_match(engine::Engine& engine, const OnlineRunOptions& 
       left = true;
       break;
     }
-    if (t >= o.seconds || !net.in_room()) break;
+    if (t >= o.seconds) break;
+    if (!net.in_room()) {
+      // The server dropped this client (or it lost the connection) before the match ended.
+      if (ended_at < 0.0) {
+        net.events.master_changed.unlisten(master_token);
+        return failed("the room was lost during the match", net);
+      }
+      break;
+    }
   }
   result.report = arena_report(engine);
   result.finished = result.report.value("finished", false);

@@ -81,8 +81,10 @@ struct OnlineMatch : ::testing::Test {
   static nlohmann::json finished(Process& p) {
     EXPECT_EQ(p.wait(kMatchSeconds + 40.0), 0) << p.err();
     const nlohmann::json r = p.result();
-    EXPECT_TRUE(r.is_object() && !r.contains("error")) << p.out() << p.err();
-    return r.is_object() ? r : nlohmann::json::object({{"bot_stats", nlohmann::json::array()}});
+    const bool good = r.is_object() && !r.contains("error") && r.contains("bot_stats");
+    const std::string err = p.err();
+    EXPECT_TRUE(good) << p.out() << "\n... " << err.substr(err.size() > 4000 ? err.size() - 4000 : 0);
+    return good ? r : nlohmann::json::object({{"bot_stats", nlohmann::json::array()}, {"teams", nullptr}, {"players", nlohmann::json::array()}});
   }
 };
 
