@@ -48,6 +48,13 @@ const char* const kHelp = R"(usage: graylock [options]
   --realtime                run the arena match at wall-clock speed and report the CPU seconds
                             it used per wall second
   --hz N                    the arena's simulation frames per second, 20 or 30 (default 30)
+  --server HOST:PORT        the room server of Multiplayer (default 127.0.0.1:27960); with
+                            --arena and --headless the match is played online on it:
+  --room NAME               the online room (default "Arena"), made with --create (as master)
+                            or found in the room list and joined
+  --name NICK, --team T     the player's name online, and the team (Delta or Recon)
+  --players N               the size of a room made with --create (default 8; bots fill it)
+  --leave-after S           leave the online room after S seconds of the match
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
   --clock MOMENT            start the game's wall clock at MOMENT (2027-01-05T10:00:00Z);
                             it runs on from there
@@ -250,6 +257,43 @@ std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vect
   return Result{};
 }
 
+// The online match's arguments; they gather in `options.online`.
+std::optional<std::optional<ArgumentError>> parse_online_argument(const std::vector<std::string_view>& args,
+                                                                  std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return std::string(args[++i]);
+  };
+  auto online = [&]() -> scenes::OnlineRunOptions& {
+    if (!options.online) options.online = scenes::OnlineRunOptions{};
+    return *options.online;
+  };
+  if (arg == "--server") {
+    const auto v = value();
+    const std::size_t colon = v ? v->rfind(':') : std::string::npos;
+    const auto port = colon != std::string::npos ? parse_number<int>(std::string_view(*v).substr(colon + 1)) : std::nullopt;
+    if (!port || colon == 0 || *port < 1 || *port > 65535) return Result{ArgumentError{"--server needs HOST:PORT"}};
+    options.server = *v;
+  } else if (arg == "--room" || arg == "--name" || arg == "--team") {
+    const auto v = value();
+    if (!v) return Result{ArgumentError{std::string(arg) + " needs a value"}};
+    (arg == "--room" ? online().room : arg == "--name" ? online().nickname : online().team) = *v;
+  } else if (arg == "--create") {
+    online().create = true;
+  } else if (arg == "--players" || arg == "--leave-after") {
+    const auto v = value();
+    const auto n = v ? parse_number<double>(*v) : std::nullopt;
+    if (!n || !std::isfinite(*n)) return Result{ArgumentError{std::string(arg) + " needs a number"}};
+    if (arg == "--players") online().max_players = *n >= -1e6 && *n <= 1e6 ? static_cast<int>(*n) : -1;
+    else online().leave_after = *n;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
 }  // namespace
 
 std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const* argv) {
@@ -319,6 +363,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
       if (*clock) return **clock;
     } else if (auto arena = parse_arena_argument(args, i, options)) {
       if (*arena) return **arena;
+    } else if (auto online = parse_online_argument(args, i, options)) {
+      if (*online) return **online;
     } else {
       return ArgumentError{"unknown argument '" + shown(arg) + "' (try --help)"};
     }
@@ -335,6 +381,15 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
     options.arena->seed = options.seed;
     if (const std::string problem = scenes::arena_options_problem(*options.arena); !problem.empty())
       return ArgumentError{problem};
+  }
+  if (options.online) {
+    if (!options.arena || !options.server)
+      return ArgumentError{"--room, --create, --name, --team, --players and --leave-after play online, so they need --arena and --server"};
+    scenes::OnlineRunOptions& o = *options.online;
+    o.seconds = options.arena->seconds + 10.0;
+    o.hz = options.arena->hz;
+    o.seed = options.seed;
+    if (const std::string problem = scenes::online_options_problem(o); !problem.empty()) return ArgumentError{problem};
   }
   if (options.level && !options.autoplay && !options.arena)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};

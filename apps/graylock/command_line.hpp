@@ -3,6 +3,7 @@
 // an ArgumentError with one short message (the game exits with status 2).
 #include "autoplay/autoplay_options.hpp"
 #include "scenes/arena_run_options.hpp"
+#include "scenes/online_run_options.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +53,9 @@ struct Options {
   // The headless arena match.
   std::optional<scenes::ArenaRunOptions> arena;
   bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)
+  // The room server, and an online match on it.
+  std::optional<std::string> server;
+  std::optional<scenes::OnlineRunOptions> online;
 };
 
 struct ArgumentError {

@@ -11,6 +11,8 @@
 #include "engine/file_analytics.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
+#include "engine/net/network.hpp"
+#include "engine/net/online_network.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "autoplay/autoplay_road.hpp"
@@ -18,6 +20,7 @@
 #include "autoplay/human/human_road.hpp"
 #include "autoplay/script/script_player.hpp"
 #include "scenes/arena_match_run.hpp"
+#include "scenes/arena_online_run.hpp"
 #include "scenes/scene_list.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -240,6 +243,20 @@ int run_arena_headless(engine::Engine& engine, const Options& options) {
   return 0;
 }
 
+// Plays the online arena match headless and prints its result line.
+int run_online_headless(engine::Engine& engine, const Options& options) {
+  kit::MatchSettings settings;
+  settings.Mode = options.arena->mode;
+  settings.Level = options.arena->level;
+  settings.BotSkill = options.arena->skill;
+  settings.TimeLimit = static_cast<int>(std::ceil(options.arena->seconds));
+  settings.ScoreLimit = options.arena->score_limit.value_or(0);
+  const scenes::ArenaRunResult result = scenes::run_online_match(engine, *options.online, settings);
+  std::printf("%s\n", result.report.dump().c_str());
+  std::fflush(stdout);
+  return result.report.contains("error") ? kRunError : 0;
+}
+
 // Runs the game in its window when this build has one and there is a display; answers nothing
 // when it cannot (the game then runs headless).
 std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
@@ -325,6 +342,13 @@ int run(const Options& options) {
   }));
   core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine), std::move(links));
   scenes::register_scenes(engine);
+  // The menu's Multiplayer, and an online match, play through the room server; the rest stays
+  // offline as before.
+  if (options.server || !options.headless) {
+    engine::net::OnlineNetwork::Options online;
+    if (options.server) online.server = *options.server;
+    engine::net::Network::of(engine).install(std::make_unique<engine::net::OnlineNetwork>(engine, online));
+  }
 
   // A headless autoplay run keeps its standard output for the result line alone.
   std::FILE* notes = (options.autoplay || options.arena) && options.headless ? stderr : stdout;
@@ -359,6 +383,7 @@ int run(const Options& options) {
   if (options.script) return run_script_headless(engine, options);
   if (human) return run_human_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
+  if (options.online) return run_online_headless(engine, options);
   if (options.arena) return run_arena_headless(engine, options);
   return run_headless(engine, options);
 }

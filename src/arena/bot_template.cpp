@@ -152,7 +152,8 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
                     material("BotOutline", outline, outline, "Outline")};
   root.tag = "AI";
   root.layer = kit::kEnemyMoverLayer;
-  root.add<engine::net::NetObject>();
+  // The master moves the bots; every other client's copies follow the poses it streams.
+  root.add<engine::net::NetObject>().set_streams_pose(true);
 
   engine::Entity& aim = engine.create_entity(kit::kv_AIShooterAgent::kAimTargetName, &root);
   aim.transform().local_position = {0.0f, 1.25f, 0.0f};

@@ -59,6 +59,12 @@ void kv_AIShooterHealth::on_create() {
           Apply(damage, *engine::net::as_string(a[1]), *engine::net::as_vec3(a[2]), *engine::net::as_int(a[3]),
                 *engine::net::as_bool(a[4]), static_cast<Team>(team), *engine::net::as_bool(a[6]));
         });
+    view->define_call(
+        "RpcBotDeath", {ValueKind::Vec3},
+        [this](const engine::net::CallContext&, const engine::net::NetArgs& a) {
+          if (!dead_ && NetView() && !NetView()->is_controlled_here()) Fall(*engine::net::as_vec3(a[0]));
+        },
+        engine::net::NetObject::Senders::Controller);
   }
 }
 
@@ -85,14 +91,11 @@ void kv_AIShooterHealth::Apply(int damage, const std::string& weaponName, glm::v
   if (health <= 0.0f) Die(weaponName, direction, viewId, fromBot, headShot);
 }
 
-void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot,
-                             bool headShot) {
+void kv_AIShooterHealth::Fall(glm::vec3 direction) {
   dead_ = true;
   engine::Entity& root = root_of(entity());
-  auto* agent = entity().find<kv_AIShooterAgent>();
-  const std::string name = agent ? agent->AIName : root.name;
   root.name += " (" + std::string(kv_AIShooterAgent::kDeadMarker) + ")";
-  if (agent) agent->OnDeath();
+  if (auto* agent = entity().find<kv_AIShooterAgent>()) agent->OnDeath();
   // The live hit shapes go and the body's parts come into the world to fall.
   for (auto* hit : root.find_all_below<kv_AIShooterHitBox>(true))
     if (!hit->entity().find<engine::Body>())
@@ -100,6 +103,17 @@ void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction,
   for (auto* body : root.find_all_below<engine::Body>(true)) body->set_enabled(true);
   if (auto* ragdoll = root.find<agents::Ragdoll>()) ragdoll->SetRagdoll(true, direction, kDeathPush);
   if (auto* bar = root.find<mission::HealthBar>()) bar->OnDeath();
+}
+
+void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot,
+                             bool headShot) {
+  engine::Entity& root = root_of(entity());
+  auto* agent = entity().find<kv_AIShooterAgent>();
+  const std::string name = agent ? agent->AIName : root.name;
+  Fall(direction);
+  // The copies on the other clients fall with it.
+  if (engine::net::NetObject* view = NetView(); view && view->is_bound())
+    view->call("RpcBotDeath", engine::net::CallTarget::others(), {direction});
 
   KillReport report;
   report.Victim = name;

@@ -38,6 +38,8 @@ class kv_AIShooterHealth : public kv_NetworkedPart, public BotDamageReceiver, pu
   void Apply(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, Team team,
              bool headShot);
   void Die(const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, bool headShot);
+  /// The body falls (here, and on a copy when the master's "RpcBotDeath" arrives).
+  void Fall(glm::vec3 direction);
 
   bool dead_ = false;
   std::string killer_name_;

@@ -12,9 +12,9 @@
 #include "economy/daily_bonus_manager.hpp"
 #include "economy/store_manager.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/lobby_stand_in.hpp"
-#include "frontend/networking_stand_in.hpp"
 #include "core/look_settings.hpp"
+#include "engine/net/network.hpp"
+#include "frontend/online_lobby.hpp"
 #include "kit/popup.hpp"
 
 #include <fmt/format.h>
@@ -73,6 +73,7 @@ void MainMenuManager::on_start() {
 
   if (multiMode) {
     set_active(_gameObjects[kMultiplayerPanel], true);
+    set_active(lobbyObject, true);
     multiMode = false;
   } else {
     EnablePanel(kHomePanel);
@@ -243,27 +244,34 @@ void MainMenuManager::set_quick_play_label() {
 
 void MainMenuManager::_OfflinePracticeButton() {
   play(offlineClip);
-  auto& network = NetworkingStandIn::of(engine());
-  if (!network.is_connected()) {
-    finish_offline_practice(false);
-    return;
-  }
   // Nothing changes until the connection is closed: the mode, the label and the panels follow the
   // service's word that it is, so a disconnect still on its way leaves the player where they are.
   if (awaiting_disconnect_) return;
-  awaiting_disconnect_ = true;
-  const engine::WeakRef<MainMenuManager> self = this;
-  network.when_disconnected([self] {
-    if (MainMenuManager* m = self.get()) {
-      m->awaiting_disconnect_ = false;
-      m->finish_offline_practice(true);
-    }
-  });
-  network.disconnect();
-  if (network.is_connected() && !network.disconnect_pending()) {
-    awaiting_disconnect_ = false;
-    engine::log::warn("leaving multiplayer failed: the connection could not be closed");
+  engine::net::NetworkService& network = engine::net::service(engine());
+  if (!network.connected()) {
+    finish_offline_practice(false);
+    return;
   }
+  network.disconnect();
+  if (!network.connected()) {
+    finish_offline_practice(true);
+    return;
+  }
+  awaiting_disconnect_ = true;
+  start_routine(FinishOfflinePracticeAfterDisconnect());
+}
+
+engine::Routine MainMenuManager::FinishOfflinePracticeAfterDisconnect() {
+  engine::net::NetworkService& network = engine::net::service(engine());
+  const double give_up_at = engine().clock().real_seconds() + kDisconnectWaitSeconds;
+  co_await engine::wait_until(
+      [this, &network, give_up_at] { return !network.connected() || engine().clock().real_seconds() >= give_up_at; });
+  awaiting_disconnect_ = false;
+  if (network.connected()) {
+    engine::log::warn("leaving multiplayer failed: the connection could not be closed");
+    co_return;
+  }
+  finish_offline_practice(true);
 }
 
 void MainMenuManager::finish_offline_practice(bool was_connected) {
@@ -275,7 +283,7 @@ void MainMenuManager::finish_offline_practice(bool was_connected) {
   keys::kQuickPlay.write(prefs, 0);
   set_quick_play_label();
   modeNumber = 0;
-  NetworkingStandIn::of(engine()).set_offline_mode(true);
+  engine::net::service(engine()).set_offline_mode(true);
   EnablePanel(kCampaignPanel);
   if (was_connected) set_active(_gameObjects[kMultiplayerPanel], false);
   set_active(lobbyObject, false);
@@ -286,7 +294,7 @@ void MainMenuManager::_MultiplayerButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(lobbyObject, true);
   set_active(_gameObjects[kMultiplayerPanel], true);
 }
@@ -296,7 +304,7 @@ void MainMenuManager::_LobbyButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(_gameObjects[kMultiplayerPanel], true);
   set_active(lobbyObject, true);
 }
@@ -462,7 +470,7 @@ void MainMenuManager::_NoButton() {
 
 void MainMenuManager::LevelBack() {
   play(backClip);
-  if (LobbyStandIn* l = lobby.get(); l && l->is_live()) l->SetUp();
+  if (OnlineLobby* l = lobby.get(); l && l->is_live()) l->SetUp();
 }
 
 void MainMenuManager::OnBackSound() { play(backClip); }

@@ -30,7 +30,7 @@ class StoreManager;
 
 namespace frontend {
 
-class LobbyStandIn;
+class OnlineLobby;
 class Popup;
 
 class MainMenuManager : public engine::Component {
@@ -112,7 +112,7 @@ class MainMenuManager : public engine::Component {
   engine::WeakRef<engine::Entity> controlsPanel;
   /// The buttons the back key presses, the top-most panel's first: the first one showing is pressed.
   std::vector<engine::WeakRef<engine::Button>> backButtons;
-  engine::WeakRef<LobbyStandIn> lobby;
+  engine::WeakRef<OnlineLobby> lobby;
   /// The store panel's controller.
   engine::WeakRef<economy::StoreManager> store;
   /// The rating prompt the rate button opens (without one it opens the store page itself).
@@ -227,6 +227,9 @@ class MainMenuManager : public engine::Component {
   /// Leaving multiplayer waits for the disconnect to be confirmed.
   bool awaiting_disconnect_ = false;
   void finish_offline_practice(bool was_connected);
+  /// How long a disconnect still on its way is waited for before leaving multiplayer gives up.
+  static constexpr double kDisconnectWaitSeconds = 10.0;
+  engine::Routine FinishOfflinePracticeAfterDisconnect();
   /// Opens the store's full view at a store position (checked first).
   void open_pack_at(int position);
 };

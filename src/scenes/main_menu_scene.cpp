@@ -15,7 +15,6 @@
 #include "frontend/frame_cap.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
-#include "frontend/lobby_stand_in.hpp"
 #include "kit/popup.hpp"
 #include "rewards/video_ads_manager.hpp"
 #include "scenes/daily_bonus_panel.hpp"
@@ -88,24 +87,6 @@ Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::st
            "CLOSE", ButtonStyle::Primary, [panel_ref, on_close = std::move(on_close)] {
              if (Entity* p = panel_ref.get()) on_close(*p);
            });
-  panel.set_active(false);
-  return panel;
-}
-
-Entity& build_multiplayer(Menu& m) {
-  MainMenuManager& mm = m.manager;
-  Entity& panel = m.dialog(*m.canvas, "MultiplayerPanel", {680.0f, 340.0f}, "MULTIPLAYER",
-                           "Online rooms are not open yet. The campaign is ready when you are.");
-  add_popup(panel);
-  Entity& card = w::modal_card(panel);
-  Entity& lobby = w::rect(m.engine, card, "LobbyObject", top_left(32.0f, 150.0f, 616.0f, 40.0f));
-  lobby.set_active(false);
-  mm.lobbyObject = &lobby;
-  mm.lobby = &lobby.add<frontend::LobbyStandIn>();
-  m.button(card, "MultiplayerCampaignButton", {{0.0f, 0.0f}, {32.0f, 32.0f}, {300.0f, 60.0f}, {0.0f, 0.0f}},
-           "PLAY CAMPAIGN", ButtonStyle::Primary, [&mm] { mm._OfflinePracticeButton(); });
-  m.button(card, "CloseMultiplayerButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
-           ButtonStyle::Secondary, [&mm] { mm.EnablePanel(MainMenuManager::kHomePanel); });
   panel.set_active(false);
   return panel;
 }
@@ -327,7 +308,7 @@ void build_main_menu_scene(engine::Engine& engine) {
   }
   if (m.screens.settings) manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_settings_panel(m);
   if (m.screens.arena || m.screens.multiplayer)
-    manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer(m);
+    manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer_panel(m);
   if (m.screens.dailyBonus) build_daily_bonus_panel(engine, manager, effects);
   build_welcome_offer(m);
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &build_name_entry(m);

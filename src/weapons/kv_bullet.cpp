@@ -105,9 +105,14 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("Projectile")) {
   } else if (struck.has_tag("BodyPart")) {
-    if (!isNetwork)
+    // A bot's round is the bot's hit (and spares the bot's team mates); any other is the local player's.
+    const bool from_bot = !AIFrom.empty();
+    const auto* owner = struck.find_above<kit::PlayerSettingsInfo>();
+    const bool team_mate = from_bot && !settings.OneTeamMode && owner && owner->PlayerTeam() == AITeam;
+    if (!isNetwork && !team_mate)
       if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
-        part->GetDamage(damage, settings.LocalPlayerName, DamageCause::Player, DirectionFrom, OwnGunID);
+        part->GetDamage(damage, from_bot ? AIFrom : settings.LocalPlayerName,
+                        from_bot ? DamageCause::Bot : DamageCause::Player, DirectionFrom, OwnGunID);
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("AI")) {
     const engine::Entity* root = &struck;

@@ -6,7 +6,8 @@
 #include "economy/store_manager.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_names.hpp"
-#include "frontend/networking_stand_in.hpp"
+#include "engine/net/network.hpp"
+#include "engine/net/offline_network.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/settings_panel.hpp"
 
@@ -173,16 +174,32 @@ TEST_F(MainMenuBackTest, APackTheStoreDoesNotHaveOpensNothing) {
   }
 }
 
+/// A server connection whose disconnect takes a while: it closes when the test says so.
+class SlowDisconnect : public engine::net::OfflineNetwork {
+ public:
+  using OfflineNetwork::OfflineNetwork;
+  bool server_connection = true;
+  bool connected() const override { return server_connection || offline_mode(); }
+  void disconnect() override { disconnect_asked = true; }
+  void finish_disconnect() {
+    server_connection = false;
+    OfflineNetwork::disconnect();
+  }
+  bool disconnect_asked = false;
+};
+
 TEST_F(MainMenuBackTest, LeavingMultiplayerWaitsForTheDisconnectBeforeAnythingChanges) {
   frontend::available_screens = frontend::ScreenAvailability::all();
   open_as_returning_player();
   keys::kQuickPlay.write(prefs(), 1);
-  auto& network = frontend::NetworkingStandIn::of(engine());
-  network.set_connected(true);
-  network.delay_disconnect = true;
+  auto service = std::make_unique<SlowDisconnect>(engine());
+  SlowDisconnect& network = *service;
+  engine::net::Network::of(engine()).install(std::move(service));
   MainMenuManager::modeNumber = 1;
   menu()._OfflinePracticeButton();
   menu()._OfflinePracticeButton();  // pressed again while waiting
+  run_seconds(0.3);
+  EXPECT_TRUE(network.disconnect_asked);
   EXPECT_EQ(MainMenuManager::modeNumber, 1) << "nothing changes before the connection is closed";
   EXPECT_EQ(keys::kQuickPlay.read(prefs()), 1);
   EXPECT_FALSE(network.offline_mode());

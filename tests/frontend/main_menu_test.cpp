@@ -7,7 +7,8 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/text_field.hpp"
 #include "economy/store_manager.hpp"
-#include "frontend/networking_stand_in.hpp"
+#include "engine/net/network.hpp"
+#include "engine/net/offline_network.hpp"
 #include "kit/popup.hpp"
 #include "frontend/screen_availability.hpp"
 #include "scenes/main_menu_scene.hpp"
@@ -16,6 +17,29 @@
 
 namespace menu_test {
 namespace {
+
+/// A service connected to a server until it lets go (unless it refuses to, as one that cannot
+/// close at once does).
+class ConnectionStandIn : public engine::net::OfflineNetwork {
+ public:
+  using OfflineNetwork::OfflineNetwork;
+  bool server_connection = true;
+  bool refuse_disconnect = false;
+  bool connected() const override { return server_connection || offline_mode(); }
+  void disconnect() override {
+    if (refuse_disconnect) return;
+    server_connection = false;
+    OfflineNetwork::disconnect();
+  }
+};
+
+ConnectionStandIn& install_connection(engine::Engine& engine) {
+  auto service = std::make_unique<ConnectionStandIn>(engine);
+  ConnectionStandIn& installed = *service;
+  engine::net::Network::of(engine).install(std::move(service));
+  return installed;
+}
+
 
 namespace names = scenes::main_menu_names;
 using frontend::MainMenuManager;
@@ -256,8 +280,7 @@ TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
   with_every_screen();
   open_as_returning_player();
   keys::kQuickPlay.write(prefs(), 1);
-  auto& network = frontend::NetworkingStandIn::of(engine());
-  network.set_connected(true);
+  ConnectionStandIn& network = install_connection(engine());
   panel(MainMenuManager::kMultiplayerPanel).set_active(true);
   MainMenuManager::modeNumber = 1;
 
@@ -267,7 +290,7 @@ TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
   EXPECT_EQ(keys::kQuickPlay.read(prefs()), 0);
   EXPECT_EQ(text_of(*object(names::kQuickPlayButton).find_child("Label")), "Quick Play: Offline Practice");
   EXPECT_EQ(MainMenuManager::modeNumber, 0);
-  EXPECT_FALSE(network.is_connected());
+  EXPECT_FALSE(network.server_connection);
   EXPECT_TRUE(network.offline_mode());
   EXPECT_TRUE(panel_open(MainMenuManager::kCampaignPanel));
   EXPECT_FALSE(panel(MainMenuManager::kMultiplayerPanel).active());
@@ -280,8 +303,7 @@ TEST_F(MainMenuTest, OfflinePracticeEntersTheCampaign) {
 TEST_F(MainMenuTest, AConnectionThatWillNotCloseKeepsThePlayerWhereTheyAre) {
   with_every_screen();
   open_as_returning_player();
-  auto& network = frontend::NetworkingStandIn::of(engine());
-  network.set_connected(true);
+  ConnectionStandIn& network = install_connection(engine());
   network.refuse_disconnect = true;
   menu()._OfflinePracticeButton();
   EXPECT_FALSE(panel_open(MainMenuManager::kCampaignPanel));
