@@ -15,7 +15,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/memory_analytics.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/autoplay/autoplay_road.hpp"
+#include "autoplay/autoplay_road.hpp"
 #include "platform_sdl/game_view.hpp"
 #include "platform_sdl/sdl_window.hpp"
 #include "render/renderer.hpp"
@@ -69,12 +69,12 @@ struct Mission17 {
     keys::kNextLevel.write(engine->prefs(), kSlot + 1);
     engine->load_scene(scenes::kMainMenu);
 
-    frontend::autoplay::AutoplayOptions options;
+    autoplay::AutoplayOptions options;
     options.slot = kSlot;
-    frontend::autoplay::RoadLimits limits;
+    autoplay::RoadLimits limits;
     int played = 0;
     limits.after_frame = [&] { return client::is_playing(*engine) && ++played >= kPlayFrames; };
-    frontend::autoplay::run_road(*engine, *runner, options, limits);
+    autoplay::run_road(*engine, *runner, options, limits);
     if (played < kPlayFrames) error = "the mission of slot 17 never came into play";
   }
   ~Mission17() {

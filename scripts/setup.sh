@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev librecast-dev libenet-dev
+  libflatbuffers-dev flatbuffers-compiler libhiredis-dev redis-server
   libsqlite3-dev libpugixml-dev libssl-dev openssl libspdlog-dev libfmt-dev
   nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

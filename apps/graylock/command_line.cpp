@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 
 #include "core/saved_keys.hpp"
+#include "engine/wall_clock.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -47,7 +48,21 @@ const char* const kHelp = R"(usage: graylock [options]
   --realtime                run the arena match at wall-clock speed and report the CPU seconds
                             it used per wall second
   --hz N                    the arena's simulation frames per second, 20 or 30 (default 30)
+  --server HOST:PORT        the room server of Multiplayer (default 127.0.0.1:27960); with
+                            --arena and --headless the match is played online on it:
+  --room NAME               the online room (default "Arena"), made with --create (as master)
+                            or found in the room list and joined
+  --name NICK, --team T     the player's name online, and the team (Delta or Recon)
+  --players N               the size of a room made with --create (default 8; bots fill it)
+  --leave-after S           leave the online room after S seconds of the match
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
+  --clock MOMENT            start the game's wall clock at MOMENT (2027-01-05T10:00:00Z);
+                            it runs on from there
+  --clock-rate K            run the wall clock K times as fast (the daily bonus, rentals)
+  --script FILE             play the steps of FILE through the game's pointer routing (tap
+                            PANEL/BUTTON, wait SECONDS, clock +HOURS, expect-text NAME TEXT,
+                            expect-key KEY VALUE, screenshot FILE); stops at the first failed
+                            expectation with its line number (exit status 5)
   --help                    print this text and exit
 )";
 
@@ -156,12 +171,12 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
   const std::string_view arg = args[i];
   using Result = std::optional<ArgumentError>;
   if (arg == "--autoplay") {
-    options.autoplay = frontend::autoplay::PlayStyle::Fight;
+    options.autoplay = autoplay::PlayStyle::Fight;
     if (i + 1 < args.size() && args[i + 1] == "passive") {
-      options.autoplay = frontend::autoplay::PlayStyle::Passive;
+      options.autoplay = autoplay::PlayStyle::Passive;
       ++i;
     } else if (i + 1 < args.size() && args[i + 1] == "human") {
-      options.autoplay = frontend::autoplay::PlayStyle::Human;
+      options.autoplay = autoplay::PlayStyle::Human;
       ++i;
     }
   } else if (arg == "--level") {
@@ -174,6 +189,37 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
     auto n = v ? parse_number<int>(*v) : std::nullopt;
     if (!n || *n < 0 || *n > 99) return Result{ArgumentError{"--retries needs a whole number from 0 to 99"}};
     options.retries = *n;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
+// The wall clock's and the script's arguments, the same way as the window's.
+std::optional<std::optional<ArgumentError>> parse_clock_argument(const std::vector<std::string_view>& args,
+                                                                 std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto next = [&]() -> std::optional<std::string_view> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  if (arg == "--clock") {
+    auto v = next();
+    auto moment = v ? engine::parse_wall_moment(*v) : std::nullopt;
+    if (!moment) return Result{ArgumentError{"--clock needs a moment such as 2027-01-05T10:00:00Z"}};
+    options.clock = *moment;
+  } else if (arg == "--clock-rate") {
+    auto v = next();
+    auto k = v ? parse_number<double>(*v) : std::nullopt;
+    if (!k || !std::isfinite(*k) || *k < 0.001 || *k > 1e6)
+      return Result{ArgumentError{"--clock-rate needs a number from 0.001 to 1000000"}};
+    options.clock_rate = *k;
+  } else if (arg == "--script") {
+    auto v = next();
+    if (!v || v->empty()) return Result{ArgumentError{"--script needs a file"}};
+    if (auto problem = path_problem("--script", *v)) return Result{*problem};
+    options.script = std::filesystem::path(*v);
   } else {
     return std::nullopt;
   }
@@ -205,6 +251,43 @@ std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vect
     else arena().score_limit = *n;
   } else if (arg == "--realtime") {
     arena().realtime = true;
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
+// The online match's arguments; they gather in `options.online`.
+std::optional<std::optional<ArgumentError>> parse_online_argument(const std::vector<std::string_view>& args,
+                                                                  std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto value = [&]() -> std::optional<std::string> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return std::string(args[++i]);
+  };
+  auto online = [&]() -> scenes::OnlineRunOptions& {
+    if (!options.online) options.online = scenes::OnlineRunOptions{};
+    return *options.online;
+  };
+  if (arg == "--server") {
+    const auto v = value();
+    const std::size_t colon = v ? v->rfind(':') : std::string::npos;
+    const auto port = colon != std::string::npos ? parse_number<int>(std::string_view(*v).substr(colon + 1)) : std::nullopt;
+    if (!port || colon == 0 || *port < 1 || *port > 65535) return Result{ArgumentError{"--server needs HOST:PORT"}};
+    options.server = *v;
+  } else if (arg == "--room" || arg == "--name" || arg == "--team") {
+    const auto v = value();
+    if (!v) return Result{ArgumentError{std::string(arg) + " needs a value"}};
+    (arg == "--room" ? online().room : arg == "--name" ? online().nickname : online().team) = *v;
+  } else if (arg == "--create") {
+    online().create = true;
+  } else if (arg == "--players" || arg == "--leave-after") {
+    const auto v = value();
+    const auto n = v ? parse_number<double>(*v) : std::nullopt;
+    if (!n || !std::isfinite(*n)) return Result{ArgumentError{std::string(arg) + " needs a number"}};
+    if (arg == "--players") online().max_players = *n >= -1e6 && *n <= 1e6 ? static_cast<int>(*n) : -1;
+    else online().leave_after = *n;
   } else {
     return std::nullopt;
   }
@@ -276,8 +359,12 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
       if (*window) return **window;
     } else if (auto autoplay = parse_autoplay_argument(args, i, options)) {
       if (*autoplay) return **autoplay;
+    } else if (auto clock = parse_clock_argument(args, i, options)) {
+      if (*clock) return **clock;
     } else if (auto arena = parse_arena_argument(args, i, options)) {
       if (*arena) return **arena;
+    } else if (auto online = parse_online_argument(args, i, options)) {
+      if (*online) return **online;
     } else {
       return ArgumentError{"unknown argument '" + shown(arg) + "' (try --help)"};
     }
@@ -295,12 +382,24 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
     if (const std::string problem = scenes::arena_options_problem(*options.arena); !problem.empty())
       return ArgumentError{problem};
   }
+  if (options.online) {
+    if (!options.arena || !options.server)
+      return ArgumentError{"--room, --create, --name, --team, --players and --leave-after play online, so they need --arena and --server"};
+    scenes::OnlineRunOptions& o = *options.online;
+    o.seconds = options.arena->seconds + 10.0;
+    o.hz = options.arena->hz;
+    o.seed = options.seed;
+    if (const std::string problem = scenes::online_options_problem(o); !problem.empty()) return ArgumentError{problem};
+  }
   if (options.level && !options.autoplay && !options.arena)
     return ArgumentError{"--level chooses the autoplay player's slot, so it needs --autoplay"};
   if (options.retries > 0 && !options.autoplay)
     return ArgumentError{"--retries sets the autoplay player's tries, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
+  if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))
+    return ArgumentError{
+        "--script plays the game itself, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;

@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/net/net_object.hpp"
 #include "engine/net/network_service.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_arena_events.hpp"
 #include "kit/kv_game_data.hpp"
 #include "kit/kv_game_finish.hpp"
@@ -13,7 +14,7 @@
 #include "kit/kv_kill_feed.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/networked_players.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "kit/room_keys.hpp"
 
 namespace arena {
@@ -45,7 +46,63 @@ bool ArenaFighter::IsLocalPlayer() const {
 glm::vec3 ArenaFighter::PlayerPosition() const { return transform().position(); }
 
 void ArenaFighter::GetDamage(const weapons::DamageData& damage) {
-  if (auto* health = entity().find<kit::kv_PlayerDamage>()) health->GetDamage(damage);
+  if (IsLocalPlayer()) {
+    if (auto* health = entity().find<kit::kv_PlayerDamage>()) health->GetDamage(damage);
+    return;
+  }
+  // A copy: the owner's client keeps the player's health.
+  engine::net::NetObject* view = NetView();
+  if (!view || copy_dead_ || !(damage.Damage > 0.0f)) return;
+  view->call("RpcPlayerDamage", engine::net::CallTarget::one(view->owner()),
+             {damage.Damage, damage.From.substr(0, kit::kv_KillFeed::kMaxNameLength), static_cast<std::int32_t>(damage.Cause),
+              damage.Direction, std::int32_t{damage.GunID}, damage.isHeadShot});
+}
+
+void ArenaFighter::on_create() {
+  engine::net::NetObject* view = NetView();
+  if (!view) return;
+  using engine::net::ValueKind;
+  view->define_call("RpcPlayerDamage",
+                    {ValueKind::Float, ValueKind::String, ValueKind::Int, ValueKind::Vec3, ValueKind::Int, ValueKind::Bool},
+                    [this](const engine::net::CallContext& c, const engine::net::NetArgs& a) { TakeRemoteHit(c, a); });
+  view->define_call(
+      "PlayerDied", {},
+      [this](const engine::net::CallContext&, const engine::net::NetArgs&) {
+        if (IsLocalPlayer() || copy_dead_) return;
+        copy_dead_ = true;
+        // The marker every fighter's search reads as a fallen body.
+        entity().name += " (" + std::string(kit::kv_AIShooterAgent::kDeadMarker) + ")";
+      },
+      engine::net::NetObject::Senders::Controller);
+}
+
+void ArenaFighter::TakeRemoteHit(const engine::net::CallContext& c, const engine::net::NetArgs& a) {
+  if (!IsLocalPlayer()) return;
+  weapons::DamageData d;
+  d.Damage = *engine::net::as_float(a[0]);
+  d.From = *engine::net::as_string(a[1]);
+  const int cause = *engine::net::as_int(a[2]);
+  d.Direction = *engine::net::as_vec3(a[3]);
+  d.GunID = *engine::net::as_int(a[4]);
+  d.isHeadShot = *engine::net::as_bool(a[5]);
+  if (!(d.Damage >= 0.0f && d.Damage <= kMaxHit) || cause < 0 || cause > static_cast<int>(weapons::DamageCause::Fire) ||
+      d.From.size() > kit::kv_KillFeed::kMaxNameLength || !kit::valid_gun_id(d.GunID)) {
+    Network().note_bad_input(c.sender, "RpcPlayerDamage: damage, cause, name or gun out of range");
+    return;
+  }
+  d.Cause = static_cast<weapons::DamageCause>(cause);
+  d.Actor = c.sender;
+  // A team mate's round does nothing in a team match.
+  if (!isOneTeamMode() && d.Cause == weapons::DamageCause::Player)
+    if (const engine::net::RoomPlayer* from = Network().player(c.sender);
+        from && PlayerProperties::GetPlayerTeam(*from) == PlayerTeam() && PlayerTeam() != kit::Team::None)
+      return;
+  if (auto* health = entity().find<kit::kv_PlayerDamage>()) health->GetDamage(d);
+}
+
+void ArenaFighter::AnnounceDeath() {
+  if (engine::net::NetObject* view = NetView(); view && IsLocalPlayer())
+    view->call("PlayerDied", engine::net::CallTarget::others());
 }
 
 void ArenaFighter::on_enabled() { kit::NetworkedPlayers::of(engine()).sign_in(*this, *this); }
@@ -56,7 +113,7 @@ engine::Template arena_player_template() {
   const engine::Template base = kit::player_template();
   return engine::Template(kit::kv_GameData::Instance().PlayerTemplate, [base](engine::Entity& root) {
     base.build(root);
-    root.add<engine::net::NetObject>();
+    root.add<engine::net::NetObject>().set_streams_pose(true);
     if (auto* damage = root.find<kit::kv_PlayerDamage>()) damage->isSinglePlayer = false;
     root.add<ArenaFighter>();
   });
@@ -74,14 +131,20 @@ void ArenaPlayerLife::on_start() {
   kill_token_ = kit::kv_ArenaEvents::of(engine()).Kill.subscribe([this](const kit::KillReport& r) { OnKill(r); });
   if (!PlayerFights) return;
 
-  // A fresh count for this match, and a team: the one with fewer players, Delta on a tie.
+  // A fresh count for this match, and a team: the one chosen in the lobby, or else the one with
+  // fewer players, Delta on a tie.
   net.set_player_properties(me->actor, {{k::kScore, std::int32_t{0}}, {k::kKills, std::int32_t{0}}, {k::kDeaths, std::int32_t{0}}});
   team_ = kit::Team::None;
   if (!isOneTeamMode()) {
     const engine::net::RoomState& room = *net.room();
-    const std::size_t delta = PlayerProperties::GetPlayersInTeam(room, kit::Team::Delta).size();
-    const std::size_t recon = PlayerProperties::GetPlayersInTeam(room, kit::Team::Recon).size();
-    team_ = recon < delta ? kit::Team::Recon : kit::Team::Delta;
+    const kit::Team chosen = PlayerProperties::GetPlayerTeam(*me);
+    if (chosen == kit::Team::Delta || chosen == kit::Team::Recon) {
+      team_ = chosen;
+    } else {
+      const std::size_t delta = PlayerProperties::GetPlayersInTeam(room, kit::Team::Delta).size();
+      const std::size_t recon = PlayerProperties::GetPlayersInTeam(room, kit::Team::Recon).size();
+      team_ = recon < delta ? kit::Team::Recon : kit::Team::Delta;
+    }
   }
   PlayerProperties::SetPlayerTeam(net, team_);
   settings.LocalTeam = team_;
@@ -113,6 +176,7 @@ void ArenaPlayerLife::OnDied() {
   const std::string attacker = damage ? damage->LastHit().Attacker : std::string();
   const int gun = damage && kit::valid_gun_id(damage->LastHit().GunID) ? damage->LastHit().GunID : 0;
   if (kv_AIMananger* roster = kv_AIMananger::Instance(engine())) roster->ReportPlayerDeath(attacker, gun, false);
+  if (auto* fighter = body ? body->find<ArenaFighter>() : nullptr) fighter->AnnounceDeath();
   start_routine(RespawnLater(body_));
 }
 

@@ -9,7 +9,7 @@
 #include "engine/template.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_networked_part.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 #include "kit/player_receivers.hpp"
 
 namespace kit {
@@ -20,21 +20,38 @@ struct KillReport;
 
 namespace arena {
 
-class ArenaFighter : public kit::kv_NetworkedPart, public kit::NetworkedPlayer {
+/// On the owner's body it hands hits to the player's damage; on the copies other clients see, it
+/// passes the hits that land on them to the owner ("RpcPlayerDamage"), and hears the owner's
+/// death ("PlayerDied") so that nobody aims at a fallen player.
+class ArenaFighter : public kit::kv_NetworkedPart, public kit::NetworkedPlayer, public kit::PlayerDamageReceiver {
  public:
+  /// The most damage one hit may carry; more is not a hit but bad input.
+  static constexpr float kMaxHit = 10000.0f;
+
   std::string PlayerName() const override;
   kit::Team PlayerTeam() const override;
   bool IsLocalPlayer() const override;
   glm::vec3 PlayerPosition() const override;
   void GetDamage(const weapons::DamageData& damage) override;
+  /// The owner's client: the player died (the copies fall).
+  void AnnounceDeath();
+  bool CopyIsDead() const { return copy_dead_; }
 
+  void on_create() override;
   void on_enabled() override;
   void on_disabled() override;
+
+ private:
+  void TakeRemoteHit(const engine::net::CallContext& context, const engine::net::NetArgs& args);
+  bool copy_dead_ = false;
 };
 
 /// The local player's networked body: the kit's player with the arena's rules (no campaign
 /// thresholds) and an ArenaFighter.
 engine::Template arena_player_template();
+/// What other clients see of a player: a body that follows the owner's poses and takes hits for
+/// the owner, without camera, controls or guns. With `presentation` it is drawn.
+engine::Template remote_player_template(bool presentation);
 
 class ArenaPlayerLife : public kit::kv_NetworkedPart {
  public:

@@ -13,14 +13,14 @@
 #include "engine/renderables/material.hpp"
 #include "engine/renderables/mesh_view.hpp"
 #include "engine/renderables/skinned_mesh_view.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
-#include "kit/kv_ai_shooter_health.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_health.hpp"
 #include "kit/kv_game_data.hpp"
 #include "kit/kv_layers.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_template.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_template.hpp"
 #include "weapons/kv_bullet.hpp"
-#include "weapons/weapon_audio.hpp"
+#include "core/weapon_audio.hpp"
 #include "weapons/weapon_templates.hpp"
 
 namespace arena {
@@ -152,7 +152,8 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
                     material("BotOutline", outline, outline, "Outline")};
   root.tag = "AI";
   root.layer = kit::kEnemyMoverLayer;
-  root.add<engine::net::NetObject>();
+  // The master moves the bots; every other client's copies follow the poses it streams.
+  root.add<engine::net::NetObject>().set_streams_pose(true);
 
   engine::Entity& aim = engine.create_entity(kit::kv_AIShooterAgent::kAimTargetName, &root);
   aim.transform().local_position = {0.0f, 1.25f, 0.0f};

@@ -6,7 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/net/network_service.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_arena_events.hpp"
 #include "kit/kv_game_data.hpp"
 #include "kit/kv_game_manager.hpp"
@@ -528,6 +528,36 @@ void kv_AIMananger::OnBecameMaster() {
     AllBotsTransforms.emplace_back(&agent->AimTarget()->entity());
     CheckPlayerSlot(*agent, s->Team);
   }
+  const engine::net::RoomState* room = Network().room();
+  if (!room) return;
+  for (const engine::net::RoomPlayer& p : room->players) {
+    // Each player's kills are already in the team scores the last master wrote.
+    const engine::net::NetValue* kills = engine::net::find_property(p.properties, k::kKills);
+    counted_kills_[p.actor] = kills ? engine::net::as_int(*kills).value_or(0) : 0;
+    const Team team = PlayerProperties::GetPlayerTeam(p);
+    player_teams_[p.actor] = team;
+    if (isOneTeamMode() || (team != Team::Delta && team != Team::Recon)) continue;
+    std::vector<PlayersSlots>& slots = SlotsOf(team);
+    if (std::any_of(slots.begin(), slots.end(), [&](const PlayersSlots& s) { return s.Player == p.nickname; })) continue;
+    for (PlayersSlots& s : slots)
+      if (s.free()) {
+        s.Player = p.nickname;
+        break;
+      }
+  }
+  // The places nobody holds now (the last master's among them) go to fresh bots, so the match
+  // goes on with its teams full.
+  const kit::kv_RoomSettings* settings = RoomSettings.get();
+  if (!BotsActive || isOneTeamMode() || (settings && settings->MatchEnded())) return;
+  bool spawned = false;
+  for (Team team : {Team::Delta, Team::Recon})
+    for (std::size_t tries = SlotsOf(team).size(); tries > 0 && hasSpaceInTeamForBot(team); --tries) {
+      SpawnBot(nullptr, team);
+      spawned = true;
+    }
+  if (spawned)
+    if (engine::net::NetObject* view = NetView())
+      view->call("SyncAllBotsStats", engine::net::CallTarget::others(), {BotsStatsText()});
 }
 
 }  // namespace arena

@@ -4,6 +4,7 @@
 #include "engine/log.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -28,6 +29,11 @@ void Quality::set_vsync_count(int count) {
 
 void Quality::set_target_frame_rate(int frames_per_second) {
   target_frame_rate_ = frames_per_second > 0 ? frames_per_second : kPlatformFrameRate;
+}
+
+void Quality::set_render_scale(float scale) {
+  if (!std::isfinite(scale)) return;
+  render_scale_ = std::clamp(scale, kMinRenderScale, 1.0f);
 }
 
 }  // namespace engine

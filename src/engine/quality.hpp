@@ -20,6 +20,8 @@ class Quality final : public Subsystem {
   static constexpr int kDefaultLevel = kLevelCount - 1;
   /// target_frame_rate() of "as fast as the platform likes".
   static constexpr int kPlatformFrameRate = -1;
+  /// The smallest render scale a player may choose.
+  static constexpr float kMinRenderScale = 0.5f;
 
   Quality() = default;
   /// The engine's quality settings, added when it has none yet.
@@ -40,6 +42,10 @@ class Quality final : public Subsystem {
   /// Frames per second to aim for; kPlatformFrameRate (any value of 0 or less) for no cap.
   int target_frame_rate() const { return target_frame_rate_; }
   void set_target_frame_rate(int frames_per_second);
+  /// The share of the window's pixels the 3-D view is drawn at, as the player chose (0.5 to 1;
+  /// other values are clamped, not-a-number is ignored).
+  float render_scale() const { return render_scale_; }
+  void set_render_scale(float scale);
 
  private:
   int level_ = kDefaultLevel;
@@ -47,6 +53,7 @@ class Quality final : public Subsystem {
   std::uint64_t revision_ = 0;
   int vsync_count_ = 1;
   int target_frame_rate_ = kPlatformFrameRate;
+  float render_scale_ = 1.0f;
 };
 
 }  // namespace engine

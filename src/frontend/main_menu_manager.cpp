@@ -3,21 +3,25 @@
 #include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/analytics.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/quality.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
+#include "economy/daily_bonus_manager.hpp"
+#include "economy/store_manager.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
-#include "frontend/lobby_stand_in.hpp"
-#include "frontend/networking_stand_in.hpp"
-#include "frontend/popup.hpp"
-#include "frontend/store_stand_in.hpp"
+#include "core/look_settings.hpp"
+#include "engine/net/network.hpp"
+#include "frontend/online_lobby.hpp"
+#include "kit/popup.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace frontend {
 namespace {
@@ -69,6 +73,7 @@ void MainMenuManager::on_start() {
 
   if (multiMode) {
     set_active(_gameObjects[kMultiplayerPanel], true);
+    set_active(lobbyObject, true);
     multiMode = false;
   } else {
     EnablePanel(kHomePanel);
@@ -91,8 +96,19 @@ void MainMenuManager::on_start() {
 }
 
 void MainMenuManager::after_frame() {
-  if (!engine::Input::of(engine()).was_pressed(engine::input_names::kBack)) return;
+  if (engine::Input::of(engine()).was_pressed(engine::input_names::kBack)) Back();
+}
+
+void MainMenuManager::Back() {
+  // The quit question stays: the back key asks it, it never answers it.
   if (is_active(_gameObjects[kQuitPanel])) return;
+  for (const auto& ref : backButtons) {
+    engine::Button* button = ref.get();
+    if (button && button->entity().active_in_tree() && button->is_interactable()) {
+      button->press();
+      return;
+    }
+  }
   _QuitButton();
 }
 
@@ -175,7 +191,22 @@ void MainMenuManager::show_offers_popup() {
 // Name entry
 
 std::string MainMenuManager::numbered(std::string_view base) {
-  return std::string(base) + std::to_string(engine().random().range_inclusive(kNameNumberMin, kNameNumberMax));
+  return make_callsign(base, engine().random().range_inclusive(kNameNumberMin, kNameNumberMax));
+}
+
+std::string MainMenuManager::make_callsign(std::string_view typed, int number) {
+  std::string name;
+  for (const char c : typed)
+    if (c >= 0x20 && c <= 0x7e) name.push_back(c);
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+  const std::string digits = std::to_string(number);
+  const std::size_t room = kMaxCallsignBytes > digits.size() ? kMaxCallsignBytes - digits.size() : 0;
+  if (name.size() > room) name.resize(room);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  if (name.empty()) return {};
+  return name + digits;
 }
 
 void MainMenuManager::show_player_name() {
@@ -183,9 +214,12 @@ void MainMenuManager::show_player_name() {
 }
 
 void MainMenuManager::_PlayerName(const std::string& name) {
-  // An empty entry is no name: closing the panel then gives the default "Player" name.
+  // An empty entry (or one with nothing printable) is no name: closing the panel then gives the
+  // default "Player" name.
   if (is_blank(name)) return;
-  keys::kName.write(engine().prefs(), numbered(name));
+  const std::string callsign = numbered(name);
+  if (callsign.empty()) return;
+  keys::kName.write(engine().prefs(), callsign);
   show_player_name();
 }
 
@@ -209,6 +243,38 @@ void MainMenuManager::set_quick_play_label() {
 }
 
 void MainMenuManager::_OfflinePracticeButton() {
+  play(offlineClip);
+  // Nothing changes until the connection is closed: the mode, the label and the panels follow the
+  // service's word that it is, so a disconnect still on its way leaves the player where they are.
+  if (awaiting_disconnect_) return;
+  engine::net::NetworkService& network = engine::net::service(engine());
+  if (!network.connected()) {
+    finish_offline_practice(false);
+    return;
+  }
+  network.disconnect();
+  if (!network.connected()) {
+    finish_offline_practice(true);
+    return;
+  }
+  awaiting_disconnect_ = true;
+  start_routine(FinishOfflinePracticeAfterDisconnect());
+}
+
+engine::Routine MainMenuManager::FinishOfflinePracticeAfterDisconnect() {
+  engine::net::NetworkService& network = engine::net::service(engine());
+  const double give_up_at = engine().clock().real_seconds() + kDisconnectWaitSeconds;
+  co_await engine::wait_until(
+      [this, &network, give_up_at] { return !network.connected() || engine().clock().real_seconds() >= give_up_at; });
+  awaiting_disconnect_ = false;
+  if (network.connected()) {
+    engine::log::warn("leaving multiplayer failed: the connection could not be closed");
+    co_return;
+  }
+  finish_offline_practice(true);
+}
+
+void MainMenuManager::finish_offline_practice(bool was_connected) {
   auto& prefs = engine().prefs();
   if (!keys::kMainClick.is_set(prefs)) {
     engine().analytics().log_event("MainClick", {{"levelIndex_111", 1}});
@@ -216,19 +282,8 @@ void MainMenuManager::_OfflinePracticeButton() {
   }
   keys::kQuickPlay.write(prefs, 0);
   set_quick_play_label();
-  play(offlineClip);
   modeNumber = 0;
-
-  auto& network = NetworkingStandIn::of(engine());
-  const bool was_connected = network.is_connected();
-  if (was_connected) {
-    network.disconnect();
-    if (network.is_connected()) {
-      engine::log::warn("leaving multiplayer failed: the connection could not be closed");
-      return;
-    }
-  }
-  network.set_offline_mode(true);
+  engine::net::service(engine()).set_offline_mode(true);
   EnablePanel(kCampaignPanel);
   if (was_connected) set_active(_gameObjects[kMultiplayerPanel], false);
   set_active(lobbyObject, false);
@@ -239,7 +294,7 @@ void MainMenuManager::_MultiplayerButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(lobbyObject, true);
   set_active(_gameObjects[kMultiplayerPanel], true);
 }
@@ -249,7 +304,7 @@ void MainMenuManager::_LobbyButton() {
   set_quick_play_label();
   play(multiPlayerClip);
   modeNumber = 1;
-  NetworkingStandIn::of(engine()).set_offline_mode(false);
+  engine::net::service(engine()).set_offline_mode(false);
   set_active(_gameObjects[kMultiplayerPanel], true);
   set_active(lobbyObject, true);
 }
@@ -290,16 +345,31 @@ void MainMenuManager::_LoadoutButton() {
 }
 
 void MainMenuManager::_OpenPack(int index) {
-  closeStore = 1;
-  play(otherClip);
-  open_store();
   int position = index;
   if (is_active(popupOffers) && index >= 0 && index < static_cast<int>(kOfferToWeapon.size()))
     position = kOfferToWeapon[static_cast<std::size_t>(index)];
+  open_pack_at(position);
+}
+
+void MainMenuManager::open_pack_at(int position) {
+  // A position the store does not have opens nothing (and leaves the store's return flag alone).
+  if (position < 0 || position >= economy::kStoreWeaponCount) {
+    engine::log::warn("the main menu has no pack at store position {}", position);
+    return;
+  }
+  economy::StoreManager::closeStore = 1;
+  play(otherClip);
+  open_store();
   if (auto* s = store.get()) s->_OpenFullSpecsButton(position);
 }
 
-void MainMenuManager::StoreShow() { _OpenPack(keys::kWeaponIndex.read(engine().prefs())); }
+void MainMenuManager::StoreShow() {
+  // The saved index is an offer's: it is mapped whether or not the offers popup still shows, so
+  // the weapon that opens never depends on when the popup closed.
+  const int index = keys::kWeaponIndex.read(engine().prefs());
+  const bool offer = index >= 0 && index < static_cast<int>(kOfferToWeapon.size());
+  open_pack_at(offer ? kOfferToWeapon[static_cast<std::size_t>(index)] : index);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Other buttons
@@ -346,6 +416,11 @@ void MainMenuManager::open_link(const std::string& url, std::string_view what) {
 
 void MainMenuManager::_RateButton() {
   play(otherClip);
+  // With the rating prompt the player chooses between a rating and a word to the team.
+  if (engine::Entity* prompt = ratePrompt.get()) {
+    prompt->set_active(true);
+    return;
+  }
   open_link(ratePageAddress, "rating page");
 }
 
@@ -395,10 +470,132 @@ void MainMenuManager::_NoButton() {
 
 void MainMenuManager::LevelBack() {
   play(backClip);
-  if (LobbyStandIn* l = lobby.get(); l && l->is_live()) l->SetUp();
+  if (OnlineLobby* l = lobby.get(); l && l->is_live()) l->SetUp();
 }
 
 void MainMenuManager::OnBackSound() { play(backClip); }
+
+// ---------------------------------------------------------------------------------------------
+// Settings: every change is applied and saved at once
+
+float MainMenuManager::clamp_volume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+
+void MainMenuManager::ApplySavedSettings() {
+  auto& prefs = engine().prefs();
+  if (engine::Slider* s = mouseSensitivitySlider.get())
+    s->set_value_without_notify(keys::kVoskSettingsSensitivity.read(prefs, kit::kDefaultLookSensitivity));
+  UpdateAudioState();
+  if (engine::SoundSource* music = bgMusic.get()) music->set_volume(clamp_volume(keys::kMusic.read(prefs)));
+  SwitchControls(keys::kFireMode.read(prefs));
+  UpdateQuality(keys::kQualitySetting.read(prefs));
+  if (engine::Toggle* t = invertLook.get()) t->set_is_on_without_notify(keys::kInvertLook.is_set(prefs));
+  if (engine::Slider* s = fieldOfViewSlider.get())
+    s->set_value_without_notify(keys::kFieldOfView.read(prefs, kDefaultFieldOfView));
+  const float scale = keys::kRenderScale.read(prefs, 1.0f);
+  engine::Quality::of(engine()).set_render_scale(scale);
+  if (engine::Slider* s = renderScaleSlider.get()) s->set_value_without_notify(std::round(scale * 100.0f));
+}
+
+void MainMenuManager::UpdateAudioState() {
+  auto& prefs = engine().prefs();
+  const float sound = clamp_volume(keys::kSound.read(prefs));
+  if (engine::Slider* s = soundSlider.get()) s->set_value_without_notify(sound);
+  if (engine::Slider* s = musicSlider.get()) s->set_value_without_notify(clamp_volume(keys::kMusic.read(prefs)));
+  engine::Audio::of(engine()).set_listener_volume(sound);
+}
+
+void MainMenuManager::_SoundSlider(float value) {
+  const float v = clamp_volume(value);
+  engine::Audio::of(engine()).set_listener_volume(v);
+  keys::kSound.write(engine().prefs(), v);
+}
+
+void MainMenuManager::_MusicSlider(float value) {
+  const float v = clamp_volume(value);
+  if (engine::SoundSource* music = bgMusic.get()) music->set_volume(v);
+  keys::kMusic.write(engine().prefs(), v);
+}
+
+void MainMenuManager::_MouseSensitivitySlider(float value) {
+  if (!std::isfinite(value)) return;
+  if (engine::Slider* s = mouseSensitivitySlider.get()) s->set_value_without_notify(value);
+  auto& prefs = engine().prefs();
+  // The aim key is written as the rig has always read it, below zero for a low sensitivity; the
+  // rig holds it to its smallest usable value where it turns the view.
+  prefs.transaction([&] {
+    keys::kVoskSettingsSensitivity.write(prefs, value);
+    keys::kVoskSettingsSensitivityAim.write(prefs, kit::aim_sensitivity_for(value));
+  });
+}
+
+void MainMenuManager::SwitchControls(int number) {
+  keys::kFireMode.write(engine().prefs(), number);
+  const bool automatic = number == 1;
+  if (engine::Toggle* t = autoShootOn.get()) t->set_is_on_without_notify(automatic);
+  if (engine::Toggle* t = autoShootOff.get()) t->set_is_on_without_notify(!automatic);
+}
+
+void MainMenuManager::_ToggleAutoFire() {
+  play(otherClip);
+  if (engine::Toggle* t = autoShootOn.get(); t && t->is_on()) SwitchControls(1);
+  else if (engine::Toggle* off = autoShootOff.get(); off && off->is_on()) SwitchControls(2);
+}
+
+void MainMenuManager::UpdateQuality(int number) {
+  // Only the four levels are settings: a never-written 0 (or anything else) changes nothing.
+  if (number < 1 || number > 4) return;
+  keys::kQualitySetting.write(engine().prefs(), number);
+  engine::Quality::of(engine()).set_level(4 - number, true);
+  const std::array<engine::Toggle*, 4> toggles = {ultra.get(), high.get(), med.get(), low.get()};
+  for (int i = 0; i < 4; ++i)
+    if (engine::Toggle* t = toggles[static_cast<std::size_t>(i)]) t->set_is_on_without_notify(i + 1 == number);
+}
+
+void MainMenuManager::_ToggleQuality() {
+  if (onceQuality < 2) ++onceQuality;
+  else play(otherClip);
+  const std::array<std::pair<engine::Toggle*, int>, 4> order = {
+      {{low.get(), 4}, {med.get(), 3}, {high.get(), 2}, {ultra.get(), 1}}};
+  for (const auto& [toggle, number] : order) {
+    if (toggle && toggle->is_on()) {
+      UpdateQuality(number);
+      return;
+    }
+  }
+}
+
+void MainMenuManager::_InvertLookToggle(bool on) {
+  play(otherClip);
+  keys::kInvertLook.write(engine().prefs(), on ? 1 : 0);
+}
+
+void MainMenuManager::_FieldOfViewSlider(float degrees) {
+  if (!std::isfinite(degrees)) return;
+  keys::kFieldOfView.write(engine().prefs(), std::clamp(degrees, kit::kMinFieldOfView, kit::kMaxFieldOfView));
+}
+
+void MainMenuManager::_RenderScaleSlider(float percent) {
+  if (!std::isfinite(percent)) return;
+  const float scale = std::clamp(percent / 100.0f, engine::Quality::kMinRenderScale, 1.0f);
+  engine::Quality::of(engine()).set_render_scale(scale);
+  keys::kRenderScale.write(engine().prefs(), scale);
+}
+
+void MainMenuManager::_ControlsButton() {
+  play(settingClip);
+  set_active(controlsPanel, true);
+}
+
+void MainMenuManager::_CloseControlsButton() {
+  play(backClip);
+  set_active(controlsPanel, false);
+}
+
+void MainMenuManager::_CloseSettingButton() {
+  play(backClip);
+  set_active(controlsPanel, false);
+  EnablePanel(kHomePanel);
+}
 
 void MainMenuManager::play(const engine::SoundClipRef& clip) {
   if (engine::SoundSource* source = audioPlay.get(); source && clip) source->play_once(clip);

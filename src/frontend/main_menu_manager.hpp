@@ -11,21 +11,27 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/statics.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Entity;
 }
+namespace economy {
+class DailyBonusManager;
+class StoreManager;
+}  // namespace economy
 
 namespace frontend {
 
-class DailyBonusStandIn;
-class LobbyStandIn;
+class OnlineLobby;
 class Popup;
-class StoreStandIn;
 
 class MainMenuManager : public engine::Component {
  public:
@@ -45,14 +51,20 @@ class MainMenuManager : public engine::Component {
   static constexpr int kWelcomeGiftGold = 100;
   /// Seconds the notice of an opened link stays up (real time).
   static constexpr double kLinkNoticeSeconds = 4.0;
+  /// Other players see the callsign: at most this many bytes of printable text are kept.
+  static constexpr std::size_t kMaxCallsignBytes = 24;
+  /// The look sensitivity slider's range.
+  static constexpr float kMinLookSensitivity = 0.5f;
+  static constexpr float kMaxLookSensitivity = 10.0f;
+  /// The field-of-view slider's place before the player moves it (the camera's own 65 degrees of
+  /// height on a wide screen, as degrees of width on 4:3).
+  static constexpr float kDefaultFieldOfView = 81.0f;
 
   // --- Values shared with other scenes for the whole run ---
   /// 0 = campaign, 1 = bots and multiplayer.
   static inline engine::ResettableStatic<int> modeNumber{0};
   /// Set by the multiplayer kit when the player was removed from a room.
   static inline engine::ResettableStatic<bool> kickedFromMulti{false};
-  /// 1 while the store was opened straight into one weapon's full view.
-  static inline engine::ResettableStatic<int> closeStore{0};
   /// Stands in for the match-finish screen's `multiMode` flag until that screen lands: a bots or
   /// multiplayer match ended and the menu lands on the multiplayer panel.
   static inline engine::ResettableStatic<bool> multiMode{false};
@@ -77,15 +89,34 @@ class MainMenuManager : public engine::Component {
   engine::SoundClipRef settingClip;
   engine::SoundClipRef otherClip;
   engine::WeakRef<engine::Entity> mainArrow;
-  engine::WeakRef<DailyBonusStandIn> _dailyBonusManager;
+  engine::WeakRef<economy::DailyBonusManager> _dailyBonusManager;
   engine::WeakRef<engine::Text> playerName;
   engine::WeakRef<engine::Text> quickPlayText;
   engine::WeakRef<engine::Entity> warningMulti;
   engine::WeakRef<engine::Entity> lobbyObject;
   int onceQuality = 0;
-  engine::WeakRef<LobbyStandIn> lobby;
+  // --- The settings panel's widgets ---
+  engine::WeakRef<engine::Slider> musicSlider;
+  engine::WeakRef<engine::Slider> soundSlider;
+  engine::WeakRef<engine::Slider> mouseSensitivitySlider;
+  engine::WeakRef<engine::Toggle> autoShootOn;
+  engine::WeakRef<engine::Toggle> autoShootOff;
+  engine::WeakRef<engine::Toggle> low;
+  engine::WeakRef<engine::Toggle> med;
+  engine::WeakRef<engine::Toggle> high;
+  engine::WeakRef<engine::Toggle> ultra;
+  engine::WeakRef<engine::Toggle> invertLook;
+  engine::WeakRef<engine::Slider> fieldOfViewSlider;
+  engine::WeakRef<engine::Slider> renderScaleSlider;
+  /// The list of controls, opened from the settings.
+  engine::WeakRef<engine::Entity> controlsPanel;
+  /// The buttons the back key presses, the top-most panel's first: the first one showing is pressed.
+  std::vector<engine::WeakRef<engine::Button>> backButtons;
+  engine::WeakRef<OnlineLobby> lobby;
   /// The store panel's controller.
-  engine::WeakRef<StoreStandIn> store;
+  engine::WeakRef<economy::StoreManager> store;
+  /// The rating prompt the rate button opens (without one it opens the store page itself).
+  engine::WeakRef<engine::Entity> ratePrompt;
 
   /// The banner that says what a link button opened (or that it could not be opened), and its text.
   engine::WeakRef<engine::Entity> linkNotice;
@@ -149,11 +180,35 @@ class MainMenuManager : public engine::Component {
   /// The name field's end of edit.
   void _PlayerName(const std::string& name);
 
-  // --- Settings (stand-ins until the settings screens land) ---
+  // --- Settings ---
   /// Applies the saved audio, sensitivity, fire-mode and quality settings to the settings panel.
-  void ApplySavedSettings() {}
-  /// Refreshes the audio widgets from the saved volumes.
-  void UpdateAudioState() {}
+  void ApplySavedSettings();
+  /// Refreshes the audio widgets from the saved volumes and sets the listener volume.
+  void UpdateAudioState();
+  void _MusicSlider(float value);
+  void _SoundSlider(float value);
+  void _MouseSensitivitySlider(float value);
+  void _ToggleAutoFire();
+  void _ToggleQuality();
+  /// 1 = automatic fire, anything else manual.
+  void SwitchControls(int number);
+  /// 4 = low to 1 = ultra; other values change nothing.
+  void UpdateQuality(int number);
+  void _InvertLookToggle(bool on);
+  void _FieldOfViewSlider(float degrees);
+  void _RenderScaleSlider(float scale);
+  void _ControlsButton();
+  void _CloseControlsButton();
+  void _CloseSettingButton();
+  /// The back key: presses the close button of the top-most open panel, or opens the quit dialog.
+  void Back();
+
+  /// A stored volume as the game uses it: 0 to 1 (not-a-number is 0).
+  static float clamp_volume(float volume);
+  /// The callsign made of a typed name and its number: the name's printable characters (ASCII,
+  /// the letters the interface's font draws), spaces at the ends dropped, cut so that name and
+  /// number together take at most kMaxCallsignBytes bytes. Empty when nothing printable is left.
+  static std::string make_callsign(std::string_view typed, int number);
 
  private:
   void play(const engine::SoundClipRef& clip);
@@ -169,6 +224,14 @@ class MainMenuManager : public engine::Component {
   std::string numbered(std::string_view base);
 
   int notice_serial_ = 0;
+  /// Leaving multiplayer waits for the disconnect to be confirmed.
+  bool awaiting_disconnect_ = false;
+  void finish_offline_practice(bool was_connected);
+  /// How long a disconnect still on its way is waited for before leaving multiplayer gives up.
+  static constexpr double kDisconnectWaitSeconds = 10.0;
+  engine::Routine FinishOfflinePracticeAfterDisconnect();
+  /// Opens the store's full view at a store position (checked first).
+  void open_pack_at(int position);
 };
 
 }  // namespace frontend

@@ -10,9 +10,8 @@
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_game_settings.hpp"
-#include "kit/look_settings.hpp"
-#include "weapons/kv_gun.hpp"
-#include "weapons/kv_gun_manager.hpp"
+#include "core/look_settings.hpp"
+#include "core/saved_keys.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -70,18 +69,17 @@ float kv_PlayerController::MoveSpeed() const { return glm::length(glm::vec2(velo
 float kv_PlayerController::CurrentSensitivity() const { return GunAims() ? aimSensitivity : sensitivity; }
 
 bool kv_PlayerController::GunAims() const {
-  if (AimingQuery) return AimingQuery();
-  if (!gun_manager_) gun_manager_ = entity().find_below<weapons::kv_GunManager>(true);
-  const weapons::kv_GunManager* manager = gun_manager_.get();
-  const weapons::kv_Gun* gun = manager ? manager->GetCurrentWeapon() : nullptr;
-  return gun && gun->isAimed;
+  return AimingQuery && AimingQuery();
 }
 
 void kv_PlayerController::RefreshSensitivity() {
   const engine::Prefs& prefs = engine().prefs();
   sensitivity = sane_sensitivity(prefs.get_float(kSensitivityKey, kDefaultLookSensitivity), kDefaultLookSensitivity);
   const float default_aim = sane_sensitivity(aim_sensitivity_for(sensitivity), kMinSensitivity);
+  // The stored aim value may be below zero (a low look sensitivity gives v * 0.5 - 1); it is kept
+  // as stored and held to the smallest usable value here, so the aim never turns the other way.
   aimSensitivity = sane_sensitivity(prefs.get_float(kAimSensitivityKey, default_aim), default_aim);
+  invertLook = core::keys::kInvertLook.read(prefs) == 1;
 }
 
 void kv_PlayerController::SetLook(float yaw_degrees, float pitch_degrees) {
@@ -158,7 +156,7 @@ void kv_PlayerController::look(const Intent& intent, float dt) {
   // Squared response: fine aim near the centre, fast turns at the edge.
   turn += stick * glm::abs(stick) * (JoystickLookRate * s / kDefaultLookSensitivity * dt);
   if (turn == glm::vec2(0.0f)) return;
-  SetLook(yaw_ + turn.x, pitch_ - turn.y);
+  SetLook(yaw_ + turn.x, invertLook ? pitch_ + turn.y : pitch_ - turn.y);
 }
 
 void kv_PlayerController::update_crouch(const Intent& intent) {

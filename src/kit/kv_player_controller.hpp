@@ -23,9 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace weapons {
-class kv_GunManager;
-}
 
 namespace engine {
 class SoundSource;
@@ -115,8 +112,10 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   /// Look sensitivities, read from the saved keys at start (RefreshSensitivity).
   float sensitivity = 0.0f;
   float aimSensitivity = 0.0f;
-  /// Asks whether the current gun aims; when null, the gun manager below this object is asked
-  /// (no gun manager: never aiming).
+  /// The look's vertical axis turns the other way ("InvertLook").
+  bool invertLook = false;
+  /// Asks whether the current gun aims (the player's builder asks the gun manager below the
+  /// player); when null, never aiming.
   std::function<bool()> AimingQuery;
 
   // --- Running field of view ---
@@ -159,7 +158,7 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   const std::string& LastSurface() const { return last_surface_; }
 
   // --- Commands ---
-  /// Reads "vosk.settings.sensitivity" and "vosk.settings.sensitivity.aim" again.
+  /// Reads "vosk.settings.sensitivity", "vosk.settings.sensitivity.aim" and "InvertLook" again.
   void RefreshSensitivity();
   void SetLook(float yaw_degrees, float pitch_degrees);
   /// Throws the player up at `force` metres per second (a jump platform).
@@ -190,7 +189,6 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   void footstep_after(float horizontal_step, bool landed);
   void play_footstep();
 
-  mutable engine::WeakRef<weapons::kv_GunManager> gun_manager_;
   PlayerState state_ = PlayerState::Idle;
   bool crouched_ = false;
   bool grounded_ = false;

@@ -81,7 +81,8 @@ void kv_RoomSettings::ReadRoom() {
 void kv_RoomSettings::on_start() {
   const engine::net::RoomState* room = Network().room();
   if (!room) return;
-  const double now = engine().clock().game_seconds();
+  // The room's clock, so that every client (and a master who takes over) counts the same match time.
+  const double now = Network().room_seconds();
   if (const engine::net::NetValue* start = find_property(room->properties, k::kMatchStart)) {
     if (auto t = engine::net::as_float(*start)) {
       start_time_ = *t;
@@ -113,7 +114,7 @@ void kv_RoomSettings::OnRoomChanged(const engine::net::Properties& changed) {
 
 double kv_RoomSettings::ElapsedSeconds() const {
   if (!started_) return 0.0;
-  return std::max(0.0, engine().clock().game_seconds() - start_time_);
+  return std::max(0.0, Network().room_seconds() - start_time_);
 }
 
 double kv_RoomSettings::RemainingSeconds() const {

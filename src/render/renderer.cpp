@@ -50,6 +50,11 @@ void Renderer::set_resolution_scale(float scale) {
   configure_scale();
 }
 
+void Renderer::set_chosen_scale(float scale) {
+  chosen_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+  configure_scale();
+}
+
 void Renderer::set_adaptive_scale(bool on) {
   if (on == adaptive_) return;
   adaptive_ = on;
@@ -58,10 +63,12 @@ void Renderer::set_adaptive_scale(bool on) {
 }
 
 void Renderer::configure_scale() {
-  scale_.configure(std::min(profile_.min_render_scale, resolution_scale_), adaptive_ ? profile_.frame_budget_ms : 0.0f);
+  scale_.configure(std::min(profile_.min_render_scale, resolution_scale_), adaptive_ ? profile_.frame_budget_ms : 0.0f,
+                   chosen_scale_);
 }
 
-float Renderer::render_scale() const { return adaptive_ ? scale_.scale() : 1.0f; }
+// Without a budget to follow the scale stays at its ceiling, the player's choice.
+float Renderer::render_scale() const { return scale_.scale(); }
 
 void Renderer::release_targets() {
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
@@ -136,14 +143,15 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
                             const OverlayFn& overlay) {
   const double cpu_start = thread_cpu_ms();
   counters_ = RenderCounters{};
+  scene_.begin_frame();
   window_size = glm::max(window_size, glm::ivec2(1));
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, window_size.x, window_size.y);
 
   const float scale = render_scale();
-  // With no camera (the menus) there is nothing to draw off-screen.
-  const bool any_camera = !engine::Camera::all(engine).empty();
-  // A view that comes back (a mission after the menus) starts again at the full size.
+  // With no camera under the interface (the menus) there is nothing to draw off-screen.
+  const bool any_camera = SceneRenderer::has_cameras(engine, SceneRenderer::CameraPass::UnderInterface);
+  // A view that comes back (a mission after the menus) starts again at the chosen scale.
   if (!any_camera) scale_.reset();
   const bool offscreen = any_camera && (scale < 0.999f || profile_.edge_smoothing);
   const glm::ivec2 scene_size = offscreen ? glm::max(glm::ivec2(glm::vec2(window_size) * scale + 0.5f), glm::ivec2(1))
@@ -158,7 +166,8 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   const glm::ivec2 drawn_size = use_targets ? scene_size : window_size;
-  const bool drew = any_camera && scene_.render(engine, view, drawn_size, profile_, dt, counters_);
+  const bool drew =
+      any_camera && scene_.render(engine, view, drawn_size, profile_, dt, counters_, SceneRenderer::CameraPass::UnderInterface);
   if (use_targets && drew) present(scene_size, window_size);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, window_size.x, window_size.y);
@@ -169,6 +178,14 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
   if (auto* ui = engine.subsystem<engine::UiSystem>()) ui_.draw_items(ui->collect_draw_items(glm::vec2(window_size)));
   if (overlay) overlay(ui_, window_size);
   ui_.end();
+
+  // Views inside panels (a weapon preview) go over the interface, each in its own rectangle of
+  // the window, at the window's own size.
+  if (SceneRenderer::has_cameras(engine, SceneRenderer::CameraPass::OverInterface)) {
+    scene_.render(engine, view, window_size, profile_, dt, counters_, SceneRenderer::CameraPass::OverInterface);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_size.x, window_size.y);
+  }
   counters_.cpu_ms = thread_cpu_ms() - cpu_start;
 }
 

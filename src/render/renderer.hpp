@@ -45,8 +45,12 @@ class Renderer {
   /// scale goes to when frames miss their budget, if the quality's own floor is not lower.
   void set_resolution_scale(float scale);
   float resolution_scale() const { return resolution_scale_; }
-  /// Follow the frame time with the render scale (off: always the window's full size, as for
-  /// pictures that must not depend on the machine's speed).
+  /// The render scale the player chose in the settings (0.25 to 1, not a number: 1): the ceiling
+  /// the render scale works under; the frame budget may take it lower, never higher.
+  void set_chosen_scale(float scale);
+  float chosen_scale() const { return chosen_scale_; }
+  /// Follow the frame time with the render scale (off: always the chosen scale, as for pictures
+  /// that must not depend on the machine's speed).
   void set_adaptive_scale(bool on);
   /// The last frame's time, loop to loop, for the render scale.
   void report_frame_time(double ms) { scale_.report(ms); }
@@ -82,6 +86,7 @@ class Renderer {
   int quality_level_ = 3;
   QualityProfile profile_ = quality_profile(3);
   float resolution_scale_ = 1.0f;
+  float chosen_scale_ = 1.0f;
   bool adaptive_ = false;
   RenderScale scale_;
   RenderCounters counters_;

@@ -374,30 +374,49 @@ std::int64_t SceneRenderer::fragments(bool wait) {
   return last_fragments_;
 }
 
+std::vector<engine::Camera*> SceneRenderer::cameras_for(const engine::Engine& engine, CameraPass pass) {
+  std::vector<engine::Camera*> cameras = engine::Camera::all(engine);
+  const bool over = pass == CameraPass::OverInterface;
+  std::erase_if(cameras, [over](const engine::Camera* c) { return c->draws_over_interface != over; });
+  return cameras;
+}
+
+bool SceneRenderer::has_cameras(const engine::Engine& engine, CameraPass pass) {
+  return !cameras_for(engine, pass).empty();
+}
+
 bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality,
-                           float dt, RenderCounters& counters) {
+                           float dt, RenderCounters& counters, CameraPass pass) {
   counters_ = &counters;
-  engine_ = &engine;
   gl_.set_counters(&counters);
   gl_.forget();
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo_);
   patterns_.set_smooth(quality.smooth_patterns);
 
-  list_.gather(engine, view, dt);
-  statics_.end_frame(counters);
+  // One gathering a frame serves both passes, so poses blend once and the merged level is
+  // checked once.
+  const bool first_pass = !gathered_ || engine_ != &engine;
+  if (first_pass) {
+    engine_ = &engine;
+    gathered_ = true;
+    list_.gather(engine, view, dt);
+    statics_.end_frame(counters);
+  }
 
-  const auto cameras = engine::Camera::all(engine);
+  const auto cameras = cameras_for(engine, pass);
   instances_.clear();
   uniforms_.begin();
-  // Shadows follow the first camera that draws anything.
-  engine::Camera* main = nullptr;
-  for (engine::Camera* c : cameras)
-    if (c->culling_mask != 0) {
-      main = c;
-      break;
-    }
   level_shadow_.on = figure_shadow_.on = false;
   level_shadow_.redraw = figure_shadow_.redraw = false;
+  // Shadows follow the first camera under the interface that draws anything; the views inside
+  // panels stand apart from the level and go without.
+  engine::Camera* main = nullptr;
+  if (pass == CameraPass::UnderInterface)
+    for (engine::Camera* c : cameras)
+      if (c->culling_mask != 0) {
+        main = c;
+        break;
+      }
   if (main) {
     CameraPlan basics;
     basics.camera = main;
@@ -421,7 +440,8 @@ bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::i
   for (ShadowPass* pass : {&level_shadow_, &figure_shadow_})
     if (pass->on && pass->redraw) draw_shadows(*pass);
 
-  const bool query = count_fragments_;
+  // The fragments are counted for the frame's first pass (the view, or the menus' preview alone).
+  const bool query = count_fragments_ && first_pass;
   const std::size_t q = static_cast<std::size_t>(frame_ % 2);
   // A query still waiting for its answer is read (or dropped) before it is used again.
   if (query && query_pending_[q]) {
@@ -441,8 +461,7 @@ bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::i
     query_pending_[q] = true;
     last_query_ = q;
   }
-  ++frame_;
-  if (frame_ % 120 == 0) {
+  if (first_pass && ++frame_ % 120 == 0) {
     meshes_.collect();
     materials_.collect();
   }

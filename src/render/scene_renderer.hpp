@@ -28,6 +28,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -52,10 +53,18 @@ class SceneRenderer {
   /// Builds the programs and the pattern textures; answers false when a program fails.
   bool init();
 
-  /// Draws every camera into the bound framebuffer of `size` pixels, counting into `counters`.
-  /// `dt` is the frame's real time (for the pose blending). Answers whether any camera drew.
+  /// Which cameras a pass draws: those under the interface, or those drawn over it.
+  enum class CameraPass { UnderInterface, OverInterface };
+
+  /// A new frame: the next pass to run gathers the scene again.
+  void begin_frame() { gathered_ = false; }
+  /// Draws the pass's cameras into the bound framebuffer of `size` pixels, counting into `counters`.
+  /// `dt` is the frame's real time (for the pose blending); the scene is gathered once per frame
+  /// (from one `begin_frame` to the next), by the first pass to run. Answers whether any camera drew.
   bool render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality, float dt,
-              RenderCounters& counters);
+              RenderCounters& counters, CameraPass pass = CameraPass::UnderInterface);
+  /// Whether the engine has a live camera for the pass.
+  static bool has_cameras(const engine::Engine& engine, CameraPass pass);
 
   /// Counts the fragments the driver shades (where it can); the count of a frame is ready once
   /// the frame has finished drawing.
@@ -119,6 +128,7 @@ class SceneRenderer {
   void draw_outline_runs(const std::vector<Run>& runs);
   void draw_sky(const CameraPlan& plan, const FrameView& view);
   void draw_instances(const Run& run);
+  static std::vector<engine::Camera*> cameras_for(const engine::Engine& engine, CameraPass pass);
 
   SceneShaders shaders_;
   GpuMeshCache meshes_;
@@ -150,6 +160,8 @@ class SceneRenderer {
   std::array<bool, 2> query_pending_{};
   std::size_t last_query_ = 0;
   std::int64_t last_fragments_ = -1;
+  // Whether this frame's scene is gathered (cleared by `begin_frame`).
+  bool gathered_ = false;
 };
 
 }  // namespace render

@@ -3,6 +3,7 @@
 #include "arena/arena_player.hpp"
 #include "arena/bot_template.hpp"
 #include "arena/kv_ai_mananger.hpp"
+#include "arena/online_match_exit.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -27,8 +28,8 @@
 #include "kit/kv_room_settings.hpp"
 #include "kit/kv_scoreboard.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_canvas.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_canvas.hpp"
 #include "mission/mission_widgets.hpp"
 #include "scenes/arena_finish_panel.hpp"
 #include "scenes/arena_hud_panel.hpp"
@@ -72,7 +73,11 @@ void add_spawn_points(engine::Engine& e, const BuiltLevel& level, kit::kv_GameMa
 void return_to_mode_selection(engine::Engine& e) {
   // The normal way back: no removal warning on arrival, and the mode selection opens again.
   frontend::MainMenuManager::kickedFromMulti = false;
-  frontend::ModeSelection::openOnArrival = true;
+  // An online match goes back to the multiplayer lobby, offline practice to its mode selection.
+  if (frontend::MainMenuManager::modeNumber == 1 && !engine::net::service(e).offline_mode())
+    frontend::MainMenuManager::multiMode = true;
+  else
+    frontend::ModeSelection::openOnArrival = true;
   mission::HealthBar::MatchFinished = false;
   e.clock().set_speed(1.0f);
   engine::net::service(e).leave_room();
@@ -109,9 +114,11 @@ void build_arena_scene(engine::Engine& e) {
   net.register_template(kit::kv_GameData::Instance().BotTeam1, arena::bot_template(kit::Team::Delta, body));
   net.register_template(kit::kv_GameData::Instance().BotTeam2, arena::bot_template(kit::Team::Recon, body));
   net.register_template(kit::kv_GameData::Instance().PlayerTemplate, arena::arena_player_template());
+  // Another player's body, as this client sees it.
+  net.register_copy_template(kit::kv_GameData::Instance().PlayerTemplate, arena::remote_player_template(options.presentation));
   // The bots' rounds are pooled under their own name beside the player's.
   // A host that nobody watches flies its rounds without tracers.
-  kit::kv_ObjectPool::of(e).RegisterTemplate(
+  weapons::effect_pool(e).RegisterTemplate(
       "Bullet", options.presentation ? weapons::bullet_template() : arena::unseen_round_template(), kPrewarmedRounds);
 
   if (options.presentation) {
@@ -146,6 +153,7 @@ void build_arena_scene(engine::Engine& e) {
   life.Finish = &finish;
 
   e.create_entity("ModeController").add<frontend::ModeController>();
+  if (!net.offline_mode()) e.create_entity("OnlineMatchExit").add<arena::OnlineMatchExit>().MenuScene = kMainMenu;
   if (!options.presentation) return;
 
   // What a person sees and hears.

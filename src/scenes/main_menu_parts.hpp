@@ -10,9 +10,9 @@
 #include "engine/ui/ui_aspect_switch.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "frontend/main_menu_manager.hpp"
-#include "frontend/menu_style.hpp"
+#include "kit/menu_style.hpp"
 #include "frontend/screen_availability.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <functional>
 #include <string>
@@ -75,6 +75,8 @@ struct CampaignPanel {
 
 /// The home panel (panel 1): the top bar, the title, the actions, the links.
 Entity& build_home(Menu& m);
+/// The multiplayer panel (panel 7): the lobby of the room servers.
+Entity& build_multiplayer_panel(Menu& m);
 /// The campaign entry (panel 5): the level list with the briefing beside (or below) it.
 CampaignPanel build_campaign(Menu& m, Entity& home, Entity& loading_panel);
 

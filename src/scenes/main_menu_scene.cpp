@@ -4,20 +4,25 @@
 #include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "core/saved_value_text.hpp"
+#include "economy/constant_update.hpp"
+#include "economy/rental_watch.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text_field.hpp"
 #include "engine/ui/ui_fit_inside.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
+#include "frontend/fit_canvas.hpp"
+#include "frontend/frame_cap.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
-#include "frontend/lobby_stand_in.hpp"
-#include "frontend/popup.hpp"
-#include "frontend/store_stand_in.hpp"
+#include "kit/popup.hpp"
 #include "rewards/video_ads_manager.hpp"
+#include "scenes/daily_bonus_panel.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/mode_selection_panel.hpp"
+#include "scenes/offers_panel.hpp"
+#include "scenes/settings_panel.hpp"
+#include "scenes/store_panel.hpp"
 
 #include <functional>
 #include <string>
@@ -72,28 +77,6 @@ using frontend::MainMenuManager;
 // ---------------------------------------------------------------------------------------------
 // The panels of screens this build may not have yet (stand-ins until those screens land)
 
-Entity& build_store(Menu& m) {
-  Entity& panel = m.dialog(*m.canvas, "StorePanel", {680.0f, 440.0f}, "ARMOURY",
-                           "The weapon store opens in a later update. Your loadout is ready for the campaign.");
-  add_popup(panel);
-  Entity& card = w::modal_card(panel);
-  auto& store = panel.add<frontend::StoreStandIn>();
-  store.statusText = &m.label(card, "Status", top_left(32.0f, 160.0f, 616.0f, 40.0f), "", style::kBodySize,
-                              TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
-  engine::Engine& e = m.engine;
-  m.button(card, "CloseStoreButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
-           ButtonStyle::Primary, [&e, &panel] {
-             if (auto* popup = panel.find<frontend::Popup>()) popup->set_enabled(false);
-             frontend::CurrencyDisplay::RefreshAll(e);
-             // As the store does when it closes: the level list returns to the next level.
-             if (auto* list = e.find_first<campaign::LevelSelection>())
-               list->OnLevelSelect(core::keys::kNextLevel.read(e.prefs()) - 1);
-           });
-  m.manager.store = &store;
-  panel.set_active(false);
-  return panel;
-}
-
 /// A dialog with one close button; `on_close` hears the panel.
 Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::string body, std::string close_name,
                            std::function<void(Entity&)> on_close, bool popup) {
@@ -104,24 +87,6 @@ Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::st
            "CLOSE", ButtonStyle::Primary, [panel_ref, on_close = std::move(on_close)] {
              if (Entity* p = panel_ref.get()) on_close(*p);
            });
-  panel.set_active(false);
-  return panel;
-}
-
-Entity& build_multiplayer(Menu& m) {
-  MainMenuManager& mm = m.manager;
-  Entity& panel = m.dialog(*m.canvas, "MultiplayerPanel", {680.0f, 340.0f}, "MULTIPLAYER",
-                           "Online rooms are not open yet. The campaign is ready when you are.");
-  add_popup(panel);
-  Entity& card = w::modal_card(panel);
-  Entity& lobby = w::rect(m.engine, card, "LobbyObject", top_left(32.0f, 150.0f, 616.0f, 40.0f));
-  lobby.set_active(false);
-  mm.lobbyObject = &lobby;
-  mm.lobby = &lobby.add<frontend::LobbyStandIn>();
-  m.button(card, "MultiplayerCampaignButton", {{0.0f, 0.0f}, {32.0f, 32.0f}, {300.0f, 60.0f}, {0.0f, 0.0f}},
-           "PLAY CAMPAIGN", ButtonStyle::Primary, [&mm] { mm._OfflinePracticeButton(); });
-  m.button(card, "CloseMultiplayerButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
-           ButtonStyle::Secondary, [&mm] { mm.EnablePanel(MainMenuManager::kHomePanel); });
   panel.set_active(false);
   return panel;
 }
@@ -262,6 +227,26 @@ Entity& build_loading_panel(engine::Engine& engine) {
   return root;
 }
 
+/// The buttons the back key presses, the top-most panel's first: the dialogs over everything, the
+/// messages over their panels, then the panels themselves. A panel's close button is pressed
+/// only while it shows, so the first one showing belongs to the top-most open panel.
+void register_back_buttons(engine::Engine& engine, MainMenuManager& manager) {
+  const char* const order[] = {
+      names::kClaimWelcome1Button, names::kClaimWelcome2Button, "SkipNameButton",
+      // Messages over the store, the bonus and the offers.
+      "CloseNotEnoughGoldButton", "CloseFailureButton", "CloseNoVideoButton", "CloseNoInternetButton", "LaterButton",
+      "CloseFullSpecsButton", store_names::kCloseButton, names::kCloseOffersButton,
+      names::kCloseDailyRewardButton, settings_names::kCloseControls, settings_names::kClose,
+      mode_selection_names::kBackButton,
+      // The campaign: a supply card or the briefing first, then the list itself.
+      "GrenadeBuyCloseButton", "SecondChanceBuyCloseButton", "InjectionBuyCloseButton", "LevelDescriptionCloseButton",
+      names::kBackButton, "CloseMultiplayerButton"};
+  for (const char* name : order)
+    for (Entity* object : engine.entities())
+      if (object->name == name)
+        if (auto* button = object->find<engine::Button>()) manager.backButtons.emplace_back(button);
+}
+
 }  // namespace
 
 void build_main_menu_scene(engine::Engine& engine) {
@@ -290,6 +275,10 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager.otherClip = engine::make_sound_clip("ui/click", 0.12f);
 
   Entity& loading = build_loading_panel(engine);
+  // The menus need no more than 60 frames a second; the window keeps its resolution.
+  auto& frame_cap = engine.create_entity("FrameCap").add<frontend::FrameCap>();
+  frame_cap.frameRate = 60;
+  frame_cap.targetDPI = 0.0f;
 
   Menu m{engine, manager, effects, frontend::available_screens.get(), core::GameServices::of(engine).links()};
   m.canvas = &w::canvas(engine, names::kCanvas);
@@ -304,35 +293,35 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager._gameObjects[MainMenuManager::kCampaignPanel] = campaign_panel.panel;
 
   // Screens that are not in this build get no panel: nothing can open them, nothing teases them.
+  // The store's gold, and the rentals settled as the menu starts.
+  Entity& economy_object = engine.create_entity("ConstantUpdate");
+  auto& currency = economy_object.add<economy::ConstantUpdate>();
+  economy_object.add<economy::RentalWatch>();
   if (m.screens.store) {
-    Entity& store = build_store(m);
+    const StorePanelParts store_panel = build_store_panel(engine, manager, effects);
+    Entity& store = *store_panel.panel;
     campaign_panel.briefing->storePopup = &store;
     campaign_panel.levels->shop = &store;
     manager._gameObjects[MainMenuManager::kStorePanel] = &store;
-    manager.popupOffers = &build_simple_panel(m, "OffersPopup", "SPECIAL OFFERS", "Weapon packs and bundles arrive with the store.",
-                                              names::kCloseOffersButton, [](Entity& panel) { panel.set_active(false); }, false);
+    currency.storeGold = store_panel.gold;
+    build_offers_panel(engine, manager);
   }
-  if (m.screens.settings)
-    manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_simple_panel(
-        m, "SettingsPanel", "SETTINGS", "Audio, controls and graphics settings arrive in a later update.",
-        "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
+  if (m.screens.settings) manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_settings_panel(m);
   if (m.screens.arena || m.screens.multiplayer)
-    manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer(m);
-  if (m.screens.dailyBonus)
-    manager.dailyRewardPanel = &build_simple_panel(
-        m, "DailyRewardPanel", "DAILY BONUS", "Come back every day for a bigger reward. The bonus calendar opens soon.",
-        names::kCloseDailyRewardButton, [](Entity& panel) { panel.set_active(false); }, false);
+    manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer_panel(m);
+  if (m.screens.dailyBonus) build_daily_bonus_panel(engine, manager, effects);
   build_welcome_offer(m);
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &build_name_entry(m);
   manager.warningMulti = &build_warning(m);
   manager._gameObjects[MainMenuManager::kQuitPanel] = &build_quit(m);
   if (m.screens.arena) build_mode_selection_panel(engine, *m.canvas, music, effects);
-
-  // The daily bonus controller's object: the opening after the name entry activates it.
-  Entity& daily_bonus = engine.create_entity("DailyBonusManager");
-  manager._dailyBonusManager = &daily_bonus.add<frontend::DailyBonusStandIn>();
-  daily_bonus.set_active(false);
-  manager.dailyBonusManager = &daily_bonus;
+  // The name entry, the welcome and the quit question come before anything else on the screen,
+  // the store's and the daily bonus's panels included, so they sit on a canvas over all of them.
+  Entity& dialogs = w::canvas(engine, "DialogCanvas", 40);
+  for (Entity* dialog : {manager.welcomeOffer.get(), manager.panel(MainMenuManager::kNameEntryPanel),
+                         manager.panel(MainMenuManager::kQuitPanel)})
+    if (dialog) dialog->set_parent(&dialogs, false);
+  register_back_buttons(engine, manager);
 }
 
 }  // namespace scenes

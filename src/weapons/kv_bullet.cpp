@@ -1,5 +1,5 @@
 #include "weapons/kv_bullet.hpp"
-
+#include "weapons/weapon_templates.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
@@ -13,7 +13,7 @@
 #include "kit/kv_object_pool.hpp"
 #include "kit/player_receivers.hpp"
 #include "weapons/effect_rotation.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/hit_receiver.hpp"
 
 namespace weapons {
 
@@ -88,7 +88,7 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
   if (!hit.collider || !hit.object) return;
   engine::Entity& struck = *hit.object;
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
-  if (!pool_) pool_ = &kit::kv_ObjectPool::of(engine());
+  if (!pool_) pool_ = &weapons::effect_pool(engine());
   kit::kv_ObjectPool& pool = *pool_.get();
 
   if (!isNetwork)
@@ -112,9 +112,14 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("Projectile")) {
   } else if (struck.has_tag("BodyPart")) {
-    if (!isNetwork)
+    // A bot's round is the bot's hit (and spares the bot's team mates); any other is the local player's.
+    const bool from_bot = !AIFrom.empty();
+    const auto* owner = struck.find_above<kit::PlayerSettingsInfo>();
+    const bool team_mate = from_bot && !settings.OneTeamMode && owner && owner->PlayerTeam() == AITeam;
+    if (!isNetwork && !team_mate)
       if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
-        part->GetDamage(damage, settings.LocalPlayerName, DamageCause::Player, DirectionFrom, OwnGunID);
+        part->GetDamage(damage, from_bot ? AIFrom : settings.LocalPlayerName,
+                        from_bot ? DamageCause::Bot : DamageCause::Player, DirectionFrom, OwnGunID);
     landed();
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("AI")) {

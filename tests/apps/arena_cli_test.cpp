@@ -91,7 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArenaCase{"TooShort", {"--headless", "--arena", "tdm", "--seconds", "0.5"}, "--seconds needs 1"},
                       BadArenaCase{"OddRate", {"--headless", "--arena", "tdm", "--hz", "60"}, "--hz needs 20 or 30"},
                       BadArenaCase{"WithAutoplay", {"--headless", "--arena", "tdm", "--autoplay"}, "cannot be combined"},
-                      BadArenaCase{"BotsWithoutArena", {"--headless", "--bots", "4"}, "--bots"}),
+                      BadArenaCase{"BotsWithoutArena", {"--headless", "--bots", "4"}, "--bots"},
+                      BadArenaCase{"ServerWithoutPort", {"--headless", "--arena", "tdm", "--server", "localhost"}, "--server needs HOST:PORT"},
+                      BadArenaCase{"ServerPortTooHigh", {"--headless", "--arena", "tdm", "--server", "h:70000"}, "--server needs HOST:PORT"},
+                      BadArenaCase{"RoomWithoutServer", {"--headless", "--arena", "tdm", "--room", "R"}, "need --arena and --server"},
+                      BadArenaCase{"RoomNameTooLong", {"--headless", "--arena", "tdm", "--server", "h:1", "--room", std::string(33, 'r')}, "--room needs a name of 1 to 32"},
+                      BadArenaCase{"NickTooLong", {"--headless", "--arena", "tdm", "--server", "h:1", "--name", std::string(25, 'n')}, "--name needs a name of 1 to 24"},
+                      BadArenaCase{"UnknownTeam", {"--headless", "--arena", "tdm", "--server", "h:1", "--team", "Blue"}, "--team needs Delta or Recon"},
+                      BadArenaCase{"HugeRoom", {"--headless", "--arena", "tdm", "--server", "h:1", "--create", "--players", "1e30"}, "--players needs 1 to 32"},
+                      BadArenaCase{"RoomOfNaN", {"--headless", "--arena", "tdm", "--server", "h:1", "--create", "--players", "nan"}, "--players needs a number"},
+                      BadArenaCase{"LeaveBeforeStart", {"--headless", "--arena", "tdm", "--server", "h:1", "--leave-after", "-1"}, "--leave-after needs"}),
     [](const ::testing::TestParamInfo<BadArenaCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

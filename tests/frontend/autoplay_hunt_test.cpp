@@ -5,7 +5,7 @@
 // ends, won or lost, and on the way the player follows the HUD's marker to the last soldiers.
 #include "frontend/autoplay_fixture.hpp"
 
-#include "frontend/autoplay/autoplay_player.hpp"
+#include "autoplay/autoplay_player.hpp"
 
 #include <string>
 #include <utility>
@@ -30,9 +30,12 @@ const std::pair<const char*, float> kFloatKeys[] = {
     {"vosk.settings.sensitivity", 3.0f}, {"vosk.settings.sensitivity.aim", 0.5f},
 };
 constexpr int kSlot = 12;
-// 127 was the seed of the stuck run; since fallen soldiers lie as jointed ragdolls that run goes
-// otherwise (the soldiers come to the player), and 137 is a run that walks to the last ones.
-constexpr std::uint64_t kSeed = 137;
+// That run's seed was 127. The returning player's menu now draws the offers popup's two offers
+// from the game's random source before the mission, and fallen soldiers lie as jointed ragdolls;
+// both move every seeded road. On the road of 129 the player takes all twelve and follows the
+// marker to the last of them; on some neighbouring seeds the last soldiers come to the player
+// and the marker is never walked.
+constexpr std::uint64_t kSeed = 129;
 
 TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
   TempDir dir;
@@ -53,7 +56,9 @@ TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
   // The marker shows for the last quarter of the twelve; a player who got there walked its way.
   const AutoplayPlayer* player = AutoplayPlayer::of(game.engine());
   ASSERT_NE(player, nullptr);
-  if (report.kills >= 9) EXPECT_GT(player->combat().hunt_frames(), 0) << report.kills << " kills";
+  if (report.kills >= 9) {
+    EXPECT_GT(player->combat().hunt_frames(), 0) << report.kills << " kills";
+  }
 }
 
 }  // namespace

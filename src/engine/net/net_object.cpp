@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace engine::net {
 
 bool NetObject::is_controlled_here() const {
@@ -34,6 +36,37 @@ void NetObject::define_call(std::string name, std::vector<ValueKind> signature, 
 
 bool NetObject::defines_call(std::string_view name) const { return find(name) != nullptr; }
 
+std::vector<NetObject::Declaration> NetObject::declarations() const {
+  std::vector<Declaration> out;
+  for (const Declared& d : calls_) out.push_back(Declaration{d.name, d.signature, d.senders});
+  return out;
+}
+
+void NetObject::receive_pose(const glm::vec3& position, const glm::quat& rotation) {
+  // A copy far from where its controller says it is (a respawn, a join) goes there at once.
+  if (!has_pose_ || glm::distance(position, transform().position()) > kPoseJumpDistance) {
+    transform().set_position(position);
+    transform().set_rotation(rotation);
+  }
+  pose_position_ = position;
+  pose_rotation_ = rotation;
+  has_pose_ = true;
+}
+
+void NetObject::on_frame() {
+  if (!has_pose_) return;
+  if (is_controlled_here()) {
+    has_pose_ = false;  // this client decides for it now (a hand-over)
+    return;
+  }
+  const float dt = engine().clock().frame_seconds();
+  if (!(dt > 0.0f)) return;
+  // Poses come a few times a second; easing toward the last one hides the steps between them.
+  const float t = 1.0f - std::exp(-kPoseEasing * dt);
+  transform().set_position(glm::mix(transform().position(), pose_position_, t));
+  transform().set_rotation(glm::slerp(transform().rotation(), pose_rotation_, t));
+}
+
 const NetObject::Declared* NetObject::find(std::string_view name) const {
   for (const Declared& d : calls_)
     if (d.name == name) return &d;
@@ -46,6 +79,7 @@ void NetObject::call(std::string_view name, CallTarget target, NetArgs args) con
     return;
   }
   if (!service_ || !service_->in_room() || view_ == kNoView) return;
+  service_->count_sent_call(name, target);
   service_->send_call(view_, name, target, std::move(args));
 }
 
@@ -76,6 +110,7 @@ bool NetObject::deliver(const CallContext& context, const NetArgs& args) {
   }
   // The handler may replace the declarations (or destroy the object); run a copy.
   const Handler handler = declared->handler;
+  if (service) service->count_heard_call(context.name, context.sender);
   handler(context, args);
   return true;
 }

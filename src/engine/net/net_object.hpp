@@ -11,6 +11,8 @@
 #include "engine/net/net_value.hpp"
 #include "engine/net/room.hpp"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,9 @@ class NetObject final : public Component {
   static constexpr ViewId kFirstSpawnedView = 1000;
   /// Each actor numbers its own objects in a block of this size (actor × block + n).
   static constexpr ViewId kViewsPerActor = 100000;
+  /// A copy further than this from its controller's pose jumps there; nearer it eases (per second).
+  static constexpr float kPoseJumpDistance = 4.0f;
+  static constexpr float kPoseEasing = 12.0f;
 
   /// Who may send a call.
   enum class Senders : std::uint8_t {
@@ -36,6 +41,13 @@ class NetObject final : public Component {
     Controller,
   };
   using Handler = std::function<void(const CallContext& context, const NetArgs& args)>;
+
+  /// One declared call, as the call table's test reads them.
+  struct Declaration {
+    std::string name;
+    std::vector<ValueKind> signature;
+    Senders senders;
+  };
 
   ViewId view_id() const { return view_; }
   /// The owning player, or kNoActor for an object of the room.
@@ -55,6 +67,15 @@ class NetObject final : public Component {
   void define_call(std::string name, std::vector<ValueKind> signature, Handler handler,
                    Senders senders = Senders::Anyone);
   bool defines_call(std::string_view name) const;
+  std::vector<Declaration> declarations() const;
+
+  /// Whether the client that decides for the object streams where it stands to the others, whose
+  /// copies then follow it (bodies that move; not the scene's fixed objects).
+  void set_streams_pose(bool streams) { streams_pose_ = streams; }
+  bool streams_pose() const { return streams_pose_; }
+  /// For service implementations: where the controller says the object stands now. A copy eases
+  /// toward it over the next frames (and jumps when it is far off, as after a respawn).
+  void receive_pose(const glm::vec3& position, const glm::quat& rotation);
 
   /// Sends a declared call to the copies of this object on the target's clients (this client's
   /// copy included when it is a target). Nothing is sent outside a room.
@@ -71,6 +92,7 @@ class NetObject final : public Component {
   void unbind() { service_ = nullptr; }
 
   void on_create() override;
+  void on_frame() override;
   void on_destroyed() override;
 
  private:
@@ -88,6 +110,10 @@ class NetObject final : public Component {
   ActorNumber owner_ = kNoActor;
   std::string template_name_;
   std::vector<Declared> calls_;
+  bool streams_pose_ = false;
+  bool has_pose_ = false;
+  glm::vec3 pose_position_{0.0f};
+  glm::quat pose_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine::net

@@ -22,4 +22,6 @@ void Network::install(std::unique_ptr<NetworkService> service) {
 
 void Network::before_frame() { service_->poll(); }
 
+void Network::at_frame_end() { service_->flush(); }
+
 }  // namespace engine::net

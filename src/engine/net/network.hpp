@@ -25,6 +25,8 @@ class Network final : public Subsystem {
   void install(std::unique_ptr<NetworkService> service);
 
   void before_frame() override;
+  /// What the frame queued goes out.
+  void at_frame_end() override;
 
  private:
   std::unique_ptr<NetworkService> service_;

@@ -5,6 +5,36 @@
 
 namespace engine::net {
 
+std::string_view connection_state_name(ConnectionState state) {
+  switch (state) {
+    case ConnectionState::Disconnected: return "disconnected";
+    case ConnectionState::Connecting: return "connecting";
+    case ConnectionState::Connected: return "connected";
+    case ConnectionState::Lost: return "lost";
+    case ConnectionState::Retrying: return "retrying";
+  }
+  return "?";
+}
+
+bool NetworkService::join_room(const RoomListing& room) {
+  log::warn("network: cannot join the room \"{}\": this service has no server", room.name);
+  return false;
+}
+
+void NetworkService::register_copy_template(std::string name, Template entity_template) {
+  copy_templates_.insert_or_assign(std::move(name), std::move(entity_template));
+}
+
+const Template* NetworkService::find_copy_template(std::string_view name) const {
+  auto it = copy_templates_.find(name);
+  return it == copy_templates_.end() ? find_template(name) : &it->second;
+}
+
+void NetworkService::forget_templates() {
+  templates_.clear();
+  copy_templates_.clear();
+}
+
 NetworkService::~NetworkService() {
   for (auto& [view, ref] : objects_)
     if (NetObject* o = ref.get()) o->unbind();
@@ -48,6 +78,29 @@ void NetworkService::note_bad_input(ActorNumber sender, std::string_view what) {
 int NetworkService::bad_input_count(ActorNumber sender) const {
   auto it = bad_input_.find(sender);
   return it == bad_input_.end() ? 0 : it->second;
+}
+
+void NetworkService::count_sent_call(std::string_view name, const CallTarget& target) {
+  const RoomState* r = room();
+  if (!r) return;
+  bool others_hear = false;
+  switch (target.audience) {
+    case CallTarget::Audience::All:
+    case CallTarget::Audience::Others: others_hear = r->players.size() > 1; break;
+    case CallTarget::Audience::Master: others_hear = !is_master(); break;
+    case CallTarget::Audience::One: others_hear = target.player != local_actor(); break;
+  }
+  if (!others_hear) return;
+  auto it = call_tally_.find(name);
+  if (it == call_tally_.end()) it = call_tally_.emplace(std::string(name), CallTally{}).first;
+  ++it->second.sent;
+}
+
+void NetworkService::count_heard_call(std::string_view name, ActorNumber sender) {
+  if (sender == local_actor()) return;
+  auto it = call_tally_.find(name);
+  if (it == call_tally_.end()) it = call_tally_.emplace(std::string(name), CallTally{}).first;
+  ++it->second.heard;
 }
 
 void NetworkService::attach(NetObject& object) {

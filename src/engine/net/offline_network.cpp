@@ -181,6 +181,8 @@ void OfflineNetwork::send_call(ViewId view, std::string_view name, CallTarget ta
   queue_.emplace_back(CallMessage{view, std::string(name), target, std::move(args), local_actor_});
 }
 
+double OfflineNetwork::room_seconds() const { return engine_.clock().game_seconds(); }
+
 void OfflineNetwork::poll() {
   // What handlers send now arrives at the next poll, as it would from a server.
   std::deque<Message> batch;

@@ -19,7 +19,7 @@ class Engine;
 
 namespace engine::net {
 
-class OfflineNetwork final : public NetworkService {
+class OfflineNetwork : public NetworkService {
  public:
   /// A call as a stand-in player received it.
   struct ReceivedCall {
@@ -53,6 +53,8 @@ class OfflineNetwork final : public NetworkService {
 
   void send_call(ViewId view, std::string_view name, CallTarget target, NetArgs args) override;
   void poll() override;
+  /// The engine's game time: offline, the room's clock is this client's.
+  double room_seconds() const override;
 
   /// Messages waiting for the next poll.
   std::size_t pending() const { return queue_.size(); }
