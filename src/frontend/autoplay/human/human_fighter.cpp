@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
+#include "frontend/autoplay/human/human_cover.hpp"
 #include "frontend/autoplay/screen_view.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/player_builder.hpp"
@@ -44,6 +45,14 @@ constexpr float kBackOff = 6.0f;
 // The view is turned toward a walking direction or a sound with a loose hand: it need not land
 // within a soldier's width, only about there (degrees).
 constexpr float kTurnWidth = 8.0f;
+// Cover is looked for this often (seconds), from the soldiers seen within the last so many
+// seconds, whose chests stand this high (metres); a spot this close counts as reached.
+constexpr double kCoverLookInterval = 0.25;
+constexpr double kThreatMemory = 8.0;
+constexpr float kChestHeight = 1.3f;
+constexpr float kCoverReached = 0.6f;
+// A throw is aimed with a hand that lands within this many degrees.
+constexpr float kThrowWidth = 3.0f;
 // A look direction that moves this far (degrees) is a new one, with a fresh stroke.
 constexpr float kNewLook = 20.0f;
 // After backing off: quiet this long (seconds) before going on, and never resting longer than this.
@@ -51,6 +60,9 @@ constexpr double kQuietSeconds = 2.5;
 constexpr double kLongestRest = 12.0;
 // Closer than this (metres) the crosshair goes to a soldier's head rather than his chest.
 constexpr float kHeadRange = 12.0f;
+// An injection raises the health readout by about this much within this many seconds.
+constexpr int kInjectionShows = 10;
+constexpr double kInjectionPatience = 1.5;
 // Seconds between two wished-for presses (reload, injection, weapon).
 constexpr double kPressInterval = 0.8;
 // Touch: the stick's reach (pixels at 720 lines) a thumb pushes to, and how far the look finger
@@ -130,6 +142,17 @@ void HumanFighter::begin_mission() {
   look_home_.reset();
   stick_home_.reset();
   recovering_since_.reset();
+  injection_health_.reset();
+  grenade_at_ = -1e9;
+  contact_at_ = -1e9;
+  cover_.reset();
+  in_cover_ = false;
+  cover_looked_at_ = -1e9;
+}
+
+void HumanFighter::saw_supplies(std::optional<int> injections, std::optional<int> grenades) {
+  if (injections) injections_known_ = *injections;
+  if (grenades) grenades_known_ = *grenades;
 }
 
 bool HumanFighter::find_body(engine::Engine& engine) {
@@ -161,6 +184,7 @@ HumanFighter::Hud HumanFighter::read_hud(const ScreenView& view) const {
   hud.ammo = view.number(kAmmoText);
   hud.clips = view.number(kClipsText);
   hud.injections = view.number(kBadgeCount, scenes::kInjectionButtonName);
+  hud.grenades = view.number(kBadgeCount, scenes::kGrenadeButtonName);
   hud.gun = view.text(kGunName).value_or("");
   return hud;
 }
@@ -201,15 +225,35 @@ std::optional<float> HumanFighter::steer_to(engine::Engine& engine, const glm::v
   return relative(yaw_of(*direction));
 }
 
+void HumanFighter::find_cover(engine::Engine& engine, const glm::vec3& feet, double now) {
+  if (now - cover_looked_at_ < kCoverLookInterval) return;
+  cover_looked_at_ = now;
+  std::vector<glm::vec3> threats = eyes_.seen_since(now, kThreatMemory);
+  for (glm::vec3& t : threats) t.y += kChestHeight;
+  if (threats.empty()) {
+    in_cover_ = false;
+    cover_.reset();
+    return;
+  }
+  in_cover_ = HumanCover::hidden(engine, feet, threats);
+  cover_ = in_cover_ ? std::nullopt : HumanCover::find(engine, feet, threats, explorer_.trail());
+}
+
 HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& view, double now) {
   HumanSituation s;
   s.now = now;
   const glm::vec3 feet = player_.get()->transform().position();
   eyes_.look(engine, *camera_.get(), now);
+  const float yaw = glm::radians(view_yaw());
+  const glm::vec2 ahead(std::sin(yaw), std::cos(yaw));  // x and z of the view's heading
   for (const HumanEyes::Figure& f : eyes_.figures()) {
     // Near enough, the head is the mark: it takes half the rounds.
     const bool head = f.head_seen && f.distance < kHeadRange;
-    s.enemies.push_back({f.id, head ? f.head_offset : f.offset, f.distance, head ? f.head_width : f.width, f.noticed(now)});
+    const glm::vec2 d(f.feet.x - feet.x, f.feet.z - feet.z);
+    const glm::vec2 ground(d.x * ahead.y - d.y * ahead.x, glm::dot(d, ahead));
+    s.enemies.push_back(
+        {f.id, head ? f.head_offset : f.offset, f.distance, head ? f.head_width : f.width, f.noticed(now), ground});
+    if (f.noticed(now)) contact_at_ = now;
   }
   s.engaged = aimed_;
 
@@ -227,7 +271,20 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
   s.ammo = hud.ammo;
   s.clips = hud.clips;
   s.magazine = magazine_;
-  s.injections = hud.injections.value_or(0);
+  // An injection shows in the health readout at once; one that does not means none were left.
+  if (injection_health_ && hud.health) {
+    if (*hud.health >= *injection_health_ + kInjectionShows) {
+      if (injections_known_) injections_known_ = std::max(0, *injections_known_ - 1);
+      injection_health_.reset();
+    } else if (now - injection_at_ > kInjectionPatience) {
+      injections_known_ = 0;
+      injection_health_.reset();
+    }
+  }
+  s.injections = hud.injections ? *hud.injections : injections_known_.value_or(0);
+  s.grenades = hud.grenades ? *hud.grenades : grenades_known_.value_or(0);
+  s.since_grenade = now - grenade_at_;
+  s.pitch = view_pitch();
   s.reloading = now - reload_asked_ < kReloadPatience;
   s.since_injection = now - injection_at_;
   s.gun_dry = hud.ammo && hud.clips && *hud.ammo == 0 && *hud.clips == 0;
@@ -244,6 +301,7 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
   hear(engine, feet, now);
   s.since_heard = now - heard_at_;
   s.heard_yaw = relative(heard_world_yaw_);
+  s.since_contact = now - std::max({contact_at_, hit_at_, heard_at_});
 
   // The place a soldier was last seen: walked to, and given up once reached with nobody there.
   if (auto seen = eyes_.last_sighting(); seen && eyes_.figures().empty() && flat_distance(seen->place, feet) < kSearchedRadius)
@@ -279,6 +337,9 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
   }
   if (auto back = explorer_.way_back(kBackOff); back && flat_distance(*back, feet) > 1.0f)
     s.retreat_yaw = relative(yaw_of(*back - feet));
+  find_cover(engine, feet, now);
+  s.in_cover = in_cover_;
+  if (cover_ && !in_cover_ && flat_distance(*cover_, feet) > kCoverReached) s.cover_yaw = relative(yaw_of(*cover_ - feet));
 
   // Backing off starts a rest out of the fight; it ends once healed (or nothing left to heal
   // with) and quiet for a moment, or after a while whatever happens.
@@ -368,10 +429,18 @@ void HumanFighter::press(engine::Engine& engine, const ScreenView& view, HumanIn
   if (what == HumanIntent::Press::Reload && hands_.held(DeviceKey::LeftShift)) return;
   wanted_press_at_ = now;
   if (what == HumanIntent::Press::Reload) reload_asked_ = now;
-  if (what == HumanIntent::Press::Injection) injection_at_ = now;
+  if (what == HumanIntent::Press::Injection) {
+    injection_at_ = now;
+    injection_health_ = situation_.health;
+  }
+  if (what == HumanIntent::Press::Grenade) {
+    grenade_at_ = now;
+    if (grenades_known_) grenades_known_ = std::max(0, *grenades_known_ - 1);
+  }
   if (touch_) {
     const char* name = what == HumanIntent::Press::Reload      ? kReloadButton
                        : what == HumanIntent::Press::Injection ? scenes::kInjectionButtonName
+                       : what == HumanIntent::Press::Grenade   ? scenes::kGrenadeButtonName
                                                                : kNextWeaponButton;
     if (const ScreenView::SeenWidget* w = view.usable(name, scenes::kGameplayPanelName)) {
       const glm::vec2 at = top_left(engine, w->rect.center());
@@ -383,6 +452,7 @@ void HumanFighter::press(engine::Engine& engine, const ScreenView& view, HumanIn
   switch (what) {
     case HumanIntent::Press::Reload: hands_.tap(DeviceKey::R, now); break;
     case HumanIntent::Press::Injection: hands_.tap(DeviceKey::H, now); break;
+    case HumanIntent::Press::Grenade: hands_.tap(DeviceKey::G, now); break;
     case HumanIntent::Press::NextWeapon: {
       // The next gun along the number keys.
       slot_key_ = (slot_key_ + 1) % 4;
@@ -411,7 +481,12 @@ void HumanFighter::carry_out(engine::Engine& engine, const ScreenView& view, dou
     turn_.rest();
     turning_to_.reset();
     const bool head = target->head_seen && target->distance < kHeadRange;
-    motion = aim_.step(head ? target->head_offset : target->offset, head ? target->head_width : target->width, now, dt);
+    if (in.lob) {
+      // A throw: across onto him, and up to the arc that carries the grenade there.
+      motion = aim_.step(glm::vec2(target->offset.x, *in.lob - view_pitch()), kThrowWidth, now, dt);
+    } else {
+      motion = aim_.step(head ? target->head_offset : target->offset, head ? target->head_width : target->width, now, dt);
+    }
   } else {
     aimed_.reset();
     aim_.rest();
