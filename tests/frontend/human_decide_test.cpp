@@ -243,6 +243,33 @@ const Case kCases[] = {
        s.in_cover = true;
      },
      Focus::Retreat, 1, true, Press::None, {0, 0}},
+    {"HitHardAtRangeGoesToCover",
+     [](HumanSituation& s) {
+       s.damage_recent = 22;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = -60.0f;
+     },
+     Focus::Retreat, 1, true, Press::None, {-1, 1}},
+    {"HitLightlyAtRangeFightsOn",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = -60.0f;
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"TwoShootingUpCloseAreTakenOneAtATimeFromCover",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 6.0f), soldier(2, {30.0f, 0.0f}, 7.0f)};
+       s.cover_yaw = 180.0f;
+     },
+     Focus::Retreat, 1, true, Press::None, {0, -1}},
+    {"TwoShootingUpCloseWithNoCoverAreFoughtOut",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 6.0f), soldier(2, {30.0f, 0.0f}, 7.0f)};
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
     {"AnEmptyMagazineAtRangeIsReloadedOnTheWayToCover",
      [](HumanSituation& s) {
        s.ammo = 0;

@@ -40,7 +40,7 @@ bool standable(engine::Physics& physics, const glm::vec3& feet, const glm::vec3&
 
 bool HumanCover::hidden(engine::Engine& engine, const glm::vec3& feet, const std::vector<glm::vec3>& threats) {
   engine::Physics& physics = engine::Physics::of(engine);
-  const glm::vec3 eye = feet + glm::vec3(0, kCrouchedEye, 0);
+  const glm::vec3 eye = feet + glm::vec3(0, kCrouchedTop, 0);
   for (const glm::vec3& t : threats)
     if (clear(physics, eye, t, 0.0f)) return false;
   return true;

@@ -17,13 +17,13 @@ namespace frontend::autoplay {
 
 class HumanCover {
  public:
-  /// A crouching player's eye above the feet, metres.
-  static constexpr float kCrouchedEye = 0.95f;
+  /// The top of a crouching player's head above the feet, metres.
+  static constexpr float kCrouchedTop = 1.2f;
   /// The farthest a spot of cover is looked for, metres.
   static constexpr float kReach = 7.0f;
 
-  /// True when, crouched at `feet`, none of `threats` (where soldiers' chests were seen) has a clear
-  /// line to the player's eye.
+  /// True when, crouched at `feet`, none of `threats` (the eyes of soldiers where they were seen)
+  /// has a clear line to the top of the player's head.
   static bool hidden(engine::Engine& engine, const glm::vec3& feet, const std::vector<glm::vec3>& threats);
   /// The nearest spot within reach of `feet` that is hidden from every one of `threats`, looked for
   /// around the player and along `trail` (places they have stood), if any.

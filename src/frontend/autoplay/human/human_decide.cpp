@@ -129,7 +129,8 @@ HumanIntent decide_human(const HumanSituation& s, const HumanTraits& t) {
     const bool hurt = health < t.cover_heal_health && s.injections > 0;
     if (far && hurt && (s.retreat_yaw || s.cover_yaw || s.in_cover) && out.press == HumanIntent::Press::Injection) out.press = HumanIntent::Press::None;
     // Once backing off, the player keeps at it while the hits still come.
-    const bool backing = under_fire || empty || hurt || (s.recovering && s.damage_recent > 0);
+    const bool hit_hard = far && s.damage_recent >= t.cover_damage;
+    const bool backing = under_fire || empty || hurt || hit_hard || (s.recovering && s.damage_recent > 0);
     const float flat = glm::length(target->ground);
     const bool group = s.grenades > 0 && s.since_grenade > t.grenade_wait && !backing &&
                        flat >= t.grenade_min_range && flat <= t.grenade_max_range &&
@@ -143,10 +144,15 @@ HumanIntent decide_human(const HumanSituation& s, const HumanTraits& t) {
         out.press = HumanIntent::Press::Grenade;
       return out;
     }
-    if (backing && far && s.in_cover) {
+    // Soldiers together are taken one at a time from cover, however near.
+    const bool outnumbered = noticed >= 2 && s.damage_recent > 0;
+    if (backing && (far || outnumbered) && s.in_cover) {
       // Behind cover already: down behind it, out of his sight, to reload or heal.
       out.focus = HumanIntent::Focus::Retreat;
       out.crouch = true;
+    } else if (backing && outnumbered && s.cover_yaw) {
+      out.focus = HumanIntent::Focus::Retreat;
+      out.walk = keys_toward(*s.cover_yaw);
     } else if (backing && far && (s.cover_yaw || s.retreat_yaw)) {
       // Backing off to the nearest cover (or the way they came), still facing him and shooting.
       out.focus = HumanIntent::Focus::Retreat;

@@ -40,9 +40,11 @@ struct HumanTraits {
   /// Seconds a heard shot is listened to, crouched where the player stands, before they go toward it.
   double listen_seconds = 2.0;
   /// Seconds without a soldier in sight, a hit or a shot heard before the player runs again.
-  double calm_seconds = 20.0;
+  double calm_seconds = 8.0;
   /// Health below which a soldier at range is fought from cover: the player backs off to heal.
   int cover_heal_health = 50;
+  /// Health lost within two seconds to a soldier at range that sends the player to cover.
+  int cover_damage = 20;
   /// A grenade goes to soldiers standing within `group_radius` metres of each other, between
   /// these flat distances (the throw reaches no farther), and no sooner than `grenade_wait` after the last.
   float group_radius = 5.0f;

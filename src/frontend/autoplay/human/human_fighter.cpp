@@ -46,10 +46,10 @@ constexpr float kBackOff = 6.0f;
 // within a soldier's width, only about there (degrees).
 constexpr float kTurnWidth = 8.0f;
 // Cover is looked for this often (seconds), from the soldiers seen within the last so many
-// seconds, whose chests stand this high (metres); a spot this close counts as reached.
+// seconds, whose eyes stand this high (metres); a spot this close counts as reached.
 constexpr double kCoverLookInterval = 0.25;
 constexpr double kThreatMemory = 8.0;
-constexpr float kChestHeight = 1.3f;
+constexpr float kSoldierEye = 1.6f;
 constexpr float kCoverReached = 0.6f;
 // A throw is aimed with a hand that lands within this many degrees.
 constexpr float kThrowWidth = 3.0f;
@@ -148,6 +148,8 @@ void HumanFighter::begin_mission() {
   cover_.reset();
   in_cover_ = false;
   cover_looked_at_ = -1e9;
+  retreat_goal_.reset();
+  retreat_to_cover_ = false;
 }
 
 void HumanFighter::saw_supplies(std::optional<int> injections, std::optional<int> grenades) {
@@ -229,7 +231,7 @@ void HumanFighter::find_cover(engine::Engine& engine, const glm::vec3& feet, dou
   if (now - cover_looked_at_ < kCoverLookInterval) return;
   cover_looked_at_ = now;
   std::vector<glm::vec3> threats = eyes_.seen_since(now, kThreatMemory);
-  for (glm::vec3& t : threats) t.y += kChestHeight;
+  for (glm::vec3& t : threats) t.y += kSoldierEye;
   if (threats.empty()) {
     in_cover_ = false;
     cover_.reset();
@@ -335,20 +337,35 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
       if (!s.goal_yaw) goal_.reset();
     }
   }
-  if (auto back = explorer_.way_back(kBackOff); back && flat_distance(*back, feet) > 1.0f)
-    s.retreat_yaw = relative(yaw_of(*back - feet));
   find_cover(engine, feet, now);
   s.in_cover = in_cover_;
-  if (cover_ && !in_cover_ && flat_distance(*cover_, feet) > kCoverReached) s.cover_yaw = relative(yaw_of(*cover_ - feet));
 
   // Backing off starts a rest out of the fight; it ends once healed (or nothing left to heal
-  // with) and quiet for a moment, or after a while whatever happens.
-  if (intent_.focus == HumanIntent::Focus::Retreat && !recovering_since_) recovering_since_ = now;
+  // with) and quiet for a moment, or after a while whatever happens. The spot to back off to is
+  // chosen once, as a person picks where to run: the nearest cover, else back along the trail.
+  if (intent_.focus == HumanIntent::Focus::Retreat && !recovering_since_) {
+    recovering_since_ = now;
+    retreat_to_cover_ = cover_ && !in_cover_;
+    retreat_goal_ = retreat_to_cover_ ? cover_ : explorer_.way_back(kBackOff);
+  }
   if (recovering_since_) {
     const bool healed = s.health.value_or(100) >= traits.recovered_health || s.injections == 0;
-    if ((healed && now - hit_at_ > kQuietSeconds) || now - *recovering_since_ > kLongestRest) recovering_since_.reset();
+    if ((healed && now - hit_at_ > kQuietSeconds) || now - *recovering_since_ > kLongestRest) {
+      recovering_since_.reset();
+      retreat_goal_.reset();
+    }
   }
   s.recovering = recovering_since_.has_value();
+  if (retreat_goal_ && flat_distance(*retreat_goal_, feet) <= kCoverReached) retreat_goal_.reset();
+  if (retreat_goal_) {
+    s.retreat_yaw = relative(yaw_of(*retreat_goal_ - feet));
+    if (retreat_to_cover_) s.cover_yaw = s.retreat_yaw;
+  } else {
+    if (auto back = explorer_.way_back(kBackOff); back && flat_distance(*back, feet) > 1.0f)
+      s.retreat_yaw = relative(yaw_of(*back - feet));
+    if (cover_ && !in_cover_ && flat_distance(*cover_, feet) > kCoverReached)
+      s.cover_yaw = relative(yaw_of(*cover_ - feet));
+  }
 
   const bool fire_down = hands_.held(MouseButton::Left) || (touch_ && hands_.finger(kFireFinger));
   s.fire_held = fire_down && fire_down_at_ >= 0.0 ? now - fire_down_at_ : 0.0;

@@ -132,6 +132,9 @@ class HumanFighter {
   std::optional<glm::vec3> cover_;
   bool in_cover_ = false;
   double cover_looked_at_ = -1e9;
+  // Where the player backs off to, chosen when backing off starts.
+  std::optional<glm::vec3> retreat_goal_;
+  bool retreat_to_cover_ = false;
   // Touch: where the look finger went down, and the stick's centre.
   std::optional<glm::vec2> look_home_;
   std::optional<glm::vec2> stick_home_;
