@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "frontend/autoplay/human/human_cover.hpp"
+#include "frontend/autoplay/human/human_marker.hpp"
 #include "frontend/autoplay/screen_view.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/player_builder.hpp"
@@ -40,6 +41,8 @@ constexpr float kSearchedRadius = 3.5f;
 // A goal counts as reached this close, metres; a goal is given up after this long, seconds.
 constexpr float kGoalReach = 2.5f;
 constexpr double kGoalPatience = 25.0;
+// The marker's place has moved (metres) once it lies this far from the goal.
+constexpr float kMarkerMoved = 6.0f;
 // How far back along the trail the player backs off, metres.
 constexpr float kBackOff = 6.0f;
 // The view is turned toward a walking direction or a sound with a loose hand: it need not land
@@ -331,6 +334,9 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
       goal_since_ = now;
       walker_.stop();
     }
+    // The HUD's marker toward the last soldiers is followed while it shows.
+    const auto marked = read_enemy_marker(view, level ? level->navigation().get() : nullptr, feet, view_yaw());
+    if (marked && !reached && (!goal_ || flat_distance(*goal_, *marked) > kMarkerMoved)) goal_ = marked;
     if (goal_) {
       s.goal_yaw = steer_to(engine, *goal_, feet, now);
       s.goal_distance = flat_distance(*goal_, feet);
