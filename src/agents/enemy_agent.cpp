@@ -14,7 +14,7 @@
 #include "engine/prefs.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "mission/gameplay_controller.hpp"
+#include "kit/kv_event_hub.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -224,8 +224,9 @@ engine::Entity* EnemyAgent::FindTarget(double now) {
   if (engine::Entity* t = target_.get(); t && !t->is_destroying()) return t;
   if (now < next_target_lookup_) return nullptr;
   next_target_lookup_ = now + 1.0;
-  if (auto* mission = mission::GameplayController::Instance.get())
-    if (engine::Entity* player = mission->player.get()) target_ = player;
+  engine::Entity* player = nullptr;
+  kit::kv_EventHub::of(engine()).FindMissionPlayer.raise(player);
+  if (player) target_ = player;
   if (!target_) target_ = engine().find_tagged("Player");
   return target_.get();
 }

@@ -19,13 +19,15 @@
 namespace engine {
 class Entity;
 }
+namespace economy {
+class DailyBonusManager;
+class StoreManager;
+}  // namespace economy
 
 namespace frontend {
 
-class DailyBonusStandIn;
 class LobbyStandIn;
 class Popup;
-class StoreStandIn;
 
 class MainMenuManager : public engine::Component {
  public:
@@ -51,8 +53,6 @@ class MainMenuManager : public engine::Component {
   static inline engine::ResettableStatic<int> modeNumber{0};
   /// Set by the multiplayer kit when the player was removed from a room.
   static inline engine::ResettableStatic<bool> kickedFromMulti{false};
-  /// 1 while the store was opened straight into one weapon's full view.
-  static inline engine::ResettableStatic<int> closeStore{0};
   /// Stands in for the match-finish screen's `multiMode` flag until that screen lands: a bots or
   /// multiplayer match ended and the menu lands on the multiplayer panel.
   static inline engine::ResettableStatic<bool> multiMode{false};
@@ -77,7 +77,7 @@ class MainMenuManager : public engine::Component {
   engine::SoundClipRef settingClip;
   engine::SoundClipRef otherClip;
   engine::WeakRef<engine::Entity> mainArrow;
-  engine::WeakRef<DailyBonusStandIn> _dailyBonusManager;
+  engine::WeakRef<economy::DailyBonusManager> _dailyBonusManager;
   engine::WeakRef<engine::Text> playerName;
   engine::WeakRef<engine::Text> quickPlayText;
   engine::WeakRef<engine::Entity> warningMulti;
@@ -85,7 +85,9 @@ class MainMenuManager : public engine::Component {
   int onceQuality = 0;
   engine::WeakRef<LobbyStandIn> lobby;
   /// The store panel's controller.
-  engine::WeakRef<StoreStandIn> store;
+  engine::WeakRef<economy::StoreManager> store;
+  /// The rating prompt the rate button opens (without one it opens the store page itself).
+  engine::WeakRef<engine::Entity> ratePrompt;
 
   /// The banner that says what a link button opened (or that it could not be opened), and its text.
   engine::WeakRef<engine::Entity> linkNotice;

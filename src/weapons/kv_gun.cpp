@@ -1,4 +1,5 @@
 #include "weapons/kv_gun.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -22,14 +23,14 @@
 #include "kit/kv_recoil.hpp"
 #include "kit/kv_sway_smoother.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_animator.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "kit/kv_weapon_switcher.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
 #include "kit/player_motion.hpp"
 #include "kit/player_receivers.hpp"
-#include "weapons/combat_rules.hpp"
+#include "core/combat_rules.hpp"
 #include "weapons/effect_rotation.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/hit_receiver.hpp"
 #include "weapons/kv_bullet.hpp"
 #include "weapons/kv_gun_manager.hpp"
 #include "weapons/kv_projectile.hpp"
@@ -148,7 +149,7 @@ void kv_Gun::Initialized() {
   weaponSync_ = root.find_below<kit::kv_WeaponSync>(true);
   recoil_ = root.find_below<kit::kv_Recoil>(true);
   playerSync_ = root.find_below<kit::kv_PlayerSync>(true);
-  pool_ = &kit::kv_ObjectPool::of(engine());
+  pool_ = &weapons::effect_pool(engine());
 
   source_ = entity().find<engine::SoundSource>();
   if (!source_) source_ = &entity().add<engine::SoundSource>();
@@ -358,7 +359,7 @@ int kv_Gun::GetCompactClips() const { return compact_clips(numberOfClips, bullet
 
 void kv_Gun::UpdateUI() {
   if (!interface_) interface_ = kit::kv_PlayerInterface::Find(engine());
-  if (auto* ui = interface_.get()) ui->UpdateWeapon(*this);
+  if (auto* ui = interface_.get()) ui->UpdateWeapon({Info.Name, Info.Type, bulletsLeft, numberOfClips, AmmoType});
 }
 
 // --- Taps ---

@@ -1,6 +1,7 @@
 #include "weapons/kv_gun_manager.hpp"
 
 #include "core/game_services.hpp"
+#include "economy/rentals.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
@@ -8,18 +9,18 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_crosshair.hpp"
+#include "kit/kv_touch_controls.hpp"
 #include "kit/kv_loadout_display.hpp"
 #include "kit/kv_pick_up_manager.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "weapons/combat_rules.hpp"
+#include "core/combat_rules.hpp"
 #include "weapons/kv_gun.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <exception>
 
 namespace weapons {
 
-engine::ResettableStatic<bool> kv_GunManager::GrenadeRequest{false};
 
 namespace {
 // 1-based position of the last equipped record of a group, 0 when none is.
@@ -46,8 +47,8 @@ kv_Gun* kv_GunManager::Slot(int slot) const {
 
 bool kv_GunManager::ReadWeaponStoreData() {
   try {
-    allWeapons = load_weapon_catalogue(core::GameServices::of(engine()).data_files(), engine().prefs(),
-                                       engine().resources());
+    // A rental that is over is taken back before the loadout is built from the catalogue.
+    allWeapons = economy::load_settled_catalogue(engine());
     return true;
   } catch (const std::exception& e) {
     engine::log::error("Gun manager could not load the weapon catalogue: {}", e.what());
@@ -172,7 +173,7 @@ void kv_GunManager::on_frame() {
 }
 
 void kv_GunManager::HandleGrenadeRequest() {
-  if (!GrenadeRequest.get()) return;
+  if (!kit::kv_TouchControls::GrenadeRequest.get()) return;
   kv_Gun* hand = Slot(3);
   // Classes whose fourth slot holds the knife have no grenade to throw.
   if (!hand || hand->Info.Type != GunType::Grenade) return;
@@ -187,8 +188,8 @@ void kv_GunManager::HandleGrenadeRequest() {
   }
   // Only a grenade paid for from the saved count is thrown; the refill a quick throw leaves in
   // the hand would otherwise go out free during the lock.
-  if (GrenadeRequest.get() && grenadeCharged_ && hand->bulletsLeft > 0 && hand->FireRatePassed() && !isFastFire) {
-    GrenadeRequest = false;
+  if (kit::kv_TouchControls::GrenadeRequest.get() && grenadeCharged_ && hand->bulletsLeft > 0 && hand->FireRatePassed() && !isFastFire) {
+    kit::kv_TouchControls::GrenadeRequest = false;
     grenadeCharged_ = false;
     isFastFire = true;
     PreviousGun = m_Current;

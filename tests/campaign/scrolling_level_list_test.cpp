@@ -10,7 +10,7 @@
 #include "engine/ui/endless_list.hpp"
 #include "engine/ui/clip_area.hpp"
 #include "engine/ui/ui_rect.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/widget_factory.hpp"
 
 namespace menu_test {
 namespace {

@@ -3,7 +3,7 @@
 // of cover is found a few steps away behind the crate, on the far side from the soldier, and none
 // is found in an open yard or when no soldier has been seen.
 #include "agents/agent_arena.hpp"
-#include "frontend/autoplay/human/human_cover.hpp"
+#include "autoplay/human/human_cover.hpp"
 
 #include <gtest/gtest.h>
 
