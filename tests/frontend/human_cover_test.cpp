@@ -14,7 +14,7 @@
 
 namespace {
 
-using frontend::autoplay::HumanCover;
+using autoplay::HumanCover;
 
 // A soldier's eye 20 m ahead of the player's start, as last seen.
 const std::vector<glm::vec3> kSoldier = {glm::vec3(0.0f, 1.6f, 20.0f)};

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace frontend::autoplay {
+namespace autoplay {
 namespace {
 
 // The scenery: what stops rounds, but neither soldiers' bodies nor the player's own.
@@ -70,4 +70,4 @@ std::optional<glm::vec3> HumanCover::find(engine::Engine& engine, const glm::vec
   return best;
 }
 
-}  // namespace frontend::autoplay
+}  // namespace autoplay

@@ -13,7 +13,7 @@ namespace engine {
 class Engine;
 }
 
-namespace frontend::autoplay {
+namespace autoplay {
 
 class HumanCover {
  public:
@@ -31,4 +31,4 @@ class HumanCover {
                                        const std::vector<glm::vec3>& threats, const std::vector<glm::vec3>& trail);
 };
 
-}  // namespace frontend::autoplay
+}  // namespace autoplay

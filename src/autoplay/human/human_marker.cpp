@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace frontend::autoplay {
+namespace autoplay {
 namespace {
 
 // The marker's place is looked for on the ground this far above or below the player's (a roof).
@@ -28,4 +28,4 @@ std::optional<glm::vec3> read_enemy_marker(const ScreenView& view, const engine:
   return flat;
 }
 
-}  // namespace frontend::autoplay
+}  // namespace autoplay

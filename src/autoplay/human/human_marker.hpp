@@ -10,7 +10,7 @@ namespace engine {
 class NavMesh;
 }
 
-namespace frontend::autoplay {
+namespace autoplay {
 
 class ScreenView;
 
@@ -19,4 +19,4 @@ class ScreenView;
 std::optional<glm::vec3> read_enemy_marker(const ScreenView& view, const engine::NavMesh* mesh, const glm::vec3& feet,
                                            float view_yaw);
 
-}  // namespace frontend::autoplay
+}  // namespace autoplay
