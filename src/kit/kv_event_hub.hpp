@@ -6,6 +6,8 @@
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -72,6 +74,8 @@ class kv_EventHub final : public engine::Subsystem {
   /// GunID of the weapon now drawn.
   HubEvent<int> ChangeWeapon;
   HubEvent<> PostEffectChange;
+  /// (where, kit) of a supply drop that has been called in.
+  HubEvent<glm::vec3, int> AirDrop;
 };
 
 }  // namespace kit
