@@ -481,8 +481,8 @@ def build_env1():
     MP = L.mission_prop
     MP("gate", "Warehouse A bay gate", ax0 + 7, 0.05, az0, 0, width=5.0)
     MP("door", "Warehouse A east door", ax1, 0.05, az0 + 5, 90, width=DOOR_W)
-    MP("fuel", "Crane fuel canister", -38.0, 0.0, -33.0)
-    MP("supplies", "Quay supplies", -56.0, 0.0, -36.0)
+    MP("fuel", "Crane fuel canister", -28.0, 0.0, -27.5)
+    MP("supplies", "Quay supplies", -60.0, 0.0, -35.0)
     MP("door", "Depot office south door", -59.0, 0.05, 20.0, 0, width=DOOR_W, locked=True)
     MP("terminal", "Depot office terminal", -60.0, 0.0, 16.0, 180, door="Depot office south door")
     MP("supplies", "Yard supplies", -2.0, 0.02, -14.0)
@@ -629,7 +629,7 @@ def build_env2():
     MP("gate", "Compound south gate", -18.0, 0.0, wz0 + wt / 2, 0, width=4.0)
     MP("door", "Compound north door", -32.0, 0.0, wz1 - wt / 2, 0, width=DOOR_W)
     MP("fuel", "Radio codes", -12.0, 0.0, -4.0)
-    MP("supplies", "Compound supplies", -20.0, 0.0, 12.0)
+    MP("supplies", "Compound supplies", -20.0, 0.0, 10.2)
     for i, (x, z, w, d, yaw) in enumerate([(-42.0, -1.0, 1.6, 1.2, 25), (-37.8, -3.2, 1.4, 1.0, 60)]):
         rock(L, f"Breach rubble {i}", x, z, w, LOW, d, yaw)
     # The keep: the biggest house, its roof reached by an outside stair on its south side.

@@ -1,5 +1,6 @@
 #include "scenes/mission_props_builder.hpp"
 
+#include "campaign/dialogue_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
 #include "engine/physics/box_collider.hpp"

@@ -17,9 +17,9 @@
 
 #include <fstream>
 
+namespace menu_test {
 namespace {
 
-namespace keys = core::keys;
 using campaign::DialogueController;
 
 class DialogueTest : public MenuFixture {
@@ -172,3 +172,4 @@ TEST_F(DialogueTest, ABoxReenteredWithinTwoSecondsCompletesOnce) {
 }
 
 }  // namespace
+}  // namespace menu_test

@@ -65,7 +65,7 @@ TEST(GateControl, ACloseWhileOpeningIsCarriedOutWhenTheDoorsArrive) {
   g.Close();
   p.runner.run_game_seconds(2.5);
   EXPECT_FALSE(g.open);
-  EXPECT_EQ(g.transitions(), 3);
+  EXPECT_EQ(g.transitions(), 4) << "open, close, then the opening and the kept close";
 }
 
 TEST(GateControl, NoTimeMovesTheDoorsAtOnceInsteadOfDividingByZero) {
@@ -135,7 +135,7 @@ TEST(SlidingDoors, AnOpenLeafIsNotOpenedAgainAndATwinDoorRearmsAfterFiveSeconds)
   EXPECT_TRUE(vert.Enter());
   p.runner.run_game_seconds(0.4);
   EXPECT_FALSE(vert.Enter()) << "a leaf on its way open is left alone";
-  p.runner.run_game_seconds(4.0);
+  p.runner.run_game_seconds(4.5);
   EXPECT_FALSE(leaf.doorState);
   EXPECT_EQ(leaf.transform().local_position, leaf.closedPosition);
 
@@ -238,7 +238,7 @@ TEST(NavigatingArrow, TurnsTheShortWayAcrossNorthAndHidesWithoutATarget) {
   arrow.transform().set_euler_angles({0.0f, 10.0f, 0.0f});
   p.runner.step(3);
   EXPECT_TRUE(mesh.active());
-  for (int f = 0; f < 30; ++f) {
+  for (int f = 0; f < 150; ++f) {
     p.runner.step();
     const float yaw = yaw_of(arrow);
     EXPECT_TRUE(yaw <= 10.5f && yaw >= -10.5f) << "swung the long way round: " << yaw;

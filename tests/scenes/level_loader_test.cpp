@@ -394,9 +394,6 @@ TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
   for (int i = 16; i < kCampaignSlotCount; ++i) EXPECT_FALSE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
 }
 
-}  // namespace
-}  // namespace scenes
-
 TEST(ShippedLevelsTest, BothLevelsHaveTheirMissionsDoorsGatesAndPickups) {
   for (const char* name : {"env1", "env2"}) {
     const LevelLayout layout = load_level_layout(level_file(name));
@@ -410,3 +407,6 @@ TEST(ShippedLevelsTest, BothLevelsHaveTheirMissionsDoorsGatesAndPickups) {
     EXPECT_GE(count(MissionPropType::Supplies), 1) << name;
   }
 }
+
+}  // namespace
+}  // namespace scenes
