@@ -475,11 +475,12 @@ def build_env1():
         L.crate(f"Alley crate {i}", x, z, 0.0, h)
     L.block("Alley dumpster", -71.5, -4, -69.7, -1.5, 0.0, 1.4, "Metal", "container_olive")
 
-    # --- Mission props. The first mission sends the player from the quay into Warehouse A through
-    # its west bay (a gate) and out by the east door, and asks for the fuel canister by the crane;
-    # the depot office's south door is locked until its terminal by the parked trailers is reached.
+    # --- Mission props. The first mission sends the player from the quay into Warehouse A and out
+    # by its east door, through the gate of the loading area, and asks for the fuel canister by
+    # the crane; the depot office's south door is locked until its terminal by the parked trailers
+    # is reached. The gate stands in the open, so it never shuts anyone in.
     MP = L.mission_prop
-    MP("gate", "Warehouse A bay gate", ax0 + 7, 0.05, az0, 0, width=5.0)
+    MP("gate", "Loading area gate", -34.0, 0.0, -21.5, 0, width=4.0)
     MP("door", "Warehouse A east door", ax1, 0.05, az0 + 5, 90, width=DOOR_W)
     MP("fuel", "Crane fuel canister", -28.0, 0.0, -27.5)
     MP("supplies", "Quay supplies", -60.0, 0.0, -35.0)

@@ -20,9 +20,7 @@ using ui::Place;
 
 engine::Text& line(engine::Engine& e, const char* name, Entity& parent, int size, glm::vec4 color) {
   engine::Text& t = ui::label(e, name, parent, "", Place{}, size, engine::TextAnchor::MiddleLeft, color);
-  t.best_fit = true;
-  t.min_size = 10;
-  t.max_size = size;
+  t.best_fit = false;
   return t;
 }
 
@@ -35,26 +33,35 @@ void build_dialogue_hud(engine::Engine& e, Entity& hud, campaign::DialogueContro
   auto& stars_group = stars.add<engine::UiGroup>();
   stars_group.blocks_presses = false;
   stars_group.interactable = false;
-  engine::UiRect::of(stars).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -176}, {-712, 40});
+  // One line each, one above the other, in one size, so that neither shrinks alone.
+  engine::UiRect::of(stars).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -176}, {-712, 48});
   auto& stars_place = stars.add<engine::UiAspectSwitch>();
-  stars_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -176}, {-712, 40}};
-  stars_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -268}, {-48, 0}};
-  engine::Text& star1 = line(e, "Star1Text", stars, ui::kSmallSize, ui::kMuted);
-  engine::UiRect::of(star1.entity()).set_layout({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -8});
-  engine::Text& star2 = line(e, "Star2Text", stars, ui::kSmallSize, ui::kMuted);
-  engine::UiRect::of(star2.entity()).set_layout({0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -8});
+  stars_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -176}, {-712, 48}};
+  // Portrait: under the banner, clear of the controls hint on the right.
+  stars_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {-172, -268}, {-392, 48}};
+  engine::Text& star1 = line(e, "Star1Text", stars, ui::kSmallSize - 1, ui::kMuted);
+  engine::UiRect::of(star1.entity()).set_layout({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -1}, {-28, -4});
+  engine::Text& star2 = line(e, "Star2Text", stars, ui::kSmallSize - 1, ui::kMuted);
+  engine::UiRect::of(star2.entity()).set_layout({0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 1}, {-28, -4});
 
-  // The intercom box, over the lower middle of the view; a tap on it brings the objective again.
-  Entity& box = ui::card(e, kDialogueBoxName, hud, Place{{0, -230}, {640, 92}});
+  // The intercom box under the star objectives, as wide as they are (clear of the touch buttons
+  // below and the controls hint beside); a tap on it brings the objective again.
+  Entity& box = ui::card(e, kDialogueBoxName, hud, Place{});
+  engine::UiRect::of(box).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-712, 84});
+  auto& box_place = box.add<engine::UiAspectSwitch>();
+  box_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-712, 84}};
+  box_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {-172, -324}, {-392, 84}};
   auto& tap = box.add<engine::Button>();
   tap.on_click.add_listener([&dialogue] { dialogue.OnTap(); });
-  ui::label(e, "Caller", box, "INTERCOM", Place{{-250, 28}, {120, 22}}, ui::kSmallSize, engine::TextAnchor::MiddleLeft,
-            ui::kAmber, engine::FontStyle::Bold);
-  engine::Text& message = ui::label(e, kDialogueMessageName, box, "", Place{{0, -10}, {604, 56}}, 18,
-                                    engine::TextAnchor::UpperLeft, ui::kWhite);
+  engine::Text& caller = ui::label(e, "Caller", box, "INTERCOM", Place{}, ui::kSmallSize - 2,
+                                   engine::TextAnchor::MiddleLeft, ui::kAmber, engine::FontStyle::Bold);
+  engine::UiRect::of(caller.entity()).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {-28, 18});
+  engine::Text& message = ui::label(e, kDialogueMessageName, box, "", Place{}, 17, engine::TextAnchor::UpperLeft,
+                                    ui::kWhite);
+  engine::UiRect::of(message.entity()).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -10}, {-28, -30});
   message.best_fit = true;
   message.min_size = 11;
-  message.max_size = 18;
+  message.max_size = 17;
   box.set_active(false);
 
   // The objective-complete banner, just above the crosshair.

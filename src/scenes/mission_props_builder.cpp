@@ -105,8 +105,9 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
         gate.rightDoor = &right;
         gate.direction = glm::vec3(1.0f, 0.0f, 0.0f);
         gate.travelDistance = half - 0.1f;
-        // The trigger covers the gate's width and a little more, centred a metre above it.
-        gate.triggerRadius = std::max(2.0f, half + 0.8f);
+        // The trigger reaches well out from the gate, so that it stands open before anyone
+        // arrives: whoever walks up sees (and is seen) through it instead of at a closed gate.
+        gate.triggerRadius = std::max(4.0f, half + 3.0f);
         break;
       }
       case MissionPropType::Terminal: {
