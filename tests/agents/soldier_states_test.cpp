@@ -67,7 +67,7 @@ TEST_P(Flanking, APlayerWhoFightsBackInTheOpenIsTakenFromTheSide) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Flanking, ::testing::Values(1u, 2u, 3u));
 
-TEST(Flanking, APlayerWhoNeverFoughtBackIsNotFlanked) {
+TEST(Unopposed, APlayerWhoNeverFoughtBackIsNotFlanked) {
   agents_test::Arena arena(1);
   arena.add_player(glm::vec3(0.0f));
   ASSERT_TRUE(arena.build_navigation());
