@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 #include "targets.hpp"
 
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,10 +32,14 @@ int command_line(const std::uint8_t* data, std::size_t size) {
   }
   const auto& options = std::get<graylock_app::Options>(parsed);
   // A path that is accepted is one the file system takes.
-  for (const auto& path : {options.data_dir, options.settings_file, options.screenshot}) {
+  for (const auto& path : {options.data_dir, options.settings_file, options.screenshot, options.script}) {
     if (path && path->native().size() > graylock_app::kMaxPathLength) broken("an over-long path was accepted");
   }
   if (options.set_key && options.set_key->key.empty()) broken("an empty key was accepted");
+  // The wall clock is given a real moment and a rate it can run at.
+  if (options.clock && !std::isfinite(*options.clock)) broken("a clock moment that is not a number was accepted");
+  if (options.clock_rate && !(*options.clock_rate >= 0.001 && *options.clock_rate <= 1e6))
+    broken("a clock rate out of range was accepted");
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 
 #include "core/saved_keys.hpp"
+#include "engine/wall_clock.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +49,13 @@ const char* const kHelp = R"(usage: graylock [options]
                             it used per wall second
   --hz N                    the arena's simulation frames per second, 20 or 30 (default 30)
   --set-key KEY TYPE VALUE  write one saved key (TYPE: int, float or string) and exit
+  --clock MOMENT            start the game's wall clock at MOMENT (2027-01-05T10:00:00Z);
+                            it runs on from there
+  --clock-rate K            run the wall clock K times as fast (the daily bonus, rentals)
+  --script FILE             play the steps of FILE through the game's pointer routing (tap
+                            PANEL/BUTTON, wait SECONDS, clock +HOURS, expect-text NAME TEXT,
+                            expect-key KEY VALUE, screenshot FILE); stops at the first failed
+                            expectation with its line number (exit status 5)
   --help                    print this text and exit
 )";
 
@@ -180,6 +188,37 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
   return Result{};
 }
 
+// The wall clock's and the script's arguments, the same way as the window's.
+std::optional<std::optional<ArgumentError>> parse_clock_argument(const std::vector<std::string_view>& args,
+                                                                 std::size_t& i, Options& options) {
+  const std::string_view arg = args[i];
+  using Result = std::optional<ArgumentError>;
+  auto next = [&]() -> std::optional<std::string_view> {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+  };
+  if (arg == "--clock") {
+    auto v = next();
+    auto moment = v ? engine::parse_wall_moment(*v) : std::nullopt;
+    if (!moment) return Result{ArgumentError{"--clock needs a moment such as 2027-01-05T10:00:00Z"}};
+    options.clock = *moment;
+  } else if (arg == "--clock-rate") {
+    auto v = next();
+    auto k = v ? parse_number<double>(*v) : std::nullopt;
+    if (!k || !std::isfinite(*k) || *k < 0.001 || *k > 1e6)
+      return Result{ArgumentError{"--clock-rate needs a number from 0.001 to 1000000"}};
+    options.clock_rate = *k;
+  } else if (arg == "--script") {
+    auto v = next();
+    if (!v || v->empty()) return Result{ArgumentError{"--script needs a file"}};
+    if (auto problem = path_problem("--script", *v)) return Result{*problem};
+    options.script = std::filesystem::path(*v);
+  } else {
+    return std::nullopt;
+  }
+  return Result{};
+}
+
 // The arena's arguments, the same way; they gather in `options.arena` (made by the first of them).
 std::optional<std::optional<ArgumentError>> parse_arena_argument(const std::vector<std::string_view>& args,
                                                                  std::size_t& i, Options& options) {
@@ -276,6 +315,8 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
       if (*window) return **window;
     } else if (auto autoplay = parse_autoplay_argument(args, i, options)) {
       if (*autoplay) return **autoplay;
+    } else if (auto clock = parse_clock_argument(args, i, options)) {
+      if (*clock) return **clock;
     } else if (auto arena = parse_arena_argument(args, i, options)) {
       if (*arena) return **arena;
     } else {
@@ -301,6 +342,9 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
     return ArgumentError{"--retries sets the autoplay player's tries, so it needs --autoplay"};
   if (options.autoplay && (options.print_keys || options.set_key))
     return ArgumentError{"--autoplay plays the game, so it cannot be combined with --print-keys or --set-key"};
+  if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))
+    return ArgumentError{
+        "--script plays the game itself, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;

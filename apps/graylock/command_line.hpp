@@ -45,6 +45,10 @@ struct Options {
   std::optional<frontend::autoplay::PlayStyle> autoplay;
   std::optional<int> level;
   int retries = 0;
+  // The wall clock and the support script.
+  std::optional<double> clock;       ///< seconds since 1970 UTC the wall clock starts at
+  std::optional<double> clock_rate;  ///< how many times as fast the wall clock runs
+  std::optional<std::filesystem::path> script;
   // The headless arena match.
   std::optional<scenes::ArenaRunOptions> arena;
   bool arena_mode = false;  // --arena itself was given (the other arena flags only tune it)

@@ -7,6 +7,7 @@
 #include "core/saved_keys.hpp"
 #include "engine/desktop_device.hpp"
 #include "engine/engine.hpp"
+#include "engine/wall_clock.hpp"
 #include "engine/file_analytics.hpp"
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
@@ -15,6 +16,7 @@
 #include "frontend/autoplay/autoplay_road.hpp"
 #include "frontend/autoplay/human/human_player.hpp"
 #include "frontend/autoplay/human/human_road.hpp"
+#include "frontend/script/script_player.hpp"
 #include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
@@ -29,9 +31,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -144,6 +149,56 @@ int report_road(const frontend::autoplay::RoadResult& result) {
       break;
   }
   return frontend::autoplay::exit_status(result);
+}
+
+// Reads and checks a support script; answers its steps, or prints why not and answers nothing.
+std::optional<std::vector<frontend::script::ScriptStep>> read_script(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    std::fprintf(stderr, "graylock: the script %s cannot be read: %s\n", file.c_str(), ec.message().c_str());
+    return std::nullopt;
+  }
+  if (size > frontend::script::kMaxScriptBytes) {
+    std::fprintf(stderr, "graylock: the script %s is longer than 1 MB\n", file.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    std::fprintf(stderr, "graylock: the script %s cannot be read\n", file.c_str());
+    return std::nullopt;
+  }
+  auto parsed = frontend::script::parse_script(text.str());
+  if (auto* error = std::get_if<frontend::script::ScriptError>(&parsed)) {
+    std::fprintf(stderr, "graylock: script %s line %d: %s\n", file.c_str(), error->line, error->message.c_str());
+    return std::nullopt;
+  }
+  return std::get<std::vector<frontend::script::ScriptStep>>(std::move(parsed));
+}
+
+// The exit status of a script run: 0 all steps played, 5 an expectation failed.
+int script_status(engine::Engine& engine, const Options& options) {
+  auto* player = frontend::script::ScriptPlayer::of(engine);
+  if (!player || player->state() == frontend::script::ScriptPlayer::State::Passed) return 0;
+  if (player->state() == frontend::script::ScriptPlayer::State::Failed) {
+    std::fprintf(stderr, "graylock: script %s line %d: %s\n", options.script->c_str(), player->failed_line(),
+                 player->failure().c_str());
+    return frontend::script::ScriptPlayer::kFailedStatus;
+  }
+  std::fprintf(stderr, "graylock: the script %s stopped after %zu steps\n", options.script->c_str(), player->steps_done());
+  return 4;
+}
+
+// Plays the script headless, as fast as the machine allows.
+int run_script_headless(engine::Engine& engine, const Options& options) {
+  engine::HeadlessRunner runner(engine, options.seed);
+  auto* player = frontend::script::ScriptPlayer::of(engine);
+  // Every wait and every tap's patience, and a minute more, is all a script may take.
+  const double budget = player ? player->budget_seconds() : 0.0;
+  while (player && !player->done() && engine.clock().real_seconds() < budget) runner.step();
+  return script_status(engine, options);
 }
 
 // Plays the road headless with the installed autoplay player and prints the mission's result line.
@@ -263,7 +318,11 @@ int run(const Options& options) {
   engine.set_data_directory(data_dir);
   engine.set_prefs(std::move(prefs));
   engine.set_device(std::make_unique<engine::DesktopDevice>());
-  engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName));
+  // Events are stamped by the game's own wall clock, so --clock moves them with everything else.
+  engine.set_analytics(std::make_unique<engine::FileAnalytics>(data_dir / engine::kAnalyticsFileName, [&engine] {
+    const auto since_epoch = std::chrono::duration<double>(engine.wall_clock().now());
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(since_epoch));
+  }));
   core::GameServices::install(engine, legacy, core::GameServices::default_store_settings(engine), std::move(links));
   scenes::register_scenes(engine);
 
@@ -272,6 +331,16 @@ int run(const Options& options) {
   std::fprintf(notes, "graylock: data directory %s\n", data_dir.c_str());
   const bool first_run = core::keys::kFirstTime1.read(engine.prefs()) != -1;
   std::fprintf(notes, "graylock: %s\n", first_run ? "first run: writing the first-run defaults" : "welcome back");
+  if (options.clock) engine.wall_clock().set_now(*options.clock);
+  if (options.clock_rate) engine.wall_clock().set_rate(*options.clock_rate);
+  if (options.script) {
+    auto steps = read_script(*options.script);
+    if (!steps) return kArgumentError;
+    frontend::script::ScriptPlayer::install(engine, std::move(*steps), [](const std::string& line) {
+      std::printf("graylock: %s\n", line.c_str());
+      std::fflush(stdout);
+    });
+  }
   if (!options.arena) engine.load_scene(scenes::kStartup);
   const bool human = options.autoplay == frontend::autoplay::PlayStyle::Human;
 #ifdef GRAYLOCK_HAS_CLIENT
@@ -282,8 +351,12 @@ int run(const Options& options) {
 #endif
   if (options.autoplay && !human) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
-    if (auto windowed = run_windowed(engine, options)) return *windowed;
+    if (auto windowed = run_windowed(engine, options)) {
+      if (*windowed != 0 || !options.script) return *windowed;
+      return script_status(engine, options);
+    }
   }
+  if (options.script) return run_script_headless(engine, options);
   if (human) return run_human_headless(engine, options);
   if (options.autoplay) return run_autoplay_headless(engine, options);
   if (options.arena) return run_arena_headless(engine, options);

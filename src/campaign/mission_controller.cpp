@@ -8,6 +8,7 @@
 #include "frontend/currency_display.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/popup.hpp"
+#include "economy/rentals.hpp"
 #include "weapons/weapon_catalogue.hpp"
 
 #include <array>
@@ -119,8 +120,8 @@ bool MissionController::SaveFile() {
 
 bool MissionController::load_weapons() {
   try {
-    weapons = weapons::load_weapon_catalogue(core::GameServices::of(engine()).data_files(), engine().prefs(),
-                                             engine().resources());
+    // Rentals that are over are taken back first, so the briefing never shows a gun that is gone.
+    weapons = economy::load_settled_catalogue(engine());
     return true;
   } catch (const std::exception& e) {
     engine::log::error("the briefing could not load the weapon catalogue: {}", e.what());

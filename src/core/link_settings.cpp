@@ -57,6 +57,7 @@ LinkSettings link_settings_from_json(const nlohmann::json& object, std::vector<s
   read_address(object, kMoreGamesSetting, links.moreGames, problems);
   read_address(object, kPrivacyPolicySetting, links.privacyPolicy, problems);
   read_address(object, kSharePageSetting, links.sharePage, problems);
+  read_address(object, kFeedbackSetting, links.feedback, problems);
 
   const auto games = object.find(kOtherGamesSetting);
   if (games == object.end()) return links;

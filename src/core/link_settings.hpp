@@ -1,6 +1,7 @@
 #pragma once
 // The addresses the menus open: the page where a player rates the game, the studio's page of its
-// games, the privacy policy, the page a shared message points to, and the studio's other games.
+// games, the privacy policy, the page a shared message points to, the studio's other games, and
+// the feedback e-mail of the rating prompt.
 // They are settings (settings.json); a button whose address is empty is not shown at all, so no
 // button leads nowhere.
 #include <nlohmann/json_fwd.hpp>
@@ -18,6 +19,8 @@ inline constexpr std::string_view kPrivacyPolicySetting = "privacyPolicyAddress"
 inline constexpr std::string_view kSharePageSetting = "sharePageAddress";
 /// An array of up to three {"title": ..., "address": ...} objects.
 inline constexpr std::string_view kOtherGamesSetting = "otherGames";
+/// The mailto: address of the rating prompt's feedback e-mail.
+inline constexpr std::string_view kFeedbackSetting = "feedbackAddress";
 
 struct OtherGame {
   std::string title;
@@ -34,6 +37,8 @@ struct LinkSettings {
   std::string privacyPolicy = "https://graylock.games/privacy";
   std::string sharePage = "https://graylock.games/operative";
   std::array<OtherGame, kOtherGameCount> otherGames{};
+  /// Where a player who rates the game low writes to (a mailto: address).
+  std::string feedback = "mailto:feedback@graylock.games";
 
   bool operator==(const LinkSettings&) const = default;
 };

@@ -49,6 +49,8 @@ constexpr std::array kComputedPrefixes{
     KeyInfo{kLevelUnlockedPrefix, engine::PrefType::Int},
     KeyInfo{kRewardTimePrefix, engine::PrefType::Int},
     KeyInfo{kTimeToAddPrefix, engine::PrefType::Int},
+    KeyInfo{kRentalStartPrefix, engine::PrefType::String},
+    KeyInfo{kRentalEndPrefix, engine::PrefType::String},
 };
 
 ComputedKey<int> computed(std::string_view prefix, int n) {
@@ -62,6 +64,8 @@ ComputedKey<int> computed(std::string_view prefix, int n) {
 ComputedKey<int> levelUnlocked(int slot) { return computed(kLevelUnlockedPrefix, slot); }
 ComputedKey<int> RewardTime(int n) { return computed(kRewardTimePrefix, n); }
 ComputedKey<int> TimeToAdd(int n) { return computed(kTimeToAddPrefix, n); }
+ComputedKey<std::string> RentalStart(int n) { return ComputedKey<std::string>(std::string(kRentalStartPrefix) + std::to_string(n)); }
+ComputedKey<std::string> RentalEnd(int n) { return ComputedKey<std::string>(std::string(kRentalEndPrefix) + std::to_string(n)); }
 
 int read_player_class(const engine::Prefs& prefs) {
   int value = kPlayerClass.read(prefs, 0);

@@ -231,6 +231,8 @@ inline constexpr StringKey kVoskGameUsername{"vosk.game.username"};
 inline constexpr std::string_view kLevelUnlockedPrefix = "levelUnlocked-";
 inline constexpr std::string_view kRewardTimePrefix = "RewardTime";
 inline constexpr std::string_view kTimeToAddPrefix = "TimeToAdd";
+inline constexpr std::string_view kRentalStartPrefix = "RentalStart";
+inline constexpr std::string_view kRentalEndPrefix = "RentalEnd";
 
 /// "levelUnlocked-" + slot: flag, campaign slot `slot` (zero-based) is unlocked.
 ComputedKey<int> levelUnlocked(int slot);
@@ -238,6 +240,10 @@ ComputedKey<int> levelUnlocked(int slot);
 ComputedKey<int> RewardTime(int n);
 /// "TimeToAdd" + n: flag, the countdown's length has already been added once to its end time.
 ComputedKey<int> TimeToAdd(int n);
+/// "RentalStart" + n and "RentalEnd" + n: the start and end of the rental of n seconds, as UTC
+/// date-time text ("2027-01-05T10:00:00Z"). Each rental keeps its own pair, so one never ends the other.
+ComputedKey<std::string> RentalStart(int n);
+ComputedKey<std::string> RentalEnd(int n);
 
 /// The saved player class: 1, 2 or 3 as stored; anything else (absent included) reads as 0.
 int read_player_class(const engine::Prefs& prefs);

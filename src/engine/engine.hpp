@@ -19,6 +19,7 @@
 #include "engine/scene.hpp"
 #include "engine/subsystem.hpp"
 #include "engine/frame_clock.hpp"
+#include "engine/wall_clock.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -50,6 +51,8 @@ class Engine {
 
   // --- Services ---
   FrameClock& clock() { return clock_; }
+  /// The date and time of day (the daily bonus, rentals); see wall_clock.hpp.
+  WallClock& wall_clock() { return wall_clock_; }
   Random& random() { return random_; }
   Prefs& prefs() { return *prefs_; }
   void set_prefs(std::unique_ptr<Prefs> prefs);
@@ -189,6 +192,7 @@ class Engine {
   void for_each_active_component(void (Component::*hook)());
 
   FrameClock clock_;
+  WallClock wall_clock_;
   Random random_;
   TextResources resources_;
   std::unique_ptr<Prefs> prefs_;

@@ -7,6 +7,10 @@ namespace engine {
 HeadlessRunner::HeadlessRunner(Engine& engine, std::uint64_t seed, float frame_time)
     : engine_(engine), frame_time_(frame_time > 0.0f ? frame_time : kDefaultFrameTime) {
   engine_.random().set_seed(seed);
+  // Headless frames run as fast as the machine allows: the wall clock follows their real time,
+  // so the same run sees the same dates and countdowns however fast it goes.
+  const FrameClock& clock = engine_.clock();
+  engine_.wall_clock().follow([&clock] { return clock.real_seconds(); });
 }
 
 void HeadlessRunner::step(int frames) {

@@ -12,7 +12,8 @@ class HeadlessRunner {
  public:
   static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
-  /// Seeds the engine's random source and steps frames of `frame_time` real seconds.
+  /// Seeds the engine's random source and steps frames of `frame_time` real seconds; the engine's
+  /// wall clock runs on the frames' real time from then on.
   HeadlessRunner(Engine& engine, std::uint64_t seed = 0, float frame_time = kDefaultFrameTime);
 
   float frame_time() const { return frame_time_; }

@@ -2,6 +2,7 @@
 
 #include "core/number_format.hpp"
 #include "core/saved_keys.hpp"
+#include "economy/constant_update.hpp"
 #include "engine/engine.hpp"
 
 namespace frontend {
@@ -15,6 +16,7 @@ void CurrencyDisplay::Refresh() {
 
 void CurrencyDisplay::RefreshAll(engine::Engine& engine) {
   for (CurrencyDisplay* display : engine.find_every<CurrencyDisplay>()) display->Refresh();
+  economy::ConstantUpdate::Refresh(engine);
 }
 
 }  // namespace frontend

@@ -1,8 +1,8 @@
 #pragma once
 // A gold label that shows the saved "gold" and follows it: it reads the key whenever it is
 // enabled, refreshed, and at the end of every frame, so a purchase or a payout anywhere shows at
-// once. Stand-in for the store's shared currency display until the store lands; `RefreshAll` is
-// the refresh the menus and the briefing call after a purchase.
+// once (the home panel's). `RefreshAll` is the refresh the menus and the briefing call after a
+// purchase; it also refreshes the store's currency display (`economy::ConstantUpdate`).
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"

@@ -7,12 +7,12 @@
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
+#include "economy/daily_bonus_manager.hpp"
+#include "economy/store_manager.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/networking_stand_in.hpp"
 #include "frontend/popup.hpp"
-#include "frontend/store_stand_in.hpp"
 
 #include <fmt/format.h>
 
@@ -346,6 +346,11 @@ void MainMenuManager::open_link(const std::string& url, std::string_view what) {
 
 void MainMenuManager::_RateButton() {
   play(otherClip);
+  // With the rating prompt the player chooses between a rating and a word to the team.
+  if (engine::Entity* prompt = ratePrompt.get()) {
+    prompt->set_active(true);
+    return;
+  }
   open_link(ratePageAddress, "rating page");
 }
 

@@ -19,13 +19,15 @@
 namespace engine {
 class Entity;
 }
+namespace economy {
+class DailyBonusManager;
+class StoreManager;
+}  // namespace economy
 
 namespace frontend {
 
-class DailyBonusStandIn;
 class LobbyStandIn;
 class Popup;
-class StoreStandIn;
 
 class MainMenuManager : public engine::Component {
  public:
@@ -77,7 +79,7 @@ class MainMenuManager : public engine::Component {
   engine::SoundClipRef settingClip;
   engine::SoundClipRef otherClip;
   engine::WeakRef<engine::Entity> mainArrow;
-  engine::WeakRef<DailyBonusStandIn> _dailyBonusManager;
+  engine::WeakRef<economy::DailyBonusManager> _dailyBonusManager;
   engine::WeakRef<engine::Text> playerName;
   engine::WeakRef<engine::Text> quickPlayText;
   engine::WeakRef<engine::Entity> warningMulti;
@@ -85,7 +87,9 @@ class MainMenuManager : public engine::Component {
   int onceQuality = 0;
   engine::WeakRef<LobbyStandIn> lobby;
   /// The store panel's controller.
-  engine::WeakRef<StoreStandIn> store;
+  engine::WeakRef<economy::StoreManager> store;
+  /// The rating prompt the rate button opens (without one it opens the store page itself).
+  engine::WeakRef<engine::Entity> ratePrompt;
 
   /// The banner that says what a link button opened (or that it could not be opened), and its text.
   engine::WeakRef<engine::Entity> linkNotice;

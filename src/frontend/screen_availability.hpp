@@ -8,10 +8,10 @@ namespace frontend {
 
 struct ScreenAvailability {
   /// The weapon store, with its loadout tab and the weapon offers that lead to it.
-  bool store = false;
+  bool store = true;
   /// The main menu's settings (audio, controls, graphics).
   bool settings = false;
-  bool dailyBonus = false;
+  bool dailyBonus = true;
   /// Offline practice against bots, which the quick-play button also starts.
   bool arena = true;
   bool multiplayer = false;

@@ -25,6 +25,8 @@ inline constexpr int kGunRigLayer = 14;
 inline constexpr int kEffectLayer = 15;
 /// Triggers the player walks into (a pickup's reach).
 inline constexpr int kPickupTriggerLayer = 16;
+/// The menus' 3-D previews (the store's turning guns), drawn by their own cameras only.
+inline constexpr int kMenuPreviewLayer = 17;
 
 /// What the player's rounds and aim rays can strike: everything solid but the layers above that
 /// only sense or show.

@@ -39,11 +39,9 @@ void GameplayReward::_SecretRewardButton() {
   engine::Engine& e = engine();
   // A ready video is shown for a reward drawn now; without one the player is told so.
   rewards::VideoAdsManager& videos = rewards::VideoAdsManager::of(e);
-  if (videos.IsRewardedVideoReady()) {
-    secretReward = true;
+  if (videos.IsRewardedVideoReady() && videos.ShowRewardedVideo(*this, secretReward)) {
     const int kinds = static_cast<int>(offlineRewards.size());
     randomIndex = kinds > 0 ? e.random().range(0, kinds) : 0;
-    videos.ShowRewardedVideo();
   } else {
     ShowNoVideoPanel();
   }
@@ -62,7 +60,7 @@ void GameplayReward::_RefillHealthButton() {
     return;
   }
   engine::Entity* no_video = (IsMultiplayer() ? onlineNoVideoPanel : offlineNoVideoPanel).get();
-  rewards::ShowRewardedVideo(engine(), refillHealth, no_video);
+  rewards::ShowRewardedVideo(*this, refillHealth, no_video);
 }
 
 void GameplayReward::ShowPanel() {
@@ -101,13 +99,12 @@ void GameplayReward::GiveReward() {
   if (GameplayController* controller = gamePlayController.get()) controller->UpdateText();
 }
 
-void GameplayReward::OnVideoFinished() {
-  if (secretReward) {
+void GameplayReward::OnVideoFinished(bool& purpose) {
+  if (&purpose == &secretReward && secretReward) {
     secretReward = false;
     make_inert(secretButtons);
     ShowPanel();
-  }
-  if (refillHealth) {
+  } else if (&purpose == &refillHealth && refillHealth) {
     refillHealth = false;
     make_inert(refillHealthButtons);
     if (GameplayController* controller = gamePlayController.get()) controller->_ReviveButton();

@@ -53,8 +53,8 @@ class GameplayReward : public engine::Component, public rewards::MissionRewardRe
   /// Shows the drawn reward's picture and panel, then gives it.
   void ShowPanel();
   void GiveReward();
-  /// A rewarded video was watched to the end: serves the pending bonus, then the pending refill.
-  void OnVideoFinished() override;
+  /// A rewarded video was watched to the end: serves the bonus or the refill it was shown for.
+  void OnVideoFinished(bool& purpose) override;
 
   bool IsMultiplayer() const { return multiplayerPlay && multiplayerPlay(); }
   /// Hides the shown reward panel and the no-video panels (their close buttons).

@@ -2,6 +2,7 @@
 
 #include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
+#include "engine/frame_capture.hpp"
 #include "engine/input/input.hpp"
 #include "engine/log.hpp"
 #include "engine/quality.hpp"
@@ -115,6 +116,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   engine::Input& input = engine::Input::of(engine);
   engine::UiSystem& ui = engine::UiSystem::of(engine);
   engine::Screen& screen = engine::Screen::of(engine);
+  engine::FrameCapture::of(engine).set_available(true);
   engine::Quality& quality = engine::Quality::of(engine);
 
   const std::filesystem::path bindings_file = engine.data_directory() / KeyBindings::kFileName;
@@ -278,7 +280,8 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
           }
         }
     };
-    if (!options.draw_only_judged_frames || benching || frame_wanted) draw();
+    const auto* capture_wanted = engine.subsystem<engine::FrameCapture>();
+    if (!options.draw_only_judged_frames || benching || frame_wanted || (capture_wanted && capture_wanted->pending())) draw();
     const double render_ms = ms_since(render_start);
 
     // Is this the last frame? Then it is the one saved.
@@ -299,6 +302,15 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     }
     // The last frame is always drawn: it is the one a screenshot keeps.
     if (stop && !drew) draw();
+    // A screenshot the game asked for (a support script): the next frame drawn, as drawn.
+    if (auto* capture = engine.subsystem<engine::FrameCapture>(); capture && drew && capture->pending()) {
+      if (auto file = capture->take_request()) {
+        const std::vector<std::uint8_t> shot = renderer.read_pixels(pixels);
+        std::string why;
+        const bool saved = write_png(*file, pixels.x, pixels.y, shot, &why);
+        capture->report(saved, saved ? file->string() : why);
+      }
+    }
     if (options.draw_only_judged_frames) frame_wanted = options.frame_wanted && options.frame_wanted(engine);
     if (stop && options.screenshot) {
       const std::vector<std::uint8_t> pixels_rgba = renderer.read_pixels(pixels);

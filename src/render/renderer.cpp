@@ -89,7 +89,7 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
   const float scale = render_scale();
   const int samples = profile_.msaa_samples;
   // With no camera (the menus) there is nothing to draw off-screen.
-  const bool any_camera = !engine::Camera::all(engine).empty();
+  const bool any_camera = SceneRenderer::has_cameras(engine, SceneRenderer::CameraPass::UnderInterface);
   const bool offscreen = any_camera && (scale < 0.999f || samples > 0);
   const glm::ivec2 scene_size = offscreen ? glm::max(glm::ivec2(glm::vec2(window_size) * scale + 0.5f), glm::ivec2(1))
                                           : window_size;
@@ -125,6 +125,13 @@ void Renderer::render_frame(engine::Engine& engine, const FrameView& view, glm::
   if (auto* ui = engine.subsystem<engine::UiSystem>()) ui_.draw_items(ui->collect_draw_items(glm::vec2(window_size)));
   if (overlay) overlay(ui_, window_size);
   ui_.end();
+
+  // Views inside panels (a weapon preview) go over the interface, each in its own rectangle.
+  if (SceneRenderer::has_cameras(engine, SceneRenderer::CameraPass::OverInterface)) {
+    scene_.render(engine, view, window_size, profile_, dt, SceneRenderer::CameraPass::OverInterface);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_size.x, window_size.y);
+  }
 }
 
 void Renderer::draw_feedback(const FrameView& view, glm::ivec2 size) {

@@ -525,15 +525,30 @@ void SceneRenderer::render_camera(engine::Camera& camera, const FrameView& view,
   }
 }
 
+std::vector<engine::Camera*> SceneRenderer::cameras_for(const engine::Engine& engine, CameraPass pass) {
+  std::vector<engine::Camera*> cameras = engine::Camera::all(engine);
+  const bool over = pass == CameraPass::OverInterface;
+  std::erase_if(cameras, [over](const engine::Camera* c) { return c->draws_over_interface != over; });
+  return cameras;
+}
+
+bool SceneRenderer::has_cameras(const engine::Engine& engine, CameraPass pass) {
+  return !cameras_for(engine, pass).empty();
+}
+
 bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality,
-                           float dt) {
-  stats_ = {};
-  engine_ = &engine;
+                           float dt, CameraPass pass) {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo_);
-  poser_.begin_frame(dt);
-  gather(engine, view);
-  poser_.end_frame();
-  const auto cameras = engine::Camera::all(engine);
+  // One gathering per frame serves both passes, so poses blend once.
+  if (engine_ != &engine || gathered_frame_ != engine.clock().frame_count()) {
+    stats_ = {};
+    engine_ = &engine;
+    gathered_frame_ = engine.clock().frame_count();
+    poser_.begin_frame(dt);
+    gather(engine, view);
+    poser_.end_frame();
+  }
+  const auto cameras = cameras_for(engine, pass);
   for (engine::Camera* camera : cameras) {
     render_camera(*camera, view, size, quality);
     ++stats_.cameras;

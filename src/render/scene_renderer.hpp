@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -46,9 +47,16 @@ class SceneRenderer {
   /// Builds the programs and the pattern textures; answers false when a program fails.
   bool init();
 
-  /// Draws every camera into the bound framebuffer of `size` pixels. `dt` is the frame's real time
-  /// (for the pose blending). Answers whether any camera drew.
-  bool render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality, float dt);
+  /// Which cameras a pass draws: those under the interface, or those drawn over it.
+  enum class CameraPass { UnderInterface, OverInterface };
+
+  /// Draws the pass's cameras into the bound framebuffer of `size` pixels. `dt` is the frame's real
+  /// time (for the pose blending); the scene is gathered once per frame, by the first pass to run.
+  /// Answers whether any camera drew.
+  bool render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality, float dt,
+              CameraPass pass = CameraPass::UnderInterface);
+  /// Whether the engine has a live camera for the pass.
+  static bool has_cameras(const engine::Engine& engine, CameraPass pass);
 
   const SceneStats& stats() const { return stats_; }
 
@@ -90,6 +98,7 @@ class SceneRenderer {
   MaterialParams decode(const engine::Material* material) const;
   glm::mat4 world_matrix(const engine::Entity& object) const;
   void gather(engine::Engine& engine, const FrameView& view);
+  static std::vector<engine::Camera*> cameras_for(const engine::Engine& engine, CameraPass pass);
   void render_camera(engine::Camera& camera, const FrameView& view, glm::ivec2 size, const QualityProfile& quality);
   void draw_sky(const glm::mat4& view_proj, const glm::vec3& camera_position, const FrameView& view);
   void render_shadows(const glm::vec3& camera_position, const glm::vec3& camera_forward, const QualityProfile& quality,
@@ -126,6 +135,7 @@ class SceneRenderer {
   engine::Engine* engine_ = nullptr;
   GLint target_fbo_ = 0;
   int frame_ = 0;
+  std::int64_t gathered_frame_ = -1;
   SceneStats stats_;
 };
 

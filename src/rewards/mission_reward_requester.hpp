@@ -8,10 +8,11 @@ class MissionRewardRequester {
  public:
   virtual ~MissionRewardRequester() = default;
 
-  /// A video was watched to the end. Serves the pending bonus (clear the flag, make every bonus
-  /// button non-interactive, show and give the bonus), then the pending refill (clear the flag,
-  /// make every refill button non-interactive, revive the player). Nothing pending: nothing.
-  virtual void OnVideoFinished() = 0;
+  /// The video asked for through `purpose` (one of the offers' flags, still set) was watched to
+  /// the end. For the bonus: clear the flag, make every bonus button non-interactive, show and give
+  /// the bonus; for the refill: clear the flag, make every refill button non-interactive, revive
+  /// the player. Any other flag is left alone: one video pays one purpose.
+  virtual void OnVideoFinished(bool& purpose) = 0;
 };
 
 }  // namespace rewards

@@ -18,14 +18,31 @@ void refresh_supplies_shop(engine::Engine& engine) {
   if (auto* shop = engine.find_first<SuppliesShopView>()) shop->RefreshOwnedCounts();
 }
 
-// One free supply: every reward panel that asked for it gets it once.
-void serve_free_supply(engine::Engine& engine, bool FreeSuppliesRequester::*flag, const keys::IntKey& supply) {
-  for (FreeSuppliesRequester* panel : engine.find_every<FreeSuppliesRequester>(true)) {
-    if (!(panel->*flag)) continue;
-    panel->*flag = false;
-    supply.add(engine.prefs(), 2);
-    refresh_supplies_shop(engine);
+// Pays the one purpose a finished video was shown for.
+void serve(engine::Engine& engine, engine::Component& requester, bool& flag) {
+  if (auto* panel = dynamic_cast<FreeSuppliesRequester*>(&requester)) {
+    const keys::IntKey* supply = &flag == &panel->freeAdrenaline     ? &keys::kInjection
+                                 : &flag == &panel->freeGrenade      ? &keys::kGrenade
+                                 : &flag == &panel->freeSecondChance ? &keys::kSecondChance
+                                                                     : nullptr;
+    if (supply) {
+      flag = false;
+      supply->add(engine.prefs(), 2);
+      refresh_supplies_shop(engine);
+      return;
+    }
   }
+  if (auto* timer = dynamic_cast<SkipTimeRequester*>(&requester); timer && &flag == &timer->skipTime) {
+    flag = false;
+    timer->SkipTime();
+    return;
+  }
+  if (auto* offers = dynamic_cast<MissionRewardRequester*>(&requester)) {
+    offers->OnVideoFinished(flag);
+    return;
+  }
+  engine::log::warn("a rewarded video was watched for a purpose nobody pays; nothing is granted");
+  flag = false;
 }
 
 }  // namespace
@@ -54,21 +71,37 @@ bool VideoAdsManager::IsRewardedVideoReady() const {
 
 bool VideoAdsManager::is_show_in_progress() const { return showing_ || is_routine_running(show_routine_); }
 
-void VideoAdsManager::ShowRewardedVideo() {
-  // One show at a time: a second request while one is on its way is served by that video.
-  if (is_show_in_progress()) return;
+void VideoAdsManager::drop_purpose() {
+  if (purpose_.get() && flag_) *flag_ = false;
+  purpose_.reset();
+  flag_ = nullptr;
+}
+
+bool VideoAdsManager::ShowRewardedVideo(engine::Component& requester, bool& flag) {
+  // One video, one purpose: a request while a video is on its way is for nothing it would pay.
+  if (is_show_in_progress()) return false;
+  drop_purpose();
+  purpose_ = &requester;
+  flag_ = &flag;
+  flag = true;
   show_routine_ = start_routine(ShowRewardedVideoRoutine());
+  return true;
 }
 
 engine::Routine VideoAdsManager::ShowRewardedVideoRoutine() {
   auto& service = engine::AdvertisingService::of(engine());
   while (!service.is_ready(kRewardedPlacement)) co_await engine::next_frame{};
   const std::optional<engine::AdContent> content = service.content(kRewardedPlacement);
-  if (!content || !content->is_showable_ad) co_return;
+  if (!content || !content->is_showable_ad) {
+    engine::log::info("the rewarded video could not be shown; nothing is pending");
+    drop_purpose();
+    co_return;
+  }
   const engine::WeakRef<VideoAdsManager> self = this;
   showing_ = service.show(*content, [self](engine::ShowResult result) {
     if (VideoAdsManager* manager = self.get()) manager->HandleShowResult(result);
   });
+  if (!showing_) drop_purpose();
   if (showing_ && service.provider_as<engine::HouseAdProvider>()) HouseClipOverlay::create(engine());
 }
 
@@ -76,30 +109,27 @@ void VideoAdsManager::HandleShowResult(engine::ShowResult result) {
   showing_ = false;
   if (result != engine::ShowResult::Finished) {
     engine::log::info("the rewarded video ended {}; nothing is granted", engine::show_result_name(result));
+    drop_purpose();
     return;
   }
-  engine::Engine& e = engine();
-  serve_free_supply(e, &FreeSuppliesRequester::freeAdrenaline, keys::kInjection);
-  serve_free_supply(e, &FreeSuppliesRequester::freeGrenade, keys::kGrenade);
-  serve_free_supply(e, &FreeSuppliesRequester::freeSecondChance, keys::kSecondChance);
-
-  for (SkipTimeRequester* timer : e.find_every<SkipTimeRequester>(true)) {
-    if (!timer->skipTime) continue;
-    timer->skipTime = false;
-    timer->SkipTime();
+  engine::Component* requester = purpose_.get();
+  bool* flag = flag_;
+  purpose_.reset();
+  flag_ = nullptr;
+  if (!requester || !flag || !*flag) {
+    engine::log::info("a rewarded video was watched, but what it was for is gone; nothing is granted");
+    return;
   }
-  for (MissionRewardRequester* offers : e.find_every<MissionRewardRequester>(true)) offers->OnVideoFinished();
+  serve(engine(), *requester, *flag);
 }
 
-bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::Entity* no_video_panel) {
-  VideoAdsManager& manager = VideoAdsManager::of(engine);
-  if (!manager.IsRewardedVideoReady()) {
+bool ShowRewardedVideo(engine::Component& requester, bool& pending, engine::Entity* no_video_panel) {
+  VideoAdsManager& manager = VideoAdsManager::of(requester.engine());
+  if (!manager.IsRewardedVideoReady() || manager.is_show_in_progress()) {
     if (no_video_panel) no_video_panel->set_active(true);
     return false;
   }
-  pending = true;
-  manager.ShowRewardedVideo();
-  return true;
+  return manager.ShowRewardedVideo(requester, pending);
 }
 
 }  // namespace rewards

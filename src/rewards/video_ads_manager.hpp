@@ -1,12 +1,12 @@
 #pragma once
 // The rewarded-video controller: the one live `Instance` (kept across scene changes) through which
-// every screen shows a rewarded video, and the grant of whatever is pending when a video has been
-// watched to the end. The game shows no other advertising.
+// every screen shows a rewarded video, and the grant when a video has been watched to the end.
+// The game shows no other advertising.
 //
-// A requester calls `ShowRewardedVideo(engine, flag, noVideoPanel)`: with no video ready its
-// no-video panel opens and nothing is pending; otherwise its flag is set and a video is shown.
-// A finished video serves every pending flag of every requester; a skipped or failed one serves
-// none and leaves the flags set for the next finished video.
+// A requester calls `ShowRewardedVideo(requester, flag, noVideoPanel)`: with no video ready (or
+// one already on its way) its no-video panel opens and nothing is pending; otherwise its flag is
+// set and a video is shown for that one purpose. A finished video pays that purpose and nothing
+// else; a skipped or failed one pays nothing and clears the flag, so no later video pays for it.
 #include "engine/advertising.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -46,24 +46,32 @@ class VideoAdsManager : public engine::Component {
 
   /// True when the service has "newprojectrewarded" ready.
   bool IsRewardedVideoReady() const;
-  /// Starts the show routine (joins the running one when a show is already on its way).
-  void ShowRewardedVideo();
+  /// Shows a video for `flag`, a pending flag of `requester`: sets it and starts the show routine.
+  /// Refused (false, nothing changed) while another video is on its way.
+  bool ShowRewardedVideo(engine::Component& requester, bool& flag);
   /// The show routine: waits (without a limit) for the placement, then shows it once; ends
-  /// without showing when the content is not a showable ad.
+  /// without showing (and clears the pending flag) when the content is not a showable ad.
   engine::Routine ShowRewardedVideoRoutine();
-  /// The service's report at the end of a show: a finished show serves every pending purpose.
+  /// The service's report at the end of a show: a finished show pays the pending purpose.
   void HandleShowResult(engine::ShowResult result);
 
   /// A show routine is waiting or a video is playing.
   bool is_show_in_progress() const;
+  /// The flag a video is on its way for (null: none).
+  const bool* pending_purpose() const { return purpose_.get() ? flag_ : nullptr; }
 
  private:
+  /// Forgets the pending purpose, clearing its flag when its requester still exists.
+  void drop_purpose();
+
   engine::RoutineId show_routine_ = 0;
   bool showing_ = false;
+  engine::WeakRef<engine::Component> purpose_;
+  bool* flag_ = nullptr;
 };
 
-/// The requester's side: with no video ready shows `no_video_panel` (when given) and answers
-/// false; otherwise sets `pending` and asks the controller to show a video.
-bool ShowRewardedVideo(engine::Engine& engine, bool& pending, engine::Entity* no_video_panel);
+/// The requester's side: with no video ready (or one on its way) shows `no_video_panel` (when
+/// given) and answers false; otherwise sets `pending` and asks the controller to show a video.
+bool ShowRewardedVideo(engine::Component& requester, bool& pending, engine::Entity* no_video_panel);
 
 }  // namespace rewards

@@ -381,9 +381,13 @@ void build_header(Menu& m, Entity& panel, campaign::LevelManager& levels) {
   w::adapt(back.entity(), Place{{0.0f, 0.5f}, {24.0f, 0.0f}, {140.0f, 56.0f}, {0.0f, 0.5f}},
            Place{{0.0f, 1.0f}, {24.0f, -14.0f}, {140.0f, 56.0f}, {0.0f, 1.0f}});
 
-  const float store_room = m.screens.store ? 156.0f : 0.0f;
+  // With the store's button in the bar the boxes narrow a little, so the heading keeps its line
+  // on a 4:3 screen.
+  const float box_width = m.screens.store ? 172.0f : 188.0f;
+  const float store_button = 120.0f;
+  const float store_room = m.screens.store ? store_button + 16.0f : 0.0f;
   Entity& heading = m.engine.create_entity("Heading", &header);
-  w::adapt(heading, across(188.0f, 24.0f + 188.0f + 12.0f + 188.0f + 16.0f + store_room, 14.0f, 60.0f),
+  w::adapt(heading, across(188.0f, 24.0f + box_width + 12.0f + box_width + 16.0f + store_room, 14.0f, 60.0f),
            across(188.0f, 24.0f, 12.0f, 60.0f));
   m.label_at(heading, "Title", across(0.0f, 0.0f, 0.0f, 34.0f), "CAMPAIGN", style::kHeadingSize, TextAnchor::MiddleLeft,
              style::kText, engine::FontStyle::Bold);
@@ -393,23 +397,23 @@ void build_header(Menu& m, Entity& panel, campaign::LevelManager& levels) {
   // Cash and gold boxes, each a caption and a value that counts up and then follows the key.
   const auto counter = [&](const char* name, float wide_right, float tall_left, const char* caption,
                            glm::vec4 ink) -> engine::Text& {
-    Entity& box = w::card(m.engine, header, name, {{1.0f, 0.5f}, {wide_right, 0.0f}, {188.0f, 56.0f}, {1.0f, 0.5f}},
+    Entity& box = w::card(m.engine, header, name, {{1.0f, 0.5f}, {wide_right, 0.0f}, {box_width, 56.0f}, {1.0f, 0.5f}},
                           style::kPanelSunken);
-    w::adapt(box, Place{{1.0f, 0.5f}, {wide_right, 0.0f}, {188.0f, 56.0f}, {1.0f, 0.5f}},
-             Place{{0.0f, 1.0f}, {tall_left, -80.0f}, {188.0f, 56.0f}, {0.0f, 1.0f}});
+    w::adapt(box, Place{{1.0f, 0.5f}, {wide_right, 0.0f}, {box_width, 56.0f}, {1.0f, 0.5f}},
+             Place{{0.0f, 1.0f}, {tall_left, -80.0f}, {box_width, 56.0f}, {0.0f, 1.0f}});
     m.label(box, "Caption", {{0.0f, 0.5f}, {16.0f, 0.0f}, {54.0f, 30.0f}, {0.0f, 0.5f}}, caption, style::kSmallSize - 2,
             TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
-    return m.label(box, "Value", {{1.0f, 0.5f}, {-16.0f, 0.0f}, {94.0f, 30.0f}, {1.0f, 0.5f}}, "0", style::kBodySize,
+    return m.label(box, "Value", {{1.0f, 0.5f}, {-16.0f, 0.0f}, {box_width - 94.0f, 30.0f}, {1.0f, 0.5f}}, "0", style::kBodySize,
                    TextAnchor::MiddleRight, ink, engine::FontStyle::Bold);
   };
-  levels.cashText = &counter("CashBox", -(224.0f + store_room), 24.0f, "CASH", style::kText);
-  levels.goldText = &counter("GoldBox", -(24.0f + store_room), 224.0f, "GOLD", style::kAccent);
+  levels.cashText = &counter("CashBox", -(24.0f + box_width + 12.0f + store_room), 24.0f, "CASH", style::kText);
+  levels.goldText = &counter("GoldBox", -(24.0f + store_room), 24.0f + box_width + 12.0f, "GOLD", style::kAccent);
   if (m.screens.store) {
-    engine::Button& store = m.button(header, "LevelShopButton", {{1.0f, 0.5f}, {-24.0f, 0.0f}, {140.0f, 56.0f}, {1.0f, 0.5f}},
+    engine::Button& store = m.button(header, "LevelShopButton", {{1.0f, 0.5f}, {-24.0f, 0.0f}, {store_button, 56.0f}, {1.0f, 0.5f}},
                                      "STORE", ButtonStyle::Secondary, [&levels] { levels._ShopButton(); },
                                      style::kSmallSize + 2);
-    w::adapt(store.entity(), Place{{1.0f, 0.5f}, {-24.0f, 0.0f}, {140.0f, 56.0f}, {1.0f, 0.5f}},
-             Place{{1.0f, 1.0f}, {-24.0f, -80.0f}, {140.0f, 56.0f}, {1.0f, 1.0f}});
+    w::adapt(store.entity(), Place{{1.0f, 0.5f}, {-24.0f, 0.0f}, {store_button, 56.0f}, {1.0f, 0.5f}},
+             Place{{1.0f, 1.0f}, {-24.0f, -80.0f}, {store_button, 56.0f}, {1.0f, 1.0f}});
   }
 }
 

@@ -130,6 +130,8 @@ void build_actions(Menu& m, Entity& home) {
     ButtonStyle look;
     float height;
     int font;
+    /// Shares its row with the next half-width action (the loadout and the store).
+    bool half = false;
   };
   std::vector<Action> actions = {{names::kCampaignButton, "CAMPAIGN", [&mm] { mm._OfflinePracticeButton(); },
                                   ButtonStyle::Primary, 84.0f, 32}};
@@ -146,9 +148,9 @@ void build_actions(Menu& m, Entity& home) {
                        ButtonStyle::Secondary, 60.0f, style::kBodySize});
   if (m.screens.store) {
     actions.push_back({"LoadoutButton", "LOADOUT", [&mm] { mm._LoadoutButton(); }, ButtonStyle::Secondary, 60.0f,
-                       style::kBodySize});
+                       style::kBodySize, true});
     actions.push_back({"StoreButton", "STORE", [&mm] { mm._StoreButton(); }, ButtonStyle::Secondary, 60.0f,
-                       style::kBodySize});
+                       style::kBodySize, true});
   }
   if (m.screens.settings)
     actions.push_back({"SettingsButton", "SETTINGS", [&mm] { mm._SettingButton(); }, ButtonStyle::Secondary, 60.0f,
@@ -158,7 +160,10 @@ void build_actions(Menu& m, Entity& home) {
                        60.0f, style::kBodySize});
 
   float height = kHintHeight + 12.0f;
-  for (const Action& a : actions) height += a.height + style::kGap;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (actions[i].half && i + 1 < actions.size() && actions[i + 1].half) ++i;
+    height += actions[i].height + style::kGap;
+  }
   height -= style::kGap;
   Entity& column = m.engine.create_entity("Actions", &home);
   w::adapt(column, Place{{1.0f, 0.5f}, {-kMargin, 20.0f}, {kActionsWidth, height}, {1.0f, 0.5f}},
@@ -174,10 +179,18 @@ void build_actions(Menu& m, Entity& home) {
   mm.mainArrow = &arrow;
 
   float y = kHintHeight + 12.0f;
-  for (Action& a : actions) {
-    engine::Button& b = m.button(column, a.name, top_left(0.0f, y, kActionsWidth, a.height), a.caption, a.look,
-                                 std::move(a.on_click), a.font);
+  const float half_width = (kActionsWidth - style::kGap) * 0.5f;
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    Action& a = actions[i];
+    const bool pair = a.half && i + 1 < actions.size() && actions[i + 1].half;
+    engine::Button& b = m.button(column, a.name, top_left(0.0f, y, pair ? half_width : kActionsWidth, a.height),
+                                 a.caption, a.look, std::move(a.on_click), a.font);
     if (std::string_view(a.name) == names::kQuickPlayButton) mm.quickPlayText = w::caption_of(b.entity());
+    if (pair) {
+      Action& next = actions[++i];
+      m.button(column, next.name, top_left(half_width + style::kGap, y, half_width, next.height), next.caption,
+               next.look, std::move(next.on_click), next.font);
+    }
     y += a.height + style::kGap;
   }
 }

@@ -4,20 +4,24 @@
 #include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "core/saved_value_text.hpp"
+#include "economy/constant_update.hpp"
+#include "economy/rental_watch.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text_field.hpp"
 #include "engine/ui/ui_fit_inside.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/currency_display.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
+#include "frontend/fit_canvas.hpp"
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/popup.hpp"
-#include "frontend/store_stand_in.hpp"
 #include "rewards/video_ads_manager.hpp"
+#include "scenes/daily_bonus_panel.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/mode_selection_panel.hpp"
+#include "scenes/offers_panel.hpp"
+#include "scenes/store_panel.hpp"
 
 #include <functional>
 #include <string>
@@ -71,28 +75,6 @@ using frontend::MainMenuManager;
 
 // ---------------------------------------------------------------------------------------------
 // The panels of screens this build may not have yet (stand-ins until those screens land)
-
-Entity& build_store(Menu& m) {
-  Entity& panel = m.dialog(*m.canvas, "StorePanel", {680.0f, 440.0f}, "ARMOURY",
-                           "The weapon store opens in a later update. Your loadout is ready for the campaign.");
-  add_popup(panel);
-  Entity& card = w::modal_card(panel);
-  auto& store = panel.add<frontend::StoreStandIn>();
-  store.statusText = &m.label(card, "Status", top_left(32.0f, 160.0f, 616.0f, 40.0f), "", style::kBodySize,
-                              TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
-  engine::Engine& e = m.engine;
-  m.button(card, "CloseStoreButton", {{1.0f, 0.0f}, {-32.0f, 32.0f}, {220.0f, 60.0f}, {1.0f, 0.0f}}, "CLOSE",
-           ButtonStyle::Primary, [&e, &panel] {
-             if (auto* popup = panel.find<frontend::Popup>()) popup->set_enabled(false);
-             frontend::CurrencyDisplay::RefreshAll(e);
-             // As the store does when it closes: the level list returns to the next level.
-             if (auto* list = e.find_first<campaign::LevelSelection>())
-               list->OnLevelSelect(core::keys::kNextLevel.read(e.prefs()) - 1);
-           });
-  m.manager.store = &store;
-  panel.set_active(false);
-  return panel;
-}
 
 /// A dialog with one close button; `on_close` hears the panel.
 Entity& build_simple_panel(Menu& m, std::string name, std::string title, std::string body, std::string close_name,
@@ -304,13 +286,18 @@ void build_main_menu_scene(engine::Engine& engine) {
   manager._gameObjects[MainMenuManager::kCampaignPanel] = campaign_panel.panel;
 
   // Screens that are not in this build get no panel: nothing can open them, nothing teases them.
+  // The store's gold, and the rentals settled as the menu starts.
+  Entity& economy_object = engine.create_entity("ConstantUpdate");
+  auto& currency = economy_object.add<economy::ConstantUpdate>();
+  economy_object.add<economy::RentalWatch>();
   if (m.screens.store) {
-    Entity& store = build_store(m);
+    const StorePanelParts store_panel = build_store_panel(engine, manager, effects);
+    Entity& store = *store_panel.panel;
     campaign_panel.briefing->storePopup = &store;
     campaign_panel.levels->shop = &store;
     manager._gameObjects[MainMenuManager::kStorePanel] = &store;
-    manager.popupOffers = &build_simple_panel(m, "OffersPopup", "SPECIAL OFFERS", "Weapon packs and bundles arrive with the store.",
-                                              names::kCloseOffersButton, [](Entity& panel) { panel.set_active(false); }, false);
+    currency.storeGold = store_panel.gold;
+    build_offers_panel(engine, manager);
   }
   if (m.screens.settings)
     manager._gameObjects[MainMenuManager::kSettingsPanel] = &build_simple_panel(
@@ -318,21 +305,18 @@ void build_main_menu_scene(engine::Engine& engine) {
         "CloseSettingsButton", [&manager](Entity&) { manager.EnablePanel(MainMenuManager::kHomePanel); }, true);
   if (m.screens.arena || m.screens.multiplayer)
     manager._gameObjects[MainMenuManager::kMultiplayerPanel] = &build_multiplayer(m);
-  if (m.screens.dailyBonus)
-    manager.dailyRewardPanel = &build_simple_panel(
-        m, "DailyRewardPanel", "DAILY BONUS", "Come back every day for a bigger reward. The bonus calendar opens soon.",
-        names::kCloseDailyRewardButton, [](Entity& panel) { panel.set_active(false); }, false);
+  if (m.screens.dailyBonus) build_daily_bonus_panel(engine, manager, effects);
   build_welcome_offer(m);
   manager._gameObjects[MainMenuManager::kNameEntryPanel] = &build_name_entry(m);
   manager.warningMulti = &build_warning(m);
   manager._gameObjects[MainMenuManager::kQuitPanel] = &build_quit(m);
   if (m.screens.arena) build_mode_selection_panel(engine, *m.canvas, music, effects);
-
-  // The daily bonus controller's object: the opening after the name entry activates it.
-  Entity& daily_bonus = engine.create_entity("DailyBonusManager");
-  manager._dailyBonusManager = &daily_bonus.add<frontend::DailyBonusStandIn>();
-  daily_bonus.set_active(false);
-  manager.dailyBonusManager = &daily_bonus;
+  // The name entry, the welcome and the quit question come before anything else on the screen,
+  // the store's and the daily bonus's panels included, so they sit on a canvas over all of them.
+  Entity& dialogs = w::canvas(engine, "DialogCanvas", 40);
+  for (Entity* dialog : {manager.welcomeOffer.get(), manager.panel(MainMenuManager::kNameEntryPanel),
+                         manager.panel(MainMenuManager::kQuitPanel)})
+    if (dialog) dialog->set_parent(&dialogs, false);
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 #include "weapons/kv_gun_manager.hpp"
 
 #include "core/game_services.hpp"
+#include "economy/rentals.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
@@ -46,8 +47,8 @@ kv_Gun* kv_GunManager::Slot(int slot) const {
 
 bool kv_GunManager::ReadWeaponStoreData() {
   try {
-    allWeapons = load_weapon_catalogue(core::GameServices::of(engine()).data_files(), engine().prefs(),
-                                       engine().resources());
+    // A rental that is over is taken back before the loadout is built from the catalogue.
+    allWeapons = economy::load_settled_catalogue(engine());
     return true;
   } catch (const std::exception& e) {
     engine::log::error("Gun manager could not load the weapon catalogue: {}", e.what());

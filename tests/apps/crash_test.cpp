@@ -270,8 +270,12 @@ TEST_F(CrashTest, AKilledMissionNeverLosesWhatWasEarnedBefore) {
     const bool killed = run_and_kill(data_dir_, mission, moment(typical));
     State after = next_start();
     EXPECT_EQ(after.keys["FirstTime_1"]["value"], -1);
-    // Keys only come and change; none the game wrote goes missing, none moves back.
-    for (const auto& [key, item] : before.keys.items()) EXPECT_TRUE(after.keys.contains(key)) << key << " went missing";
+    // Keys only come and change; none the game wrote goes missing (but the moments of a countdown,
+    // deleted when it runs out), none moves back.
+    for (const auto& [key, item] : before.keys.items()) {
+      if (key == "LastTime" || key == "NextTime" || key == "WeaponLastTime" || key == "WeaponNextTime") continue;
+      EXPECT_TRUE(after.keys.contains(key)) << key << " went missing";
+    }
     for (const char* progress : {"Experience", "nextLevel", "levelUnlocked-1", "LastLevel"}) {
       if (!before.keys.contains(progress)) continue;
       EXPECT_GE(after.keys[progress]["value"].get<long long>(), before.keys[progress]["value"].get<long long>())

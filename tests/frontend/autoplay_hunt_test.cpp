@@ -30,7 +30,10 @@ const std::pair<const char*, float> kFloatKeys[] = {
     {"vosk.settings.sensitivity", 3.0f}, {"vosk.settings.sensitivity.aim", 0.5f},
 };
 constexpr int kSlot = 12;
-constexpr std::uint64_t kSeed = 127;
+// That run's seed was 127. The returning player's menu now draws the offers popup's two offers
+// from the game's random source before the mission, which moves every seeded road; on the road of
+// 129 the player follows the marker to the last soldiers.
+constexpr std::uint64_t kSeed = 129;
 
 TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
   TempDir dir;

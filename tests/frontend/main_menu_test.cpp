@@ -6,11 +6,10 @@
 #include "core/link_settings.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/text_field.hpp"
-#include "frontend/daily_bonus_stand_in.hpp"
+#include "economy/store_manager.hpp"
 #include "frontend/networking_stand_in.hpp"
 #include "frontend/popup.hpp"
 #include "frontend/screen_availability.hpp"
-#include "frontend/store_stand_in.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <regex>
@@ -32,7 +31,8 @@ class MainMenuTest : public MenuFixture {
   /// The menu's logic for screens still to come runs against their stand-ins: a test of it builds
   /// the menu with every screen in.
   void with_every_screen() { frontend::available_screens = frontend::ScreenAvailability::all(); }
-  frontend::StoreStandIn& store() { return *menu().store; }
+  economy::StoreManager& store() { return *menu().store; }
+  bool full_view_open() { return active("FullSpecification"); }
   bool name_is_numbered(const std::string& name, const std::string& base) {
     std::smatch match;
     if (!std::regex_match(name, match, std::regex(base + "([0-9]+)"))) return false;
@@ -59,7 +59,7 @@ TEST_F(MainMenuTest, TheFirstVisitAsksForANameThenOpensTheBonusAndTheWelcome) {
   EXPECT_FALSE(active("DailyBonusManager"));
   run_seconds(0.1);
   EXPECT_TRUE(active("DailyBonusManager"));
-  EXPECT_EQ(object("DailyBonusManager").find<frontend::DailyBonusStandIn>()->enableRoutineRuns, 1);
+  EXPECT_TRUE(active("DailyRewardPanel")) << "a first visit is a new day";
   EXPECT_FALSE(active("WelcomeOffer"));
   run_seconds(0.5);
   EXPECT_TRUE(active("WelcomeOffer_1"));
@@ -170,6 +170,8 @@ TEST_F(MainMenuTest, ReturningPlayersSeeTheOffersWhenTheCounterIsOne) {
   EXPECT_TRUE(active("OffersPopup"));
   EXPECT_EQ(last_event("OffersPopUp")->params, (engine::AnalyticsParams{{"count", 1}}));
   ASSERT_TRUE(tap(names::kCloseOffersButton));
+  EXPECT_TRUE(active("OffersPopup")) << "the first close shows the second offer";
+  ASSERT_TRUE(tap(names::kCloseOffersButton));
   EXPECT_FALSE(active("OffersPopup"));
   run_seconds(0.6);
   EXPECT_TRUE(active("DailyBonusManager"));
@@ -190,7 +192,7 @@ TEST_F(MainMenuTest, TheLoadoutButtonShowsTheOffersOnAPositiveMultipleOfFour) {
     EXPECT_EQ(keys::kOnceShow.read(prefs()), shows ? 1 : once_show);
     EXPECT_EQ(count_events("OffersPopUp"), shows ? 1 : 0);
     EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
-    EXPECT_EQ(store().weaponsTabPresses, 1);
+    EXPECT_TRUE(active("AllWeapons")) << "on the weapons tab, every weapon";
   }
 }
 
@@ -201,14 +203,18 @@ TEST_F(MainMenuTest, APackOpensItsStorePositionThroughTheOfferTable) {
     int index;
     int position;
   };
-  const Case cases[] = {{true, 3, 6}, {false, 3, 3}, {true, 0, 4}, {true, 7, 9}, {true, 8, 8}, {true, -1, -1}};
+  const Case cases[] = {{true, 3, 6},  {false, 3, 3},   {true, 0, 4},   {true, 7, 9},
+                        {true, 8, 8},  {true, -1, -1},  {false, 11, -1}, {true, 40, -1}};
   open_as_returning_player();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + (c.offers_showing ? " with offers" : ""));
     object("OffersPopup").set_active(c.offers_showing);
     MainMenuManager::closeStore = 0;
+    object("FullSpecification").set_active(false);
+    store()._currentWeapon = -1;
     menu()._OpenPack(c.index);
-    EXPECT_EQ(store().lastFullSpecsPosition, c.position);
+    EXPECT_EQ(store()._currentWeapon, c.position);
+    EXPECT_EQ(full_view_open(), c.position >= 0) << "a position the store does not have opens nothing";
     EXPECT_EQ(MainMenuManager::closeStore, 1);
     EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
   }
@@ -226,7 +232,8 @@ TEST_F(MainMenuTest, AStoreRequestFromAMissionOpensTheStoreASecondLater) {
   EXPECT_FALSE(panel_open(MainMenuManager::kStorePanel));
   run_seconds(0.2);
   EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
-  EXPECT_EQ(store().lastFullSpecsPosition, 2) << "the offers popup is not showing: no mapping";
+  EXPECT_EQ(store()._currentWeapon, 2) << "the offers popup is not showing: no mapping";
+  EXPECT_TRUE(full_view_open());
 }
 
 TEST_F(MainMenuTest, ThePanelSwitchClosesOnlyPanelsWithAPopup) {
@@ -326,9 +333,7 @@ TEST_F(MainMenuTest, LinksOpenTheirAddressesAndSayWhatTheyOpened) {
   const struct {
     const char* button;
     std::string address;
-  } cases[] = {{"RateButton", links.ratePage},
-               {"MoreButton", links.moreGames},
-               {"PrivacyPolicyButton", links.privacyPolicy}};
+  } cases[] = {{"MoreButton", links.moreGames}, {"PrivacyPolicyButton", links.privacyPolicy}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     ASSERT_TRUE(tap(c.button));
@@ -345,6 +350,8 @@ TEST_F(MainMenuTest, LinksOpenTheirAddressesAndSayWhatTheyOpened) {
 
   run_seconds(MainMenuManager::kLinkNoticeSeconds + 0.1);
   EXPECT_FALSE(active(names::kLinkNotice)) << "the notice goes after a few seconds";
+  ASSERT_TRUE(tap("RateButton"));
+  EXPECT_TRUE(active("RateUsPrompt")) << "the rate button asks for a rating first";
 }
 
 TEST_F(MainMenuTest, ALinkThatCannotBeOpenedSaysSo) {
@@ -415,6 +422,7 @@ TEST_F(MainMenuTest, AButtonWhoseScreenIsNotBuiltYetIsNotShown) {
 }
 
 TEST_F(MainMenuTest, WithoutTheStoreNoOfferIsShownOrReportedAndAStoreRequestOpensNothing) {
+  frontend::available_screens = frontend::ScreenAvailability::none();
   write_returning_player();
   keys::kOnceShow.write(prefs(), 1);
   keys::kOpenStore.write(prefs(), 1);
@@ -440,12 +448,10 @@ TEST_F(MainMenuTest, ARemovedPlayerIsWarnedAndTheFlagClearsASecondLater) {
 TEST_F(MainMenuTest, TheDailyRewardButtonShowsItsPanel) {
   with_every_screen();
   open_as_returning_player();
-  auto& bonus = *object("DailyBonusManager").find<frontend::DailyBonusStandIn>();
-  const int runs = bonus.enableRoutineRuns;
+  EXPECT_FALSE(active("DailyRewardPanel")) << "today's bonus is claimed: the opening shows nothing";
   ASSERT_TRUE(tap("DailyRewardButton"));
   EXPECT_TRUE(active("DailyRewardPanel"));
-  EXPECT_EQ(bonus.enableRoutineRuns, runs + 1);
-  EXPECT_EQ(bonus.stripSteps, 1);
+  EXPECT_TRUE(active("DailyBonusManager"));
   ASSERT_TRUE(tap(names::kCloseDailyRewardButton));
   EXPECT_FALSE(active("DailyRewardPanel"));
 }

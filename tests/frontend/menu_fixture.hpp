@@ -48,7 +48,13 @@ class MenuFixture : public ::testing::Test {
     settings.filesystem_root = data_dir_ / "root";
     core::GameServices::install(*engine_, core::LegacyCipherSettings{}, std::move(settings));
     runner_.emplace(*engine_, 11);
+    // Dates are the same every run: a Tuesday morning in UTC.
+    engine_->wall_clock().set_now(kTestMoment);
+    engine_->wall_clock().set_utc_offset(0);
   }
+
+  /// The wall clock's moment when a test starts (2027-01-05 10:00 UTC).
+  static constexpr engine::WallSeconds kTestMoment = 1799143200.0;
 
   void TearDown() override {
     runner_.reset();
@@ -79,8 +85,13 @@ class MenuFixture : public ::testing::Test {
     ASSERT_TRUE(engine_->load_scene(scenes::kMainMenu));
     step();
   }
-  /// A returning player: name chosen and the welcome offer seen, so nothing pops up on arrival.
+  /// A returning player: name chosen, the welcome offer seen and today's daily bonus claimed, so
+  /// nothing pops up on arrival.
   void write_returning_player() {
+    keys::kFirstReward.write(prefs(), 1);
+    keys::kDailyBonus.write(prefs(), 2);
+    keys::kLastClaim.write(prefs(), 1);
+    keys::kLastReward.write(prefs(), static_cast<int>(engine_->wall_clock().now()));
     keys::kLogin.write(prefs(), 1);
     keys::kName.write(prefs(), "Ghost12");
     keys::kWelcomeOffer.write(prefs(), 1);

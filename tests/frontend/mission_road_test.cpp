@@ -23,6 +23,7 @@ class MissionRoadTest : public MenuFixture {
     run_seconds(1.2);
     ASSERT_TRUE(tap(names::kClaimWelcome1Button));
     ASSERT_TRUE(tap(names::kClaimWelcome2Button));
+    ASSERT_TRUE(tap(names::kCloseDailyRewardButton)) << "a first visit is a new day of the daily bonus";
     run_seconds(0.6);
   }
   void open_campaign() {

@@ -52,6 +52,8 @@ class ScreenLayoutTest : public MenuFixture {
     ASSERT_TRUE(tap(names::kClaimWelcome1Button));
     expect_fits("the welcome offer's second page");
     ASSERT_TRUE(tap(names::kClaimWelcome2Button));
+    expect_fits("the daily bonus of a first visit");
+    ASSERT_TRUE(tap(names::kCloseDailyRewardButton));
     run_seconds(0.6);
   }
 };

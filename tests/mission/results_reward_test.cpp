@@ -119,7 +119,7 @@ TEST_F(Offers, ASkippedVideoGivesNothingAndTheNextFinishedOneDoes) {
   reward->_SecretRewardButton();
   reward->randomIndex = 0;
   end_show(engine::ShowResult::Skipped);
-  EXPECT_TRUE(reward->secretReward);
+  EXPECT_FALSE(reward->secretReward) << "nothing stays pending for an unrelated video";
   EXPECT_EQ(bench.key(keys::kGrenade), 0);
   EXPECT_TRUE(bonus_button->interactable);
 
@@ -129,22 +129,23 @@ TEST_F(Offers, ASkippedVideoGivesNothingAndTheNextFinishedOneDoes) {
   EXPECT_EQ(bench.key(keys::kGrenade), 2);
 }
 
-TEST_F(Offers, OneFinishedVideoGivesThePendingBonusAndRevivesThePlayer) {
+TEST_F(Offers, ARefillVideoRevivesThePlayerAndPaysNoBonusSkippedBefore) {
   bench.runner.step();
   kit::kv_PlayerDamage& damage = bench.add_player(100.0f);
   bench.runner.run_game_seconds(2.5);
+  keys::kInjection.write(bench.prefs(), 0);
+  reward->_SecretRewardButton();
+  reward->randomIndex = 1;
+  end_show(engine::ShowResult::Skipped);
   damage.OnEnemyDamage(97.0f, glm::vec3(0.0f), 1);
   ASSERT_TRUE(c->levelFailLabel->active());
-  reward->secretReward = true;
-  reward->randomIndex = 1;
-  keys::kInjection.write(bench.prefs(), 0);
   reward->_RefillHealthButton();
   ASSERT_TRUE(reward->refillHealth);
   end_show(engine::ShowResult::Finished);
   EXPECT_FALSE(reward->refillHealth);
   EXPECT_FALSE(reward->secretReward);
   EXPECT_FALSE(refill_button->interactable);
-  EXPECT_EQ(bench.key(keys::kInjection), 2);
+  EXPECT_EQ(bench.key(keys::kInjection), 0) << "one video pays one purpose";
   EXPECT_FLOAT_EQ(damage.health, 100.0f);
   EXPECT_EQ(bench.speed(), 1.0f);
   EXPECT_TRUE(c->gameplayPanel->active());

@@ -114,6 +114,10 @@ TEST_P(ScreenSizes, EveryScreenOfTheRoadIsWholeAndReadable) {
       tap(names::kClaimWelcome1Button),
       tap(names::kClaimWelcome2Button),
       wait_seconds(1.0),
+      look_at("daily_bonus"),
+      shots.saved_all(),
+      tap(names::kCloseDailyRewardButton),
+      wait_seconds(0.6),
       look_at("main_menu"),
       shots.saved_all(),
       tap(names::kCampaignButton),
@@ -151,13 +155,13 @@ TEST_P(ScreenSizes, EveryScreenOfTheRoadIsWholeAndReadable) {
   const ShotResult result = take_shot(game, std::string("road_") + c.name, script, 2, false, c.size, &shots);
   for (const auto& f : game.failures) ADD_FAILURE() << f;
   ASSERT_EQ(result.exit_code, 0);
-  EXPECT_EQ(screens_seen, 7);
+  EXPECT_EQ(screens_seen, 8);
   std::ostringstream list;
   for (const auto& p : problems) list << "\n  " << p;
   EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems at " << c.name << ":" << list.str();
 
   // Every picture is the window's size and shows something.
-  ASSERT_EQ(shots.saved->size(), 7u);
+  ASSERT_EQ(shots.saved->size(), 8u);
   for (const fs::path& file : *shots.saved) {
     const Image image = load_png(file);
     ASSERT_GT(image.width, 0) << file;
@@ -186,6 +190,8 @@ TEST_P(FrameOverlayOverTheMission, CoversNothingOfTheHud) {
       }),
       wait_for_scene(scenes::kMainMenu),
       wait_seconds(1.2),
+      tap(names::kCloseDailyRewardButton),
+      wait_seconds(0.6),
       tap(names::kCampaignButton),
       wait_seconds(1.5),
       tap(names::kStartMissionButton),

@@ -40,11 +40,12 @@ constexpr glm::vec3 kWhite{0.949f, 0.957f, 0.969f};
 
 // --- Getting there ---
 
-/// From a fresh install to the home panel: the name entry and the welcome offer out of the way.
+/// From a fresh install to the home panel: the name entry, the welcome offer and the day's bonus
+/// out of the way.
 std::vector<Step> reach_home() {
   return {act([](ShotGame& g) { g.engine().load_scene(scenes::kStartup); }), wait_for_scene(scenes::kMainMenu),
           wait_seconds(0.6), tap(names::kConfirmNameButton), wait_seconds(1.2), tap(names::kClaimWelcome1Button),
-          tap(names::kClaimWelcome2Button), wait_seconds(1.0)};
+          tap(names::kClaimWelcome2Button), tap(names::kCloseDailyRewardButton), wait_seconds(1.0)};
 }
 std::vector<Step> reach_level_list() {
   auto s = reach_home();
@@ -216,7 +217,7 @@ std::vector<Step> reach_menu_hover() {
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
   move.motion.x = 1040;
-  move.motion.y = 368;
+  move.motion.y = 254;
   s.insert(s.end(), {push(move), wait_seconds(0.3)});
   return s;
 }
@@ -291,7 +292,7 @@ const ShotCase kCases[] = {
     {"main_menu",
      reach_home,
      {{"slate backdrop in the corner", {0.0f, 0.85f, 0.06f, 1.0f}, kSlate, 0.05f, 0.5f},
-      {"the amber campaign button on the right", {0.6f, 0.4f, 1.0f, 0.6f}, kAmber, 0.1f, 0.1f},
+      {"the amber campaign button on the right", {0.6f, 0.3f, 1.0f, 0.42f}, kAmber, 0.1f, 0.1f},
       {"white title type on the left", {0.03f, 0.25f, 0.5f, 0.55f}, kWhite, 0.08f, 0.03f}},
      40},
     {"level_list",
@@ -364,7 +365,7 @@ const ShotCase kCases[] = {
      10},
     {"menu_hover",
      reach_menu_hover,
-     {{"the campaign button lit up under the mouse", {0.68f, 0.47f, 0.94f, 0.55f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
+     {{"the campaign button lit up under the mouse", {0.68f, 0.31f, 0.94f, 0.39f}, {1.0f, 0.727f, 0.23f}, 0.045f, 0.3f}},
      40},
     {"env1_soldier",
      [] { return soldier_in("env1"); },

@@ -1,6 +1,7 @@
 #include "weapons/weapon_abstract.hpp"
 
 #include "core/saved_keys.hpp"
+#include "economy/price_table.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
 #include "weapons/weapon_catalogue.hpp"
@@ -196,9 +197,9 @@ TEST(WeaponResourceTest, SeedHasTheStoreWeaponsAndRoundTripsByteForByte) {
   EXPECT_EQ(gun_manager_gun_id(w, LoadoutGroup::Primary), 10);
   EXPECT_EQ(gun_manager_gun_id(w, LoadoutGroup::Secondary), kDefaultSecondaryGunID);
   EXPECT_EQ(gun_manager_gun_id(w, LoadoutGroup::Support), 5);
-  // Rentals end by restoring these prices, so the seed starts with them.
-  EXPECT_EQ(w.shotWeapons[0].price, 1250);
-  EXPECT_EQ(w.shotWeapons[1].price, 1600);
+  // The seed sells every gun at its list price, the one a rental restores when it ends.
+  for (int p = 0; p < economy::kStoreWeaponCount; ++p)
+    EXPECT_EQ(economy::store_record(catalogue, p)->price, economy::list_price(p)) << p;
 }
 
 // ---- load and save through the store ------------------------------------------------------------

@@ -59,10 +59,10 @@ TEST_F(WeaponPurchaseTest, PaysAndGivesOrChangesNothing) {
     int gold_after;
     bool owned_after;
   } cases[] = {
-      // The second rifle of the shipped catalogue costs 1100.
-      {"Enough", 2000, PurchaseResult::Bought, 900, true},
-      {"Exactly", 1100, PurchaseResult::Bought, 0, true},
-      {"TooLittle", 1099, PurchaseResult::NotEnoughGold, 1099, false},
+      // The second rifle of the shipped catalogue costs 550.
+      {"Enough", 2000, PurchaseResult::Bought, 1450, true},
+      {"Exactly", 550, PurchaseResult::Bought, 0, true},
+      {"TooLittle", 549, PurchaseResult::NotEnoughGold, 549, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,11 +114,11 @@ TEST_F(WeaponPurchaseTest, ACutAtAnyMomentNeverTakesTheGoldWithoutGivingTheWeapo
     auto prefs = open();
     const int gold = keys::kGold.read(*prefs);
     const bool has_rifle = owned(*prefs);
-    EXPECT_TRUE(gold == 2000 || gold == 900) << gold;
-    if (gold == 900) EXPECT_TRUE(has_rifle) << "the gold was taken for nothing";
+    EXPECT_TRUE(gold == 2000 || gold == 1450) << gold;
+    if (gold == 1450) EXPECT_TRUE(has_rifle) << "the gold was taken for nothing";
     if (gold == 2000 && has_rifle) gave_early = true;
     if (!cut) {
-      EXPECT_EQ(gold, 900);
+      EXPECT_EQ(gold, 1450);
       EXPECT_TRUE(has_rifle);
       break;
     }

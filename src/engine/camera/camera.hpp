@@ -45,6 +45,9 @@ class Camera : public Component {
   ClearFlags clear_flags = ClearFlags::Skybox;
   glm::vec4 background_color{0.19f, 0.30f, 0.47f, 1.0f};
   ViewportRect rect;
+  /// Drawn after the interface instead of under it, into its own rectangle: a 3-D view that sits
+  /// inside a panel (a weapon preview). The camera that owns it keeps `rect` on the panel's hole.
+  bool draws_over_interface = false;
 
   /// Vertical field of view in degrees, 0.01 to 179 (clamped).
   float field_of_view() const { return field_of_view_; }
