@@ -17,8 +17,8 @@
 #include "kit/kv_layers.hpp"
 #include "kit/kv_object_pool.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "kit/player_builder.hpp"
-#include "weapons/bullet_data.hpp"
+#include "mission/player_builder.hpp"
+#include "core/bullet_data.hpp"
 #include "weapons/effect_rotation.hpp"
 #include "weapons/kv_bullet.hpp"
 

@@ -3,7 +3,7 @@
 #include "core/data_file_store.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/memory_analytics.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/autoplay/autoplay_road.hpp"
+#include "autoplay/autoplay_road.hpp"
 #include "scenes/scene_list.hpp"
 
 #include <benchmark/benchmark.h>
@@ -70,11 +70,11 @@ void BM_Mission_Autoplay17(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto campaign = std::make_unique<Campaign>();
-    frontend::autoplay::AutoplayOptions options;
+    autoplay::AutoplayOptions options;
     options.slot = kSlot;
     state.ResumeTiming();
 
-    const auto result = frontend::autoplay::run_road(*campaign->engine, *campaign->runner, options);
+    const auto result = autoplay::run_road(*campaign->engine, *campaign->runner, options);
     frames += result.frames;
     missions += static_cast<long long>(result.reports.size());
 

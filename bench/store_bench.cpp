@@ -15,7 +15,7 @@
 #include "frontend/main_menu_manager.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/store_panel.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <filesystem>
 #include <functional>

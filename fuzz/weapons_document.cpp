@@ -1,6 +1,6 @@
 #include "core/data_file_store.hpp"
 #include "targets.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 namespace graylock_fuzz {
 

@@ -18,8 +18,16 @@ from level_arena_spawns import team_spawns
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "content", "levels")
 
-KILLS = [2, 3, 5, 7, 5, 8, 4, 10, 8, 12, 6, 14, 12, 10, 15, 4, 9, 16, 14, 8]
-ENV = ["env1"] * 4 + ["env2"] * 4 + ["env1"] * 4 + ["env2"] * 4 + ["env1"] * 4
+
+def read_slots():
+    """The campaign's slot table, content/campaign_slots.json, which the game is built from too."""
+    with open(os.path.join(ROOT, "content", "campaign_slots.json"), encoding="utf-8") as f:
+        rows = json.load(f)["slots"]
+    assert [row["slot"] for row in rows] == list(range(len(rows))), "slots out of order"
+    return [row["kills"] for row in rows], [row["environment"] for row in rows]
+
+
+KILLS, ENV = read_slots()
 
 DOOR_W, DOOR_H = 1.2, 2.2
 LOW, HIGH = 1.0, 1.6  # cover heights
@@ -1000,8 +1008,8 @@ def write(L, slots):
 
 
 def main():
-    env1_slots = [s for s in range(20) if ENV[s] == "env1"]
-    env2_slots = [s for s in range(20) if ENV[s] == "env2"]
+    env1_slots = [s for s in range(len(ENV)) if ENV[s] == "env1"]
+    env2_slots = [s for s in range(len(ENV)) if ENV[s] == "env2"]
     write(build_env1(), env1_slots)
     write(build_env2(), env2_slots)
     return 0

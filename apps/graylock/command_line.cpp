@@ -164,12 +164,12 @@ std::optional<std::optional<ArgumentError>> parse_autoplay_argument(const std::v
   const std::string_view arg = args[i];
   using Result = std::optional<ArgumentError>;
   if (arg == "--autoplay") {
-    options.autoplay = frontend::autoplay::PlayStyle::Fight;
+    options.autoplay = autoplay::PlayStyle::Fight;
     if (i + 1 < args.size() && args[i + 1] == "passive") {
-      options.autoplay = frontend::autoplay::PlayStyle::Passive;
+      options.autoplay = autoplay::PlayStyle::Passive;
       ++i;
     } else if (i + 1 < args.size() && args[i + 1] == "human") {
-      options.autoplay = frontend::autoplay::PlayStyle::Human;
+      options.autoplay = autoplay::PlayStyle::Human;
       ++i;
     }
   } else if (arg == "--level") {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's command line: every option, checked before anything is touched. A bad argument is
 // an ArgumentError with one short message (the game exits with status 2).
-#include "frontend/autoplay/autoplay_options.hpp"
+#include "autoplay/autoplay_options.hpp"
 #include "scenes/arena_run_options.hpp"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ struct Options {
   std::optional<int> quality;
   std::optional<int> bench_frames;
   // The autoplay player's options.
-  std::optional<frontend::autoplay::PlayStyle> autoplay;
+  std::optional<autoplay::PlayStyle> autoplay;
   std::optional<int> level;
   int retries = 0;
   // The wall clock and the support script.

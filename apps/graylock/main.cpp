@@ -13,10 +13,10 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/autoplay/autoplay_road.hpp"
-#include "frontend/autoplay/human/human_player.hpp"
-#include "frontend/autoplay/human/human_road.hpp"
-#include "frontend/script/script_player.hpp"
+#include "autoplay/autoplay_road.hpp"
+#include "autoplay/human/human_player.hpp"
+#include "autoplay/human/human_road.hpp"
+#include "autoplay/script/script_player.hpp"
 #include "scenes/arena_match_run.hpp"
 #include "scenes/scene_list.hpp"
 
@@ -119,9 +119,9 @@ int run_headless(engine::Engine& engine, const Options& options) {
 
 // The autoplay player's options from the command line; without --level it chooses the next level
 // to play, as the level list itself does.
-frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, const Options& options) {
-  frontend::autoplay::AutoplayOptions out;
-  out.style = options.autoplay.value_or(frontend::autoplay::PlayStyle::Fight);
+autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, const Options& options) {
+  autoplay::AutoplayOptions out;
+  out.style = options.autoplay.value_or(autoplay::PlayStyle::Fight);
   out.slot = options.level ? *options.level : std::clamp(core::keys::kNextLevel.read(engine.prefs()) - 1, 0, 19);
   out.seed = options.seed;
   out.retries = options.retries;
@@ -129,10 +129,10 @@ frontend::autoplay::AutoplayOptions autoplay_options(engine::Engine& engine, con
 }
 
 // Prints the mission's result lines and answers the command's exit status.
-int report_road(const frontend::autoplay::RoadResult& result) {
-  for (const auto& report : result.reports) std::printf("%s\n", frontend::autoplay::to_json_line(report).c_str());
+int report_road(const autoplay::RoadResult& result) {
+  for (const auto& report : result.reports) std::printf("%s\n", autoplay::to_json_line(report).c_str());
   std::fflush(stdout);
-  using State = frontend::autoplay::AutoplayPlayer::State;
+  using State = autoplay::AutoplayPlayer::State;
   switch (result.state) {
     case State::Finished:
       if (result.reports.empty()) {
@@ -148,18 +148,18 @@ int report_road(const frontend::autoplay::RoadResult& result) {
       std::fprintf(stderr, "graylock: %s\n", result.message.c_str());
       break;
   }
-  return frontend::autoplay::exit_status(result);
+  return autoplay::exit_status(result);
 }
 
 // Reads and checks a support script; answers its steps, or prints why not and answers nothing.
-std::optional<std::vector<frontend::script::ScriptStep>> read_script(const std::filesystem::path& file) {
+std::optional<std::vector<autoplay::script::ScriptStep>> read_script(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) {
     std::fprintf(stderr, "graylock: the script %s cannot be read: %s\n", file.c_str(), ec.message().c_str());
     return std::nullopt;
   }
-  if (size > frontend::script::kMaxScriptBytes) {
+  if (size > autoplay::script::kMaxScriptBytes) {
     std::fprintf(stderr, "graylock: the script %s is longer than 1 MB\n", file.c_str());
     return std::nullopt;
   }
@@ -170,22 +170,22 @@ std::optional<std::vector<frontend::script::ScriptStep>> read_script(const std::
     std::fprintf(stderr, "graylock: the script %s cannot be read\n", file.c_str());
     return std::nullopt;
   }
-  auto parsed = frontend::script::parse_script(text.str());
-  if (auto* error = std::get_if<frontend::script::ScriptError>(&parsed)) {
+  auto parsed = autoplay::script::parse_script(text.str());
+  if (auto* error = std::get_if<autoplay::script::ScriptError>(&parsed)) {
     std::fprintf(stderr, "graylock: script %s line %d: %s\n", file.c_str(), error->line, error->message.c_str());
     return std::nullopt;
   }
-  return std::get<std::vector<frontend::script::ScriptStep>>(std::move(parsed));
+  return std::get<std::vector<autoplay::script::ScriptStep>>(std::move(parsed));
 }
 
 // The exit status of a script run: 0 all steps played, 5 an expectation failed.
 int script_status(engine::Engine& engine, const Options& options) {
-  auto* player = frontend::script::ScriptPlayer::of(engine);
-  if (!player || player->state() == frontend::script::ScriptPlayer::State::Passed) return 0;
-  if (player->state() == frontend::script::ScriptPlayer::State::Failed) {
+  auto* player = autoplay::script::ScriptPlayer::of(engine);
+  if (!player || player->state() == autoplay::script::ScriptPlayer::State::Passed) return 0;
+  if (player->state() == autoplay::script::ScriptPlayer::State::Failed) {
     std::fprintf(stderr, "graylock: script %s line %d: %s\n", options.script->c_str(), player->failed_line(),
                  player->failure().c_str());
-    return frontend::script::ScriptPlayer::kFailedStatus;
+    return autoplay::script::ScriptPlayer::kFailedStatus;
   }
   std::fprintf(stderr, "graylock: the script %s stopped after %zu steps\n", options.script->c_str(), player->steps_done());
   return 4;
@@ -194,7 +194,7 @@ int script_status(engine::Engine& engine, const Options& options) {
 // Plays the script headless, as fast as the machine allows.
 int run_script_headless(engine::Engine& engine, const Options& options) {
   engine::HeadlessRunner runner(engine, options.seed);
-  auto* player = frontend::script::ScriptPlayer::of(engine);
+  auto* player = autoplay::script::ScriptPlayer::of(engine);
   // Every wait and every tap's patience, and a minute more, is all a script may take.
   const double budget = player ? player->budget_seconds() : 0.0;
   while (player && !player->done() && engine.clock().real_seconds() < budget) runner.step();
@@ -204,9 +204,9 @@ int run_script_headless(engine::Engine& engine, const Options& options) {
 // Plays the road headless with the installed autoplay player and prints the mission's result line.
 int run_autoplay_headless(engine::Engine& engine, const Options& options) {
   engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
+  autoplay::RoadLimits limits;
   if (options.seconds) limits.game_seconds = *options.seconds;
-  return report_road(frontend::autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
+  return report_road(autoplay::run_road(engine, runner, autoplay_options(engine, options), limits));
 }
 
 // The human-limited player headless: its hands go through the client's own input mapping, with
@@ -219,9 +219,9 @@ int run_human_headless(engine::Engine& engine, const Options& options) {
   for (const auto& problem : problems) engine::log::error("controls: {}", problem);
   client::MapperHand hand(engine, std::move(bindings), options.touch);
   engine::HeadlessRunner runner(engine, options.seed);
-  frontend::autoplay::RoadLimits limits;
+  autoplay::RoadLimits limits;
   if (options.seconds) limits.game_seconds = *options.seconds;
-  return report_road(frontend::autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
+  return report_road(autoplay::run_human_road(engine, runner, autoplay_options(engine, options), hand,
                                                        options.touch, [&] { hand.before_frame(); }, limits));
 #else
   (void)engine;
@@ -336,20 +336,20 @@ int run(const Options& options) {
   if (options.script) {
     auto steps = read_script(*options.script);
     if (!steps) return kArgumentError;
-    frontend::script::ScriptPlayer::install(engine, std::move(*steps), [](const std::string& line) {
+    autoplay::script::ScriptPlayer::install(engine, std::move(*steps), [](const std::string& line) {
       std::printf("graylock: %s\n", line.c_str());
       std::fflush(stdout);
     });
   }
   if (!options.arena) engine.load_scene(scenes::kStartup);
-  const bool human = options.autoplay == frontend::autoplay::PlayStyle::Human;
+  const bool human = options.autoplay == autoplay::PlayStyle::Human;
 #ifdef GRAYLOCK_HAS_CLIENT
   // In a window the human-limited player's hands put their events on SDL's queue.
   client::SdlPushHand window_hand;
   if (human && !options.headless && client::display_available())
-    frontend::autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
+    autoplay::HumanPlayer::install(engine, autoplay_options(engine, options), window_hand, options.touch);
 #endif
-  if (options.autoplay && !human) frontend::autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
+  if (options.autoplay && !human) autoplay::AutoplayPlayer::install(engine, autoplay_options(engine, options));
   if (!options.headless) {
     if (auto windowed = run_windowed(engine, options)) {
       if (*windowed != 0 || !options.script) return *windowed;

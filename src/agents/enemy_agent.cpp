@@ -13,7 +13,6 @@
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "mission/gameplay_controller.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/capsule_mover.hpp"
-#include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/kv_event_hub.hpp"
 
 #include <any>
 #include <optional>
@@ -52,7 +52,7 @@ void EnemyAgentHealth::Die(const glm::vec3& from_position) {
   if (agent) agent->ResetPose();  // standing parts do not overlap when they go loose
 
   if (auto* ragdoll = entity().find<Ragdoll>()) ragdoll->SetRagdoll(true, from_position, kDeathPush);
-  if (auto* controller = mission::GameplayController::Instance.get()) controller->OnEnemyKilled();
+  kit::kv_EventHub::of(engine()).EnemyKilled.raise();
   if (auto* bar = entity().find<mission::HealthBar>()) bar->OnDeath();
 
   if (agent) agent->set_enabled(false);

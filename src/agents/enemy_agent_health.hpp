@@ -4,7 +4,7 @@
 // the mission counts the kill, the enemy's health bar empties, its behaviour stops and it plays its
 // death ("PlayDeathAnimation"); the body is removed `corpseSeconds` later.
 #include "engine/component.hpp"
-#include "mission/remote_field_source.hpp"
+#include "kit/remote_field_source.hpp"
 
 #include <glm/glm.hpp>
 

@@ -12,7 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/physics/capsule_mover.hpp"
 #include "engine/physics/physics.hpp"
-#include "mission/gameplay_controller.hpp"
+#include "kit/kv_event_hub.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,9 @@ engine::Entity* EnemyAgent::FindTarget(double now) {
   if (engine::Entity* t = target_.get(); t && !t->is_destroying()) return t;
   if (now < next_target_lookup_) return nullptr;
   next_target_lookup_ = now + 1.0;
-  if (auto* mission = mission::GameplayController::Instance.get())
-    if (engine::Entity* player = mission->player.get()) target_ = player;
+  engine::Entity* player = nullptr;
+  kit::kv_EventHub::of(engine()).FindMissionPlayer.raise(player);
+  if (player) target_ = player;
   if (!target_) target_ = engine().find_tagged("Player");
   return target_.get();
 }

@@ -5,7 +5,7 @@
 // same box count none.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/hit_receiver.hpp"
 
 #include <glm/glm.hpp>
 

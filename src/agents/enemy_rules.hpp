@@ -1,7 +1,7 @@
 #pragma once
 // The enemy soldiers' combat rules as plain functions, so that the agents, the bullets, the level
 // set-up and the tests all compute them the same way.
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <glm/glm.hpp>
 

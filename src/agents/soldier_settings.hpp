@@ -1,7 +1,7 @@
 #pragma once
 // Everything that makes one enemy soldier fight the way it does: the slot's difficulty, the body,
 // the gun and the movement. The soldier template copies these into the soldier's components.
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <glm/glm.hpp>
 

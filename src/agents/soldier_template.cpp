@@ -15,9 +15,9 @@
 #include "engine/renderables/mesh_view.hpp"
 #include "engine/renderables/skinned_mesh_view.hpp"
 #include "kit/kv_layers.hpp"
-#include "mission/enemy_mesh.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_template.hpp"
+#include "agents/enemy_mesh.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_template.hpp"
 
 namespace agents {
 namespace {

@@ -4,7 +4,7 @@
 // and its sounds.
 #include "engine/audio/sound_clip.hpp"
 #include "engine/object.hpp"
-#include "weapons/kv_gun_info.hpp"
+#include "core/kv_gun_info.hpp"
 
 #include <cstdint>
 #include <string>

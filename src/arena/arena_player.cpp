@@ -13,7 +13,7 @@
 #include "kit/kv_kill_feed.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "kit/networked_players.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "kit/room_keys.hpp"
 
 namespace arena {

@@ -9,7 +9,7 @@
 #include "engine/template.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_networked_part.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 #include "kit/player_receivers.hpp"
 
 namespace kit {

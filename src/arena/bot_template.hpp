@@ -17,7 +17,7 @@
 //         Helmet, HelmetStripe, Armband, Visor               look only
 //         Rifle / Carbine / Shotgun, each with its Muzzle    one shown at a time
 #include "engine/template.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The per-bot statistics record of the arena's roster and the place record of a team.
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <cstdint>
 #include <string>

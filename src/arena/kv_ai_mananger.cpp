@@ -6,7 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/net/network_service.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_arena_events.hpp"
 #include "kit/kv_game_data.hpp"
 #include "kit/kv_game_manager.hpp"

@@ -1,4 +1,5 @@
 #include "arena/kv_ai_shooter_weapon.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -8,7 +9,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/renderables/particle_emitter.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_network_events.hpp"
 #include "kit/kv_object_pool.hpp"
 #include "weapons/kv_bullet.hpp"
@@ -49,7 +50,7 @@ engine::Transform& kv_AIShooterWeapon::FirePoint() {
 void kv_AIShooterWeapon::on_create() {
   AI = entity().find<kit::kv_AIShooterAgent>();
   Anim = entity().find_below<engine::Animator>(true);
-  Pooling = &kit::kv_ObjectPool::of(engine());
+  Pooling = &weapons::effect_pool(engine());
   engine::net::NetObject* view = NetView();
   if (!view) return;
   view->define_call(

@@ -11,7 +11,7 @@
 #include "kit/bot_weapon.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_networked_part.hpp"
-#include "weapons/bullet_data.hpp"
+#include "core/bullet_data.hpp"
 
 #include <glm/glm.hpp>
 

@@ -9,7 +9,7 @@
 #include "engine/net/network_service.hpp"
 #include "kit/kv_game_mode.hpp"
 #include "kit/kv_game_settings.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <glm/glm.hpp>
 

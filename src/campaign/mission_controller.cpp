@@ -7,9 +7,9 @@
 #include "engine/log.hpp"
 #include "frontend/currency_display.hpp"
 #include "frontend/loading_manager.hpp"
-#include "frontend/popup.hpp"
+#include "kit/popup.hpp"
+#include "core/weapon_catalogue.hpp"
 #include "economy/rentals.hpp"
-#include "weapons/weapon_catalogue.hpp"
 
 #include <array>
 #include <optional>

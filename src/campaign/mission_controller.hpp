@@ -13,7 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "kit/look_settings.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/look_settings.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 // opens the main menu.
 #include "core/save_state.hpp"
 #include "engine/component.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <filesystem>
 #include <string>

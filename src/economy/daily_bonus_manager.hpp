@@ -13,8 +13,8 @@
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <glm/glm.hpp>
 

@@ -3,7 +3,7 @@
 #include "core/game_services.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #include "economy/player_level.hpp"
 
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 

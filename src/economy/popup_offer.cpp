@@ -4,7 +4,6 @@
 #include "engine/analytics.hpp"
 #include "engine/engine.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/main_menu_manager.hpp"
 
 #include <algorithm>
 
@@ -44,7 +43,7 @@ void PopupOffer::on_enabled() {
 void PopupOffer::open(int index) {
   engine::Engine& e = engine();
   e.analytics().log_event("OffersClick", {{"count", keys::kOffersClick.read(e.prefs()) + 1}});
-  if (frontend::MainMenuManager* menu = _mainMenuManager.get()) menu->_OpenPack(index);
+  if (openPack) openPack(index);
   entity().set_active(false);
 }
 

@@ -6,12 +6,10 @@
 #include "engine/object.hpp"
 #include "engine/ui/text.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace frontend {
-class MainMenuManager;
-}
 
 namespace economy {
 
@@ -20,7 +18,9 @@ class PopupOffer : public engine::Component {
   /// Offers that map to store positions.
   static constexpr int kMappedOffers = 8;
 
-  engine::WeakRef<frontend::MainMenuManager> _mainMenuManager;
+  /// Opens the pack of an offer in the store (the main menu's `_OpenPack`, wired where the popup is
+  /// built, since the menus build on the economy).
+  std::function<void(int)> openPack;
   engine::WeakRef<engine::Entity> offerImage_1;
   engine::WeakRef<engine::Entity> offerImage_2;
   /// One picture per offer: what the offer's page shows.

@@ -9,8 +9,8 @@
 // and when the menu starts. A clock set back before a rental's start ends it.
 #include "core/saved_keys.hpp"
 #include "engine/wall_clock.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "economy/store_figures.hpp"
 
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 
 #include <algorithm>
 #include <cmath>

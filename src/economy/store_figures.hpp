@@ -3,7 +3,7 @@
 // profile in the gun set), so the bars tell the truth about how it fights: damage of one trigger
 // pull (every pellet of a shotgun), range, mobility (lighter is quicker), accuracy and magazine.
 // A record whose gun is not in the set shows its catalogue figures instead.
-#include "weapons/weapons.hpp"
+#include "core/weapons.hpp"
 
 namespace weapons {
 struct GunProfile;

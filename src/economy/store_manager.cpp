@@ -1,6 +1,5 @@
 #include "economy/store_manager.hpp"
 
-#include "campaign/level_selection.hpp"
 #include "core/game_services.hpp"
 #include "core/saved_keys.hpp"
 #include "economy/constant_update.hpp"
@@ -9,9 +8,8 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/main_menu_manager.hpp"
-#include "frontend/popup.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "kit/popup.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <cmath>
 #include <exception>
@@ -401,8 +399,8 @@ void StoreManager::_RightButton() { _OpenFullSpecsButton(_currentWeapon >= kStor
 void StoreManager::_CloseFullSpecificationPanelButton() {
   play(backClip);
   set_active(fullSpecificationPanel, false);
-  if (frontend::MainMenuManager::closeStore == 1) {
-    frontend::MainMenuManager::closeStore = 0;
+  if (closeStore == 1) {
+    closeStore = 0;
     close_store();
   }
 }
@@ -424,8 +422,7 @@ void StoreManager::_CloseStoreButton() {
   play(backClip);
   close_store();
   // Over the level list, the briefing comes back on the next level to play.
-  if (campaign::LevelSelection* list = _levelSelection.get(); list && list->is_live())
-    list->OnLevelSelect(keys::kNextLevel.read(engine().prefs()) - 1);
+  if (reopenBriefing) reopenBriefing();
 }
 
 }  // namespace economy

@@ -13,19 +13,18 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "engine/statics.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "economy/store_positions.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace engine {
 class Entity;
-}
-namespace campaign {
-class LevelSelection;
 }
 
 namespace economy {
@@ -36,8 +35,12 @@ class StoreManager : public engine::Component {
   using Ref = engine::WeakRef<T>;
   using Object = engine::WeakRef<engine::Entity>;
 
-  /// The level list (its briefing reopens when the store closes over it).
-  Ref<campaign::LevelSelection> _levelSelection;
+  /// 1 while the store was opened straight into one weapon's full view (closing the view closes
+  /// the store too).
+  static inline engine::ResettableStatic<int> closeStore{0};
+  /// Over the level list, reopens the briefing when the store closes; set where the store is
+  /// built, since the level list belongs to the campaign, which builds on the economy.
+  std::function<void()> reopenBriefing;
   Object weapons, gadgets, weaponsButtonPressed, gadgetsButtonPressed;
   /// The weapon-category bar.
   Object weaponType;

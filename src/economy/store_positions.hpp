@@ -2,8 +2,8 @@
 // Where each weapon of the catalogue sits in the store. The store shows the eleven weapons twice:
 // in the all-weapons list (positions 0 to 10) and in the category lists (11 to 21, where p + 11
 // shows the same weapon as p). The full view of a weapon uses positions 0 to 10.
-#include "weapons/weapon_catalogue.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <array>
 #include <optional>

@@ -12,7 +12,7 @@
 #include "frontend/currency_display.hpp"
 #include "frontend/lobby_stand_in.hpp"
 #include "frontend/networking_stand_in.hpp"
-#include "frontend/popup.hpp"
+#include "kit/popup.hpp"
 
 #include <fmt/format.h>
 
@@ -290,7 +290,7 @@ void MainMenuManager::_LoadoutButton() {
 }
 
 void MainMenuManager::_OpenPack(int index) {
-  closeStore = 1;
+  economy::StoreManager::closeStore = 1;
   play(otherClip);
   open_store();
   int position = index;

@@ -53,8 +53,6 @@ class MainMenuManager : public engine::Component {
   static inline engine::ResettableStatic<int> modeNumber{0};
   /// Set by the multiplayer kit when the player was removed from a room.
   static inline engine::ResettableStatic<bool> kickedFromMulti{false};
-  /// 1 while the store was opened straight into one weapon's full view.
-  static inline engine::ResettableStatic<int> closeStore{0};
   /// Stands in for the match-finish screen's `multiMode` flag until that screen lands: a bots or
   /// multiplayer match ended and the menu lands on the multiplayer panel.
   static inline engine::ResettableStatic<bool> multiMode{false};

@@ -16,7 +16,7 @@
 #include "frontend/main_menu_manager.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/menu_style.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 namespace frontend {
 

@@ -8,9 +8,9 @@
 #include "engine/renderables/mesh_view.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "frontend/menu_style.hpp"
+#include "kit/menu_style.hpp"
 #include "kit/kv_layers.hpp"
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

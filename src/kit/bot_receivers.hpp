@@ -2,7 +2,7 @@
 // What weapons call on the arena's bots (tag "AI"). The bot package implements these on its
 // components; weapons find them by cross-casting from the struck object, so neither side needs the
 // other's headers.
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <glm/glm.hpp>
 

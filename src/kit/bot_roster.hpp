@@ -2,7 +2,7 @@
 // What the kit's bot parts ask of the match's bot roster (the arena's AI manager implements it):
 // the bots a bot may target, and the roster's part in a bot's death and kills. The parts find the
 // roster by cross-casting from the scene's components, so the kit needs no arena headers.
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <optional>
 #include <string>

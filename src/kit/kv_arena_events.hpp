@@ -5,7 +5,7 @@
 #include "engine/net/net_value.hpp"
 #include "engine/subsystem.hpp"
 #include "kit/kv_event_hub.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "kit/kv_event_hub.hpp"
-#include "weapons/kv_gun_info.hpp"
+#include "core/kv_gun_info.hpp"
 
 namespace engine {
 class Engine;

@@ -1,6 +1,7 @@
 #pragma once
-// The kit's event hub: the local camera shake, the ammunition kit, the round end, gun pickups and
-// weapon changes. Handlers subscribe with a token and unsubscribe with it; raising an event calls
+// The kit's event hub: the local camera shake, the ammunition kit, the round end, gun pickups,
+// weapon changes, and the campaign's kills and player hits on their way to the mission (the
+// subsystems below the mission reach it only through here). Handlers subscribe with a token and unsubscribe with it; raising an event calls
 // every handler subscribed when it was raised that is still subscribed when its turn comes.
 #include "engine/entity.hpp"
 #include "engine/object.hpp"
@@ -58,6 +59,13 @@ struct GunPickupEvent {
   int Value = 0;     ///< not read by the gun manager
 };
 
+/// What the player-hit event carries: the health left, and the mission's answer.
+struct PlayerHitEvent {
+  float health = 0.0f;
+  bool answered = false;  ///< a mission heard the hit
+  bool dies = false;      ///< the mission lets the player die now
+};
+
 class kv_EventHub final : public engine::Subsystem {
  public:
   /// The engine's hub, added when it has none yet.
@@ -72,6 +80,12 @@ class kv_EventHub final : public engine::Subsystem {
   /// GunID of the weapon now drawn.
   HubEvent<int> ChangeWeapon;
   HubEvent<> PostEffectChange;
+  /// A campaign enemy died.
+  HubEvent<> EnemyKilled;
+  /// The campaign player was hit; unanswered (no mission), the player dies at 0 health.
+  HubEvent<PlayerHitEvent&> PlayerHit;
+  /// Asks for the mission's player; left null without a mission or before the player spawned.
+  HubEvent<engine::Entity*&> FindMissionPlayer;
 };
 
 }  // namespace kit

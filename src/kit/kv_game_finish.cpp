@@ -1,7 +1,7 @@
 #include "kit/kv_game_finish.hpp"
 
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
 #include "engine/analytics.hpp"
 #include "engine/engine.hpp"
 #include "engine/net/network.hpp"
@@ -14,7 +14,7 @@
 #include "kit/kv_scoreboard.hpp"
 #include "kit/room_keys.hpp"
 #include "kit/room_values.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // without a team; a team's own points, taken in turn, in the team modes.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "kit/kv_game_settings.hpp"
 
 #include "engine/statics.hpp"
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 
 namespace kit {
 

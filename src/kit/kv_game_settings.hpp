@@ -2,9 +2,9 @@
 // The kit's game settings: the ammunition type, the firing options, the effect switches, the local
 // player's identity and the weapon table. One class-wide instance (`Instance()`), reset with the
 // game's other class-wide values, so a fire-mode change holds until the game restarts.
-#include "kit/kv_team.hpp"
-#include "weapons/gun_types.hpp"
-#include "weapons/kv_gun_info.hpp"
+#include "core/kv_team.hpp"
+#include "core/gun_types.hpp"
+#include "core/kv_gun_info.hpp"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,6 @@
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "weapons/weapon_templates.hpp"
 
 #include <algorithm>
 
@@ -12,7 +11,6 @@ kv_ObjectPool& kv_ObjectPool::of(engine::Engine& engine) {
   if (auto* pool = engine.find_first<kv_ObjectPool>(true)) return *pool;
   auto& object = engine.create_entity("kv_ObjectPool");
   auto& pool = object.add<kv_ObjectPool>();
-  weapons::register_effect_templates(pool);
   return pool;
 }
 

@@ -10,9 +10,7 @@
 #include "engine/physics/physics.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_game_settings.hpp"
-#include "kit/look_settings.hpp"
-#include "weapons/kv_gun.hpp"
-#include "weapons/kv_gun_manager.hpp"
+#include "core/look_settings.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -70,11 +68,7 @@ float kv_PlayerController::MoveSpeed() const { return glm::length(glm::vec2(velo
 float kv_PlayerController::CurrentSensitivity() const { return GunAims() ? aimSensitivity : sensitivity; }
 
 bool kv_PlayerController::GunAims() const {
-  if (AimingQuery) return AimingQuery();
-  if (!gun_manager_) gun_manager_ = entity().find_below<weapons::kv_GunManager>(true);
-  const weapons::kv_GunManager* manager = gun_manager_.get();
-  const weapons::kv_Gun* gun = manager ? manager->GetCurrentWeapon() : nullptr;
-  return gun && gun->isAimed;
+  return AimingQuery && AimingQuery();
 }
 
 void kv_PlayerController::RefreshSensitivity() {

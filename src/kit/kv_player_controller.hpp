@@ -23,9 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace weapons {
-class kv_GunManager;
-}
 
 namespace engine {
 class SoundSource;
@@ -115,8 +112,8 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   /// Look sensitivities, read from the saved keys at start (RefreshSensitivity).
   float sensitivity = 0.0f;
   float aimSensitivity = 0.0f;
-  /// Asks whether the current gun aims; when null, the gun manager below this object is asked
-  /// (no gun manager: never aiming).
+  /// Asks whether the current gun aims (the player's builder asks the gun manager below the
+  /// player); when null, never aiming.
   std::function<bool()> AimingQuery;
 
   // --- Running field of view ---
@@ -190,7 +187,6 @@ class kv_PlayerController : public engine::Component, public PlayerMotion {
   void footstep_after(float horizontal_step, bool landed);
   void play_footstep();
 
-  mutable engine::WeakRef<weapons::kv_GunManager> gun_manager_;
   PlayerState state_ = PlayerState::Idle;
   bool crouched_ = false;
   bool grounded_ = false;

@@ -9,8 +9,7 @@
 #include "engine/ui/text.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_player_controller.hpp"
-#include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <fmt/format.h>
 
@@ -74,20 +73,10 @@ void kv_PlayerDamage::apply_hit(float damage, glm::vec3 from, int gun_id, const 
 }
 
 void kv_PlayerDamage::campaign_thresholds() {
-  mission::GameplayController* mission = mission::GameplayController::Instance.get();
-  if (!mission) {
-    // A scene without a mission: nothing to fail, the player simply dies at 0.
-    if (health <= 0.0f) {
-      health = 0.0f;
-      Die();
-    }
-    return;
-  }
-  // Both checks run on the same hit, in this order: one hit from above 5 to 0 opens the fail
-  // label and starts the failure sequence at once.
-  if (health <= kFailLabelHealth && !mission->isLevelFailed) mission->OnLevelFailed();
-  if (health <= 0.0f && mission->isLevelFailed) {
-    mission->start_routine(mission->ShowLevelFail());
+  PlayerHitEvent hit{health};
+  kv_EventHub::of(engine()).PlayerHit.raise(hit);
+  // A scene without a mission has nothing to fail: the player simply dies at 0.
+  if (hit.answered ? hit.dies : health <= 0.0f) {
     health = 0.0f;
     Die();
   }

@@ -11,7 +11,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/ui_event.hpp"
 #include "kit/player_receivers.hpp"
-#include "mission/remote_field_source.hpp"
+#include "kit/remote_field_source.hpp"
 
 #include <glm/glm.hpp>
 

@@ -3,7 +3,6 @@
 #include "core/saved_keys.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/text.hpp"
-#include "weapons/kv_gun.hpp"
 
 #include <string>
 
@@ -13,10 +12,10 @@ kv_PlayerInterface* kv_PlayerInterface::Find(engine::Engine& engine) {
   return engine.find_first<kv_PlayerInterface>(true);
 }
 
-void kv_PlayerInterface::UpdateWeapon(const weapons::kv_Gun& gun) {
+void kv_PlayerInterface::UpdateWeapon(const WeaponReadout& gun) {
   ++redraws;
-  gunName = gun.Info.Name;
-  const weapons::GunType type = gun.Info.Type;
+  gunName = gun.Name;
+  const weapons::GunType type = gun.Type;
   if (type == weapons::GunType::Knife) {
     ammoText = "--";
     clipsText = "";

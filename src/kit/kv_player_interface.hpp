@@ -3,6 +3,7 @@
 // The widgets are optional; the texts are kept here either way for the client and for tests.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "core/gun_types.hpp"
 
 #include <deque>
 #include <string>
@@ -11,10 +12,6 @@ namespace engine {
 class Engine;
 class Text;
 }  // namespace engine
-
-namespace weapons {
-class kv_Gun;
-}
 
 namespace kit {
 
@@ -43,7 +40,15 @@ class kv_PlayerInterface : public engine::Component {
   int redraws = 0;
 
   /// Redraws the weapon state of `gun`.
-  void UpdateWeapon(const weapons::kv_Gun& gun);
+  /// What the interface shows of the gun in hand, handed over by the gun itself.
+  struct WeaponReadout {
+    std::string Name;
+    weapons::GunType Type{};
+    int bulletsLeft = 0;
+    int numberOfClips = 0;
+    weapons::AmmunitionType AmmoType{};
+  };
+  void UpdateWeapon(const WeaponReadout& gun);
   void ShowLeftMessage(std::string text);
   /// Whether the interface shows a fire-mode text (the gun writes none otherwise).
   bool HasFireModeText() const { return showFireMode; }

@@ -2,7 +2,7 @@
 // The network copy of the local player. No networking yet: this stand-in keeps the first-person
 // state last reported by the gun.
 #include "engine/component.hpp"
-#include "weapons/gun_types.hpp"
+#include "core/gun_types.hpp"
 
 namespace kit {
 

@@ -5,7 +5,7 @@
 #include "engine/component.hpp"
 #include "engine/input/input_names.hpp"
 #include "engine/object.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <string>
 #include <vector>

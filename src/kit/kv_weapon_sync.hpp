@@ -2,7 +2,7 @@
 // The network copy of the player's weapon. There is no networking yet: this local stand-in keeps a
 // record of every call so that tests (and later the room) can see what would have been sent.
 #include "engine/component.hpp"
-#include "weapons/gun_types.hpp"
+#include "core/gun_types.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

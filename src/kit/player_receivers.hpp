@@ -2,9 +2,9 @@
 // What weapons call on players: the body parts of networked players (tag "BodyPart"), the local
 // player's damage handling (tag "Player"), and the room's players for blasts. Implemented by the
 // player package; weapons find them by cross-casting.
-#include "kit/kv_team.hpp"
-#include "weapons/damage_data.hpp"
-#include "weapons/gun_types.hpp"
+#include "core/kv_team.hpp"
+#include "core/damage_data.hpp"
+#include "core/gun_types.hpp"
 
 #include <glm/glm.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "kit/bot_skill.hpp"
 #include "kit/kv_game_mode.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 #include "kit/room_keys.hpp"
 
 #include <fmt/format.h>

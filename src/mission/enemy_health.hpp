@@ -3,7 +3,7 @@
 // 0 or less and "Idle" otherwise. Hits come through GetDamage or the message "Damage".
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "mission/remote_field_source.hpp"
+#include "kit/remote_field_source.hpp"
 
 namespace engine {
 class ClipPlayer;

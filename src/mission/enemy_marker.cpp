@@ -5,7 +5,7 @@
 #include "engine/entity.hpp"
 #include "engine/ui/text.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 

@@ -3,7 +3,8 @@
 #include "mission/detail/controller_widgets.hpp"
 
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
+#include "core/level_table.hpp"
 #include "engine/analytics.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -39,10 +40,14 @@ constexpr const char* kGamePlayScene = "GamePlay 1";
 constexpr const char* kMainMenuScene = "MainMenu";
 constexpr const char* kHealthBarRootName = "HealthbarRoot";
 
-constexpr std::array<GameplayController::LevelRow, GameplayController::kSlotCount> kLevelTable{{
-    {1, 2}, {1, 3}, {1, 5}, {1, 7}, {2, 5}, {2, 8}, {2, 4}, {2, 10}, {1, 8}, {1, 12},
-    {1, 6}, {1, 14}, {2, 12}, {2, 10}, {2, 15}, {2, 4}, {1, 9}, {1, 16}, {1, 14}, {1, 8},
-}};
+// The campaign's slot table, as the controller shows it (environment 1 or 2).
+constexpr std::array<GameplayController::LevelRow, GameplayController::kSlotCount> kLevelTable = [] {
+  static_assert(scenes::kCampaignSlotCount == GameplayController::kSlotCount);
+  std::array<GameplayController::LevelRow, GameplayController::kSlotCount> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i] = {scenes::kCampaignSlots[i].environment == "env1" ? 1 : 2, scenes::kCampaignSlots[i].kill_target};
+  return rows;
+}();
 
 }  // namespace
 
@@ -58,8 +63,11 @@ void GameplayController::on_create() {
   weapons::kv_Gun::bulletCount = 0;
   weapons::kv_Gun::firedFirstShot = false;
   if (!engine::register_single_instance(Instance, *this)) return;
+  hub_link_.connect(*this);
   startPlayTime = TimeNow();
 }
+
+void GameplayController::on_destroyed() { hub_link_.disconnect(engine()); }
 
 void GameplayController::on_start() {
   engine::Engine& e = engine();

@@ -1,6 +1,7 @@
 #pragma once
 // The controller of one campaign mission in "GamePlay 1": level choice, kills, completion, failure,
-// score and the mission's overlay panels. Other code reaches it through `Instance`.
+// score and the mission's overlay panels. The scenes and the autoplay player reach it through
+// `Instance`; the soldiers and the player's damage, which sit below it, through the kit's event hub.
 //
 // Who pays for a mission: exactly one score sheet pays gold and experience into the saved keys.
 // A completed mission is paid by this controller's own sheet (`OnCompleteStats`, gold = total / 8);
@@ -12,6 +13,7 @@
 #include "engine/entity.hpp"
 #include "engine/object.hpp"
 #include "engine/statics.hpp"
+#include "mission/mission_hub_link.hpp"
 
 #include <cstdint>
 #include <string>
@@ -138,6 +140,7 @@ class GameplayController : public engine::Component {
   void on_start() override;
   void after_frame() override;
   void on_focus_lost() override;
+  void on_destroyed() override;
 
   // --- Kills and outcome ---
   /// An enemy died: counts the kill; the last one completes the mission.
@@ -215,6 +218,7 @@ class GameplayController : public engine::Component {
   kit::kv_PlayerDamage* PlayerDamage() const;
 
  private:
+  MissionHubLink hub_link_;
   engine::Routine GetHealthObject();
   engine::Routine GetMainCamera();
   engine::Routine SlowMo();

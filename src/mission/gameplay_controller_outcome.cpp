@@ -4,8 +4,8 @@
 
 #include "mission/detail/controller_widgets.hpp"
 
+#include "core/level_rule.hpp"
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
 #include "engine/analytics.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/sound_source.hpp"

@@ -4,9 +4,9 @@
 
 namespace client {
 
-using frontend::autoplay::DeviceKey;
-using frontend::autoplay::FingerPhase;
-using frontend::autoplay::MouseButton;
+using autoplay::DeviceKey;
+using autoplay::FingerPhase;
+using autoplay::MouseButton;
 
 namespace {
 

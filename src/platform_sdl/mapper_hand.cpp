@@ -8,9 +8,9 @@
 
 namespace client {
 
-using frontend::autoplay::DeviceKey;
-using frontend::autoplay::FingerPhase;
-using frontend::autoplay::MouseButton;
+using autoplay::DeviceKey;
+using autoplay::FingerPhase;
+using autoplay::MouseButton;
 
 MapperHand::MapperHand(engine::Engine& engine, KeyBindings bindings, bool touch)
     : engine_(engine), mapper_(engine::Input::of(engine), &engine::UiSystem::of(engine), std::move(bindings)) {

@@ -7,9 +7,9 @@
 
 namespace client {
 
-using frontend::autoplay::DeviceKey;
-using frontend::autoplay::FingerPhase;
-using frontend::autoplay::MouseButton;
+using autoplay::DeviceKey;
+using autoplay::FingerPhase;
+using autoplay::MouseButton;
 
 SDL_Window* SdlPushHand::window() {
   if (SDL_Window* w = SDL_GL_GetCurrentWindow()) return w;

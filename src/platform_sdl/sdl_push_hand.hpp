@@ -1,18 +1,18 @@
 #pragma once
 // The human-limited player's hands in a window: each action is pushed onto SDL's event queue as
 // the event a device would have made, and the client's loop polls it with every other event.
-#include "frontend/autoplay/human/device_hand.hpp"
+#include "autoplay/human/device_hand.hpp"
 
 #include <SDL2/SDL.h>
 
 namespace client {
 
-class SdlPushHand final : public frontend::autoplay::DeviceHand {
+class SdlPushHand final : public autoplay::DeviceHand {
  public:
-  void key(frontend::autoplay::DeviceKey key, bool down) override;
+  void key(autoplay::DeviceKey key, bool down) override;
   void mouse_motion(glm::vec2 at, glm::ivec2 delta) override;
-  void mouse_button(frontend::autoplay::MouseButton button, bool down, glm::vec2 at) override;
-  void finger(int finger, frontend::autoplay::FingerPhase phase, glm::vec2 at) override;
+  void mouse_button(autoplay::MouseButton button, bool down, glm::vec2 at) override;
+  void finger(int finger, autoplay::FingerPhase phase, glm::vec2 at) override;
 
   /// Events pushed so far, and the ones SDL refused (its queue was full).
   long long pushed() const { return pushed_; }

@@ -3,8 +3,8 @@
 #include "engine/advertising.hpp"
 #include "engine/engine.hpp"
 #include "engine/ui/ui_rect.hpp"
-#include "frontend/menu_style.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <cmath>
 #include <string>

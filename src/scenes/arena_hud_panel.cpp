@@ -19,10 +19,11 @@
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_scoreboard.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_switcher.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
 #include "mission/hud_input_button.hpp"
 #include "mission/mission_widgets.hpp"
 #include "scenes/arena_scene.hpp"
+#include "scenes/widget_names.hpp"
 
 #include <array>
 #include <functional>
@@ -106,7 +107,7 @@ Entity& build_settings(engine::Engine& e, Entity& canvas, frontend::MultiSetting
   row("Fire mode", -30);
   Entity& modes = ui::rect(e, "FireModeToggles", box, anchored({0.5f, 0.5f}, {0, 0.5f}, {-90, -30}, {400, 50}));
   auto& mode_group = modes.add<engine::RadioGroup>();
-  ms.autoShootOn = &ui::toggle(e, "AutoShootOn", modes, "AUTOMATIC", anchored({0, 0.5f}, {0, 0.5f}, {0, 0}, {190, 50}), &mode_group);
+  ms.autoShootOn = &ui::toggle(e, hud_names::kAutoShootOn, modes, "AUTOMATIC", anchored({0, 0.5f}, {0, 0.5f}, {0, 0}, {190, 50}), &mode_group);
   ms.autoShootOff = &ui::toggle(e, "AutoShootOff", modes, "MANUAL", anchored({0, 0.5f}, {0, 0.5f}, {204, 0}, {190, 50}), &mode_group);
   ms.autoShootOn->on_value_changed.add_listener([&ms](bool) { ms._ToggleAutoFire(); });
   row("Quality", -100);
@@ -155,11 +156,11 @@ void build_arena_hud(engine::Engine& e, Entity& canvas, const ArenaHudParts& par
 
   Entity& ammo = ui::rect(e, "Ammo", panel, anchored({1, 0}, {1, 0}, {-24, 24}, {236, 82}));
   ui::image(ammo, ui::kHudGlass, {}, false);
-  interface.GunNameWidget = &ui::label(e, "GunName", ammo, "", anchored({0, 1}, {0, 1}, {14, -6}, {210, 22}),
+  interface.GunNameWidget = &ui::label(e, hud_names::kGunName, ammo, "", anchored({0, 1}, {0, 1}, {14, -6}, {210, 22}),
                                        ui::kSmallSize, engine::TextAnchor::UpperLeft, ui::kMuted, engine::FontStyle::Bold);
-  interface.AmmoTextWidget = &ui::label(e, "AmmoText", ammo, "", anchored({0, 0}, {0, 0}, {14, 6}, {110, 46}), 38,
+  interface.AmmoTextWidget = &ui::label(e, hud_names::kAmmoText, ammo, "", anchored({0, 0}, {0, 0}, {14, 6}, {110, 46}), 38,
                                         engine::TextAnchor::LowerLeft, ui::kWhite, engine::FontStyle::Bold);
-  interface.ClipsTextWidget = &ui::label(e, "ClipsText", ammo, "", anchored({0, 0}, {0, 0}, {126, 10}, {100, 30}),
+  interface.ClipsTextWidget = &ui::label(e, hud_names::kClipsText, ammo, "", anchored({0, 0}, {0, 0}, {126, 10}, {100, 30}),
                                          ui::kBodySize, engine::TextAnchor::LowerLeft, ui::kMuted);
 
   // The match controls: touch fire buttons, grenade and adrenaline with their counts, zoom, scores.

@@ -27,8 +27,8 @@
 #include "kit/kv_room_settings.hpp"
 #include "kit/kv_scoreboard.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_canvas.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_canvas.hpp"
 #include "mission/mission_widgets.hpp"
 #include "scenes/arena_finish_panel.hpp"
 #include "scenes/arena_hud_panel.hpp"
@@ -111,7 +111,7 @@ void build_arena_scene(engine::Engine& e) {
   net.register_template(kit::kv_GameData::Instance().PlayerTemplate, arena::arena_player_template());
   // The bots' rounds are pooled under their own name beside the player's.
   // A host that nobody watches flies its rounds without tracers.
-  kit::kv_ObjectPool::of(e).RegisterTemplate(
+  weapons::effect_pool(e).RegisterTemplate(
       "Bullet", options.presentation ? weapons::bullet_template() : arena::unseen_round_template(), kPrewarmedRounds);
 
   if (options.presentation) {

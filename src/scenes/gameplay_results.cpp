@@ -143,10 +143,10 @@ Entity& build_complete_panel(Scene& s) {
                                      ButtonStyle::Primary, [&reward] { reward._SecretRewardButton(); });
   totals.watchVid = &watch.entity();
   reward.secretButtons.emplace_back(&watch);
-  engine::Button& skip = ui::button(e, "SkipButton", bonus, "NO THANKS", at({0, -100}, {300, 46}), ButtonStyle::Quiet,
+  engine::Button& skip = ui::button(e, results_names::kSkipBonusButton, bonus, "NO THANKS", at({0, -100}, {300, 46}), ButtonStyle::Quiet,
                                     [&totals] { totals.OnSkip(); });
   totals.skipButt = &skip.entity();
-  engine::Button& go_on = ui::button(e, "ContinueButton", bonus, "CONTINUE", at({0, -64}, {300, 56}),
+  engine::Button& go_on = ui::button(e, results_names::kContinueButton, bonus, "CONTINUE", at({0, -64}, {300, 56}),
                                      ButtonStyle::Secondary, [&totals] { totals.OnContinue(); });
   go_on.entity().set_active(false);
   totals.continueMissions = &go_on.entity();
@@ -265,7 +265,7 @@ Entity& build_fail_panel(Scene& s) {
     ui::button(e, "OfferStoreButton", offer, "OPEN STORE", at({0, -44}, {300, 56}), ButtonStyle::Primary,
                [&c] { c.OnGoToStore(); });
     Entity* offer_object = &offer;
-    ui::button(e, "OfferCloseButton", offer, "NOT NOW", at({0, -100}, {300, 40}), ButtonStyle::Quiet,
+    ui::button(e, results_names::kOfferCloseButton, offer, "NOT NOW", at({0, -100}, {300, 40}), ButtonStyle::Quiet,
                [offer_object = engine::WeakRef<Entity>(offer_object)] {
                  if (Entity* o = offer_object.get()) o->set_active(false);
                });
@@ -299,11 +299,11 @@ Entity& build_purchase(Scene& s, Entity& shop_panel, const char* name, const cha
   count = &ui::label(e, "Count", box, "", at({0, 100}, {560, 32}), ui::kBodySize, engine::TextAnchor::MiddleCenter,
                      ui::kMuted);
   core::SavedValueText::bind(*count.get(), core::show_between("You Have ", supply, " " + std::string(plural)));
-  ui::button(e, "BuyMinButton", box, "1 " + std::string(unit) + "\n" + std::to_string(small_price) + " GOLD",
+  ui::button(e, results_names::kBuyMinButton, box, "1 " + std::string(unit) + "\n" + std::to_string(small_price) + " GOLD",
              at({-150, -10}, {270, 100}), ButtonStyle::Secondary, std::move(buy_small));
   ui::button(e, "BuyMaxButton", box, "6 " + std::string(unit) + "S\n" + std::to_string(large_price) + " GOLD",
              at({150, -10}, {270, 100}), ButtonStyle::Primary, std::move(buy_large));
-  ui::button(e, "CloseButton", box, "CLOSE", at({0, -140}, {240, 52}), ButtonStyle::Quiet, std::move(close));
+  ui::button(e, results_names::kCloseButton, box, "CLOSE", at({0, -140}, {240, 52}), ButtonStyle::Quiet, std::move(close));
   panel.set_active(false);
   return panel;
 }
@@ -328,14 +328,14 @@ Entity& build_shop(Scene& s) {
   Entity& box = fitted_card(s, "Card", ask, {500, 260});
   ui::label(e, "Question", box, "Buy this pack?", at({0, 60}, {440, 50}), ui::kHeadingSize + 4,
             engine::TextAnchor::MiddleCenter, ui::kWhite, engine::FontStyle::Bold);
-  ui::button(e, "YesButton", box, "BUY", at({110, -50}, {190, 60}), ButtonStyle::Primary,
+  ui::button(e, results_names::kYesButton, box, "BUY", at({110, -50}, {190, 60}), ButtonStyle::Primary,
              [&shop] { shop._YesPermissionItemButton(); });
   ui::button(e, "NoButton", box, "CANCEL", at({-110, -50}, {190, 60}), ButtonStyle::Secondary,
              [&shop] { shop._NoPermissionItemButton(); });
   ask.set_active(false);
   shop.permissionBuyItem = &ask;
 
-  engine::Text& no_gold = ui::label(e, "NoGoldText", panel, "Not enough gold for this pack", at({0, 240}, {640, 40}),
+  engine::Text& no_gold = ui::label(e, results_names::kNoGoldText, panel, "Not enough gold for this pack", at({0, 240}, {640, 40}),
                                     ui::kHeadingSize, engine::TextAnchor::MiddleCenter, ui::kAmber, engine::FontStyle::Bold);
   no_gold.entity().set_active(false);
   shop.noGoldText = &no_gold;
@@ -358,7 +358,7 @@ Entity& build_rate_us(Scene& s) {
     c._RateButton();
     c._CloseRateButton();
   });
-  ui::button(e, "LaterButton", box, "LATER", at({0, -112}, {320, 46}), ButtonStyle::Quiet, [&c] { c._CloseRateButton(); });
+  ui::button(e, results_names::kLaterButton, box, "LATER", at({0, -112}, {320, 46}), ButtonStyle::Quiet, [&c] { c._CloseRateButton(); });
   panel.set_active(false);
   return panel;
 }
@@ -399,7 +399,7 @@ Entity& reward_panel(Scene& s, Entity& parent, const char* name,
     picture.set_active(false);
     pictures.emplace_back(&picture);
   }
-  ui::button(e, "CollectButton", box, "COLLECT", at({0, -124}, {280, 60}), ButtonStyle::Primary,
+  ui::button(e, results_names::kCollectButton, box, "COLLECT", at({0, -124}, {280, 60}), ButtonStyle::Primary,
              [&reward] { reward._CloseRewardPanels(); });
   panel.set_active(false);
   return panel;
@@ -415,7 +415,7 @@ Entity& no_video_panel(Scene& s, Entity& parent, const char* name) {
             ui::kWhite, engine::FontStyle::Bold);
   ui::label(e, "Body", box, "Please try again in a moment.", at({0, 22}, {460, 30}), ui::kBodySize,
             engine::TextAnchor::MiddleCenter, ui::kMuted);
-  ui::button(e, "OkButton", box, "OK", at({0, -64}, {220, 56}), ButtonStyle::Primary,
+  ui::button(e, results_names::kNoVideoOkButton, box, "OK", at({0, -64}, {220, 56}), ButtonStyle::Primary,
              [&reward] { reward._CloseRewardPanels(); });
   panel.set_active(false);
   return panel;

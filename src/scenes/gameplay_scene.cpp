@@ -28,8 +28,8 @@
 #include "kit/kv_loadout_display.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_switcher.hpp"
-#include "kit/player_builder.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
+#include "mission/player_builder.hpp"
 #include "mission/complete_controller.hpp"
 #include "mission/complete_popup.hpp"
 #include "mission/enemy_marker.hpp"
@@ -39,7 +39,7 @@
 #include "mission/gameplay_controller.hpp"
 #include "mission/gameplay_reward.hpp"
 #include "mission/gameplay_shop.hpp"
-#include "mission/health_bar_canvas.hpp"
+#include "kit/health_bar_canvas.hpp"
 #include "mission/hud_input_button.hpp"
 #include "mission/level_up_animation.hpp"
 #include "mission/level_up_controller.hpp"
@@ -89,7 +89,7 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   ui::image(counter, ui::kHudGlass, {}, false);
   ui::label(e, "Caption", counter, "TARGETS DOWN", anchored({0, 1}, {0, 1}, {14, -8}, {210, 20}), ui::kSmallSize,
             engine::TextAnchor::UpperLeft, ui::kMuted, engine::FontStyle::Bold);
-  c.enemyKilledText = &ui::label(e, "EnemyKilledText", counter, "0", anchored({0, 0}, {0, 0}, {14, 8}, {70, 42}), 34,
+  c.enemyKilledText = &ui::label(e, hud_names::kEnemyKilledText, counter, "0", anchored({0, 0}, {0, 0}, {14, 8}, {70, 42}), 34,
                                  engine::TextAnchor::LowerRight, ui::kWhite, engine::FontStyle::Bold);
   ui::label(e, "Slash", counter, "/", anchored({0, 0}, {0, 0}, {88, 8}, {24, 42}), 30, engine::TextAnchor::LowerCenter,
             ui::kMuted);
@@ -125,7 +125,7 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   auto& switcher = *kit_hud.find<kit::kv_WeaponSwitcher>();
   ui::button(e, "PreviousWeaponButton", strip, "<", at({-350, 0}, {48, 40}), ButtonStyle::Quiet,
              [&switcher] { switcher.OnPrevious(); });
-  ui::button(e, "NextWeaponButton", strip, ">", at({350, 0}, {48, 40}), ButtonStyle::Quiet,
+  ui::button(e, hud_names::kNextWeaponButton, strip, ">", at({350, 0}, {48, 40}), ButtonStyle::Quiet,
              [&switcher] { switcher.OnNext(); });
 
   auto& interface = *kit_hud.find<kit::kv_PlayerInterface>();
@@ -166,12 +166,12 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   // thumb's buttons.
   tall_place(ammo, anchored({1, 0}, {1, 0}, {-24, 24}, {236, 82}), anchored({1, 0}, {1, 0}, {-24, 456}, {236, 82}));
   ui::image(ammo, ui::kHudGlass, {}, false);
-  interface.GunNameWidget = &ui::label(e, "GunName", ammo, "", anchored({0, 1}, {0, 1}, {14, -6}, {210, 22}),
+  interface.GunNameWidget = &ui::label(e, hud_names::kGunName, ammo, "", anchored({0, 1}, {0, 1}, {14, -6}, {210, 22}),
                                        ui::kSmallSize, engine::TextAnchor::UpperLeft, ui::kMuted,
                                        engine::FontStyle::Bold);
-  interface.AmmoTextWidget = &ui::label(e, "AmmoText", ammo, "", anchored({0, 0}, {0, 0}, {14, 6}, {110, 46}), 38,
+  interface.AmmoTextWidget = &ui::label(e, hud_names::kAmmoText, ammo, "", anchored({0, 0}, {0, 0}, {14, 6}, {110, 46}), 38,
                                         engine::TextAnchor::LowerLeft, ui::kWhite, engine::FontStyle::Bold);
-  interface.ClipsTextWidget = &ui::label(e, "ClipsText", ammo, "", anchored({0, 0}, {0, 0}, {126, 10}, {100, 30}),
+  interface.ClipsTextWidget = &ui::label(e, hud_names::kClipsText, ammo, "", anchored({0, 0}, {0, 0}, {126, 10}, {100, 30}),
                                          ui::kBodySize, engine::TextAnchor::LowerLeft, ui::kMuted);
 
   // The on-screen controls, only on a touch screen: elsewhere the keys do their work and the
@@ -201,7 +201,7 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
   view.manualFireButton = &fire1.entity();
 
   // Rig actions, beside the fire button.
-  hold(ui::button(e, "ReloadButton", touch, "RELOAD", anchored({1, 0}, {1, 0}, {-212, 132}, {84, 84}),
+  hold(ui::button(e, hud_names::kReloadButton, touch, "RELOAD", anchored({1, 0}, {1, 0}, {-212, 132}, {84, 84}),
                   ButtonStyle::Secondary),
        engine::input_names::kReload, true);
   hold(ui::button(e, "AimButton", touch, "AIM", anchored({1, 0}, {1, 0}, {-212, 228}, {84, 84}), ButtonStyle::Secondary),
@@ -225,7 +225,7 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
       engine::UiRect::of(label->entity()).set_layout({0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {-8, 30});
     Entity& badge = ui::rect(e, "Badge", b.entity(), anchored({1, 1}, {1, 1}, {-4, -4}, {30, 30}));
     ui::image(badge, ui::kAmber, "round", false);
-    count = &ui::label(e, "Count", badge, "0", at({0, 0}, {30, 30}), ui::kSmallSize, engine::TextAnchor::MiddleCenter,
+    count = &ui::label(e, hud_names::kBadgeCount, badge, "0", at({0, 0}, {30, 30}), ui::kSmallSize, engine::TextAnchor::MiddleCenter,
                        ui::kAmberDark, engine::FontStyle::Bold);
     // The count on the button is the saved count itself, as the ammunition readout is.
     core::SavedValueText::bind(*count.get(), core::show_plain(supply_key));
@@ -304,7 +304,7 @@ Entity& build_settings(Scene& s) {
     });
     return t;
   };
-  c.autoShootOn = &mode_toggle("AutoShootOn", "AUTOMATIC", 0);
+  c.autoShootOn = &mode_toggle(hud_names::kAutoShootOn, "AUTOMATIC", 0);
   c.autoShootOff = &mode_toggle("AutoShootOff", "MANUAL", 204);
 
   row_label("Quality", -110);

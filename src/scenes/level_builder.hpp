@@ -16,8 +16,8 @@
 //
 // The mission scene attaches its spawner components through the hooks; the same data stays
 // readable as plain structs through LevelEnvironment::layout().
-#include "scenes/level_layout.hpp"
-#include "scenes/level_table.hpp"
+#include "core/level_layout.hpp"
+#include "core/level_table.hpp"
 
 #include <array>
 #include <functional>

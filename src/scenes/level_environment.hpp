@@ -4,7 +4,7 @@
 // mesh, which it builds the first time the level is shown and hands to the agents.
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/component.hpp"
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // and cylinders, and the boundary walls. Colliders, renderers, the navigation mesh, the map
 // picture and the loader's placement checks all read the same list, so they agree.
 #include "engine/navigation/nav_geometry.hpp"
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <glm/glm.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "engine/log.hpp"
 #include "scenes/level_geometry.hpp"
-#include "scenes/level_table.hpp"
+#include "core/level_table.hpp"
 
 #include <nlohmann/json.hpp>
 

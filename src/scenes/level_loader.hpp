@@ -4,7 +4,7 @@
 // guard point inside the boundary, on walkable floor and clear of solid geometry). A bad file is
 // refused with one message that names the file and the place, as a JSON pointer
 // ("env1.json: /geometry/12/size: ...").
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <filesystem>
 #include <optional>

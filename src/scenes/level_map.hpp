@@ -3,7 +3,7 @@
 // from above (higher is brighter, edges dark), the navigation mesh tinted on top, and the people
 // of the slots (player starts in cyan with their slot number, soldiers in red, waves in magenta).
 #include "engine/navigation/nav_mesh.hpp"
-#include "scenes/level_layout.hpp"
+#include "core/level_layout.hpp"
 
 #include <cstdint>
 #include <optional>

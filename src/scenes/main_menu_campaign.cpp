@@ -5,7 +5,7 @@
 #include "core/saved_value_text.hpp"
 #include "engine/ui/clip_area.hpp"
 #include "engine/ui/ui_fit_inside.hpp"
-#include "scenes/level_table.hpp"
+#include "core/level_table.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/main_menu_scene.hpp"
 

@@ -10,9 +10,9 @@
 #include "engine/ui/ui_aspect_switch.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "frontend/main_menu_manager.hpp"
-#include "frontend/menu_style.hpp"
+#include "kit/menu_style.hpp"
 #include "frontend/screen_availability.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <functional>
 #include <string>

@@ -15,7 +15,7 @@
 #include "frontend/loading_bar.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/lobby_stand_in.hpp"
-#include "frontend/popup.hpp"
+#include "kit/popup.hpp"
 #include "rewards/video_ads_manager.hpp"
 #include "scenes/daily_bonus_panel.hpp"
 #include "scenes/main_menu_parts.hpp"

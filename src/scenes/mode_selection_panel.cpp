@@ -2,10 +2,10 @@
 
 #include "engine/audio/sound_source.hpp"
 #include "engine/engine.hpp"
-#include "frontend/menu_style.hpp"
+#include "kit/menu_style.hpp"
 #include "frontend/mode_selection.hpp"
 #include "frontend/multi_player_controller.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/widget_factory.hpp"
 #include "kit/bot_skill.hpp"
 
 #include <functional>

@@ -49,7 +49,11 @@ Entity& offer_page(Kit& k, Entity& card, const char* name, engine::WeakRef<engin
 Entity& build_popup(Kit& k, Entity& canvas, frontend::MainMenuManager& menu) {
   Entity& scrim = w::modal(k.engine, canvas, names::kPopup, {660.0f, 330.0f});
   auto& offers = scrim.add<economy::PopupOffer>();
-  offers._mainMenuManager = &menu;
+  engine::WeakRef<frontend::MainMenuManager> menu_ref;
+  menu_ref = &menu;
+  offers.openPack = [menu_ref](int index) {
+    if (frontend::MainMenuManager* m = menu_ref.get()) m->_OpenPack(index);
+  };
   offers.offers = offer_pictures();
   Entity& card = w::modal_card(scrim);
   offers.offerImage_1 = &offer_page(k, card, "Offer1", offers.offerText_1, "OfferButton1", [&offers] { offers._OfferButton_1(); });

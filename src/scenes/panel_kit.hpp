@@ -6,8 +6,8 @@
 #include "engine/engine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "frontend/menu_style.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "frontend/main_menu_manager.hpp"
 #include "frontend/weapon_preview.hpp"
 #include "scenes/store_panel_parts.hpp"
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 
 #include <string>
 

@@ -11,9 +11,9 @@
 #include "engine/ui/ui_rect.hpp"
 #include "frontend/fit_canvas.hpp"
 #include "frontend/main_menu_manager.hpp"
-#include "frontend/popup.hpp"
+#include "kit/popup.hpp"
 #include "scenes/store_panel_parts.hpp"
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -198,7 +198,12 @@ StorePanelParts build_store_panel(engine::Engine& engine, frontend::MainMenuMana
   store.weaponClip = engine::make_sound_clip("ui/weapon", 0.3f);
   store.storeButtonClip = engine::make_sound_clip("ui/tab", 0.1f);
   shop.clickSound = store.otherClip;
-  store._levelSelection = engine.find_first<campaign::LevelSelection>(true);
+  engine::WeakRef<campaign::LevelSelection> level_list;
+  level_list = engine.find_first<campaign::LevelSelection>(true);
+  store.reopenBriefing = [&engine, level_list] {
+    if (campaign::LevelSelection* list = level_list.get(); list && list->is_live())
+      list->OnLevelSelect(core::keys::kNextLevel.read(engine.prefs()) - 1);
+  };
 
   menu.store = &store;
   panel.set_active(false);

@@ -19,18 +19,47 @@
 #include "kit/kv_recoil.hpp"
 #include "kit/kv_sway_smoother.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_animator.hpp"
-#include "kit/kv_weapon_switcher.hpp"
+#include "weapons/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "weapons/gun_set.hpp"
+#include "core/gun_set.hpp"
 #include "weapons/kv_gun.hpp"
 #include "weapons/kv_gun_manager.hpp"
-#include "weapons/weapon_audio.hpp"
+#include "core/weapon_audio.hpp"
 #include "weapons/weapon_templates.hpp"
 
 #include <string>
 
 namespace weapons {
+
+void apply_gun_profile(kv_Gun& gun, const GunProfile& profile) {
+  gun.GunID = profile.id;
+  gun.CrossHairScale = profile.CrossHairScale;
+  gun.bulletsPerClip = profile.bulletsPerClip;
+  gun.numberOfClips = profile.numberOfClips;
+  gun.maxNumberOfClips = profile.maxNumberOfClips;
+  gun.baseSpread = profile.baseSpread;
+  gun.maxSpread = profile.maxSpread;
+  gun.spreadPerSecond = profile.spreadPerSecond;
+  gun.decreaseSpreadPerSec = profile.decreaseSpreadPerSec;
+  gun.RecoilAmount = profile.RecoilAmount;
+  gun.RecoilSpeed = profile.RecoilSpeed;
+  gun.ShakeIntense = profile.ShakeIntense;
+  gun.AimFog = profile.AimFog;
+  gun.AimSmooth = profile.AimSmooth;
+  gun.AimPosition = profile.aimPosition;
+  gun.bulletSpeed = profile.bulletSpeed;
+  gun.impactForce = profile.impactForce;
+  gun.pelletsPerShot = profile.pelletsPerShot;
+  gun.delayForSecondFireSound = profile.delayForSecondFireSound;
+  gun.roundsPerBurst = profile.roundsPerBurst;
+  gun.lagBetweenShots = profile.lagBetweenShots;
+  gun.DelayFire = profile.DelayFire;
+  gun.CanAuto = profile.CanAuto;
+  gun.CanSemi = profile.CanSemi;
+  gun.CanSingle = profile.CanSingle;
+  gun.SplitReloadAnimation = profile.SplitReloadAnimation;
+}
 namespace {
 
 engine::Mesh mesh_of(const GunModelPart& part) {
@@ -160,7 +189,7 @@ GunRig build_gun_rig(engine::Entity& player_camera, const GunRigOptions& options
   e.begin_batch();
 
   // What the scene shares: one of each, made here when the scene has none.
-  kit::kv_ObjectPool::of(e);
+  weapons::effect_pool(e);
   scene_component<kit::kv_PickUpManager>(e, "PickUpManager");
   scene_component<kit::kv_Crosshair>(e, "Crosshair");
   scene_component<kit::kv_PlayerInterface>(e, "PlayerInterface");

@@ -14,6 +14,7 @@ class Entity;
 namespace weapons {
 
 class kv_Gun;
+struct GunProfile;
 class kv_GunManager;
 
 struct GunRigOptions {
@@ -33,5 +34,7 @@ struct GunRig {
 /// Builds the rig as a child of `player_camera` (which should carry the engine Camera). The loadout
 /// is read from the weapon catalogue when the rig wakes.
 GunRig build_gun_rig(engine::Entity& player_camera, const GunRigOptions& options = {});
+/// Gives a gun object the settings of `profile` (not its sounds, model or rig parts).
+void apply_gun_profile(kv_Gun& gun, const GunProfile& profile);
 
 }  // namespace weapons

@@ -8,8 +8,8 @@
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/player_receivers.hpp"
-#include "weapons/combat_rules.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/combat_rules.hpp"
+#include "core/hit_receiver.hpp"
 
 #include <algorithm>
 #include <set>

@@ -3,7 +3,7 @@
 // centre, falling linearly to nothing at the radius), shakes the local player's camera when the
 // player is inside it, and removes itself after a while.
 #include "engine/component.hpp"
-#include "kit/kv_team.hpp"
+#include "core/kv_team.hpp"
 
 #include <string>
 

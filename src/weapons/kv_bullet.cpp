@@ -1,4 +1,5 @@
 #include "weapons/kv_bullet.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/physics/collider.hpp"
@@ -11,7 +12,7 @@
 #include "kit/kv_object_pool.hpp"
 #include "kit/player_receivers.hpp"
 #include "weapons/effect_rotation.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/hit_receiver.hpp"
 
 namespace weapons {
 
@@ -86,7 +87,7 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
   if (!hit.collider || !hit.object) return;
   engine::Entity& struck = *hit.object;
   const kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
-  if (!pool_) pool_ = &kit::kv_ObjectPool::of(engine());
+  if (!pool_) pool_ = &weapons::effect_pool(engine());
   kit::kv_ObjectPool& pool = *pool_.get();
 
   if (!isNetwork)

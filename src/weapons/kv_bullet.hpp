@@ -6,8 +6,8 @@
 #include "engine/object.hpp"
 #include "engine/physics/layers.hpp"
 #include "kit/kv_layers.hpp"
-#include "kit/kv_team.hpp"
-#include "weapons/bullet_data.hpp"
+#include "core/kv_team.hpp"
+#include "core/bullet_data.hpp"
 
 #include <glm/glm.hpp>
 

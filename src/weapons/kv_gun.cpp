@@ -1,5 +1,6 @@
 #include "weapons/kv_gun.hpp"
 
+#include "core/combat_rules.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
@@ -20,14 +21,14 @@
 #include "kit/kv_recoil.hpp"
 #include "kit/kv_sway_smoother.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_animator.hpp"
-#include "kit/kv_weapon_switcher.hpp"
 #include "kit/kv_weapon_sync.hpp"
 #include "kit/player_motion.hpp"
-#include "weapons/combat_rules.hpp"
 #include "weapons/detail/gun_parts.hpp"
 #include "weapons/kv_bullet.hpp"
 #include "weapons/kv_gun_manager.hpp"
+#include "weapons/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
+#include "weapons/weapon_templates.hpp"
 
 #include <fmt/format.h>
 
@@ -88,7 +89,7 @@ void kv_Gun::Initialized() {
   weaponSync_ = root.find_below<kit::kv_WeaponSync>(true);
   recoil_ = root.find_below<kit::kv_Recoil>(true);
   playerSync_ = root.find_below<kit::kv_PlayerSync>(true);
-  pool_ = &kit::kv_ObjectPool::of(engine());
+  pool_ = &weapons::effect_pool(engine());
 
   source_ = entity().find<engine::SoundSource>();
   if (!source_) source_ = &entity().add<engine::SoundSource>();
@@ -298,7 +299,7 @@ int kv_Gun::GetCompactClips() const { return compact_clips(numberOfClips, bullet
 
 void kv_Gun::UpdateUI() {
   if (!interface_) interface_ = kit::kv_PlayerInterface::Find(engine());
-  if (auto* ui = interface_.get()) ui->UpdateWeapon(*this);
+  if (auto* ui = interface_.get()) ui->UpdateWeapon({Info.Name, Info.Type, bulletsLeft, numberOfClips, AmmoType});
 }
 
 // --- Taps ---

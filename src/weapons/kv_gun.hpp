@@ -10,7 +10,7 @@
 #include "engine/template.hpp"
 #include "engine/statics.hpp"
 #include "kit/kv_event_hub.hpp"
-#include "weapons/bullet_data.hpp"
+#include "core/bullet_data.hpp"
 #include "weapons/kv_gun_base.hpp"
 
 #include <glm/glm.hpp>

@@ -2,6 +2,7 @@
 // the character under the crosshair.
 #include "weapons/kv_gun.hpp"
 
+#include "core/combat_rules.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
@@ -19,11 +20,10 @@
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_player_sync.hpp"
 #include "kit/kv_sway_smoother.hpp"
-#include "kit/kv_weapon_animator.hpp"
 #include "kit/player_motion.hpp"
 #include "kit/player_receivers.hpp"
-#include "weapons/combat_rules.hpp"
 #include "weapons/kv_gun_manager.hpp"
+#include "weapons/kv_weapon_animator.hpp"
 
 #include <fmt/format.h>
 

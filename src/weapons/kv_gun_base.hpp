@@ -1,7 +1,7 @@
 #pragma once
 // What every weapon of the player's rig has, whatever it fires: its table entry and magazine.
 #include "engine/component.hpp"
-#include "weapons/kv_gun_info.hpp"
+#include "core/kv_gun_info.hpp"
 
 #include <cstdint>
 

@@ -10,8 +10,8 @@
 #include "kit/kv_object_pool.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_recoil.hpp"
-#include "kit/kv_weapon_animator.hpp"
 #include "weapons/kv_gun_manager.hpp"
+#include "weapons/kv_weapon_animator.hpp"
 
 #include <fmt/format.h>
 

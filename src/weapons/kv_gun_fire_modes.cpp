@@ -2,6 +2,8 @@
 // strike, the grenade's throw, and the switch between fire modes.
 #include "weapons/kv_gun.hpp"
 
+#include "core/combat_rules.hpp"
+#include "core/hit_receiver.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
 #include "engine/camera/camera.hpp"
@@ -19,17 +21,15 @@
 #include "kit/kv_object_pool.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_animator.hpp"
-#include "kit/kv_weapon_switcher.hpp"
 #include "kit/kv_weapon_sync.hpp"
 #include "kit/player_receivers.hpp"
-#include "weapons/combat_rules.hpp"
 #include "weapons/detail/gun_parts.hpp"
 #include "weapons/effect_rotation.hpp"
-#include "weapons/hit_receiver.hpp"
 #include "weapons/kv_bullet.hpp"
 #include "weapons/kv_gun_manager.hpp"
 #include "weapons/kv_projectile.hpp"
+#include "weapons/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
 
 #include <fmt/format.h>
 

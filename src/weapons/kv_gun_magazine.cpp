@@ -2,15 +2,15 @@
 // pick-ups, and the switch away from a gun that has run dry.
 #include "weapons/kv_gun.hpp"
 
+#include "core/combat_rules.hpp"
 #include "engine/engine.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_touch_controls.hpp"
-#include "kit/kv_weapon_animator.hpp"
-#include "kit/kv_weapon_switcher.hpp"
-#include "weapons/combat_rules.hpp"
 #include "weapons/kv_gun_manager.hpp"
+#include "weapons/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_switcher.hpp"
 
 #include <fmt/format.h>
 

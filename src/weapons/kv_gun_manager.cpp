@@ -1,6 +1,8 @@
 #include "weapons/kv_gun_manager.hpp"
 
+#include "core/combat_rules.hpp"
 #include "core/game_services.hpp"
+#include "core/weapon_catalogue.hpp"
 #include "economy/rentals.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -11,16 +13,14 @@
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_loadout_display.hpp"
 #include "kit/kv_pick_up_manager.hpp"
+#include "kit/kv_touch_controls.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "weapons/combat_rules.hpp"
 #include "weapons/kv_gun.hpp"
-#include "weapons/weapon_catalogue.hpp"
 
 #include <exception>
 
 namespace weapons {
 
-engine::ResettableStatic<bool> kv_GunManager::GrenadeRequest{false};
 
 namespace {
 // 1-based position of the last equipped record of a group, 0 when none is.
@@ -173,7 +173,7 @@ void kv_GunManager::on_frame() {
 }
 
 void kv_GunManager::HandleGrenadeRequest() {
-  if (!GrenadeRequest.get()) return;
+  if (!kit::kv_TouchControls::GrenadeRequest.get()) return;
   kv_Gun* hand = Slot(3);
   // Classes whose fourth slot holds the knife have no grenade to throw.
   if (!hand || hand->Info.Type != GunType::Grenade) return;
@@ -188,8 +188,8 @@ void kv_GunManager::HandleGrenadeRequest() {
   }
   // Only a grenade paid for from the saved count is thrown; the refill a quick throw leaves in
   // the hand would otherwise go out free during the lock.
-  if (GrenadeRequest.get() && grenadeCharged_ && hand->bulletsLeft > 0 && hand->FireRatePassed() && !isFastFire) {
-    GrenadeRequest = false;
+  if (kit::kv_TouchControls::GrenadeRequest.get() && grenadeCharged_ && hand->bulletsLeft > 0 && hand->FireRatePassed() && !isFastFire) {
+    kit::kv_TouchControls::GrenadeRequest = false;
     grenadeCharged_ = false;
     isFastFire = true;
     PreviousGun = m_Current;

@@ -8,7 +8,7 @@
 #include "engine/statics.hpp"
 #include "kit/kv_event_hub.hpp"
 #include "kit/kv_game_settings.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <array>
 #include <cstdint>
@@ -59,8 +59,6 @@ class kv_GunManager : public engine::Component {
   bool allowgrenade = true;
 
   /// Raised by the touch controls' grenade action; cleared when a quick grenade starts.
-  static engine::ResettableStatic<bool> GrenadeRequest;
-  static void RequestGrenade() { GrenadeRequest = true; }
 
   /// Loads the weapon catalogue into `allWeapons`; false (logged) when it cannot be loaded.
   bool ReadWeaponStoreData();

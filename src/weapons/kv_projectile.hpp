@@ -3,8 +3,8 @@
 // or after a countdown of whole seconds and spawns its explosion.
 #include "engine/component.hpp"
 #include "engine/template.hpp"
-#include "kit/kv_team.hpp"
-#include "weapons/bullet_data.hpp"
+#include "core/kv_team.hpp"
+#include "core/bullet_data.hpp"
 
 #include <glm/glm.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "core/saved_keys.hpp"
 #include "engine/log.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 namespace weapons {
 

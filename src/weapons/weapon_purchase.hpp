@@ -5,7 +5,7 @@
 #include "core/data_file_store.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_catalogue.hpp"
 
 namespace weapons {
 

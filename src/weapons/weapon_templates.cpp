@@ -14,7 +14,7 @@
 #include "weapons/kv_blast.hpp"
 #include "weapons/kv_bullet.hpp"
 #include "weapons/kv_projectile.hpp"
-#include "weapons/weapon_audio.hpp"
+#include "core/weapon_audio.hpp"
 
 #include <string>
 
@@ -157,6 +157,14 @@ void register_effect_templates(kit::kv_ObjectPool& pool) {
   pool.RegisterTemplate("blood", blood_template(), 4);
   for (const char* name : {"decal", "decalw", "decalc", "decalm", "decals", "decalwt"})
     pool.RegisterTemplate(name, decal_template(name), 2);
+}
+
+kit::kv_ObjectPool& effect_pool(engine::Engine& engine) {
+  // The kit's pool knows nothing of guns, so the weapons fill a new pool with their effects.
+  const bool fresh = engine.find_first<kit::kv_ObjectPool>(true) == nullptr;
+  kit::kv_ObjectPool& pool = kit::kv_ObjectPool::of(engine);
+  if (fresh) register_effect_templates(pool);
+  return pool;
 }
 
 }  // namespace weapons

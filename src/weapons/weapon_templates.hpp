@@ -3,6 +3,9 @@
 // its explosion.
 #include "engine/template.hpp"
 
+namespace engine {
+class Engine;
+}
 namespace kit {
 class kv_ObjectPool;
 }
@@ -25,5 +28,7 @@ engine::Template explosion_template();
 
 /// Registers the round, the blood and the decals with a pool (a few of each made at once).
 void register_effect_templates(kit::kv_ObjectPool& pool);
+/// The scene's pool, made on first use with the weapons' effects already registered in it.
+kit::kv_ObjectPool& effect_pool(engine::Engine& engine);
 
 }  // namespace weapons

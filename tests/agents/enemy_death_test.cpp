@@ -10,8 +10,8 @@
 #include "engine/prefs.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_canvas.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_canvas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/physics/physics.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "mission/prefab_spawner.hpp"
 #include "scenes/level_builder.hpp"
 #include "scenes/level_environment.hpp"

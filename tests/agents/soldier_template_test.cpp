@@ -4,9 +4,9 @@
 #include "agents/enemy_hit_box.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/renderables/skinned_mesh_view.hpp"
-#include "mission/enemy_mesh.hpp"
-#include "mission/health_bar.hpp"
-#include "mission/health_bar_canvas.hpp"
+#include "agents/enemy_mesh.hpp"
+#include "kit/health_bar.hpp"
+#include "kit/health_bar_canvas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include "core/legacy_cipher.hpp"
 #include "core/save_state.hpp"
 #include "core/saved_keys.hpp"
-#include "kit/look_settings.hpp"
+#include "core/look_settings.hpp"
 #include "support/tool_runner.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The game's command line, run as a real process against a temporary data directory.
 #include "core/legacy_cipher.hpp"
 #include "core/save_state.hpp"
-#include "kit/look_settings.hpp"
+#include "core/look_settings.hpp"
 #include "support/tool_runner.hpp"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@ class WeaponFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(kit::kv_Lobby::StartOfflineMatch(engine, kit::MatchSettings{}, "Tester"));
-    kit::kv_ObjectPool::of(engine).RegisterTemplate("Bullet", weapons::bullet_template(), 4);
+    weapons::effect_pool(engine).RegisterTemplate("Bullet", weapons::bullet_template(), 4);
     auto& net = engine::net::service(engine);
     net.register_template("BotTeam1", arena::bot_template(kit::Team::Delta, {100.0f, 2.0f, false}));
     engine::Entity* body = net.spawn("BotTeam1", glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true);

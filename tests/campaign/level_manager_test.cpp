@@ -7,7 +7,7 @@
 #include "campaign/missions_abstract.hpp"
 #include "campaign/number_format.hpp"
 #include "engine/ui/image.hpp"
-#include "frontend/menu_style.hpp"
+#include "kit/menu_style.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <vector>

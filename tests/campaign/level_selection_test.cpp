@@ -7,7 +7,7 @@
 #include "engine/camera/screen.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_rect.hpp"
-#include "scenes/level_table.hpp"
+#include "core/level_table.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <set>

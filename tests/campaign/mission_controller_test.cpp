@@ -8,8 +8,8 @@
 #include "engine/text_resources.hpp"
 #include "frontend/loading_manager.hpp"
 #include "scenes/main_menu_scene.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <functional>
 #include <set>

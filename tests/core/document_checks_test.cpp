@@ -9,7 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

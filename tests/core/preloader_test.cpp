@@ -14,11 +14,11 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
-#include "kit/look_settings.hpp"
+#include "core/look_settings.hpp"
 #include "scenes/scene_list.hpp"
 #include "support/tool_runner.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <gtest/gtest.h>
 

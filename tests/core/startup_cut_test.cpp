@@ -13,7 +13,7 @@
 #include "engine/prefs.hpp"
 #include "scenes/scene_list.hpp"
 #include "support/tool_runner.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "economy/store_positions.hpp"
 #include "engine/prefs.hpp"
 #include "scenes/store_panel.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 // The player-level curve and the level update over the saved keys.
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
 #include "engine/prefs.hpp"
 
 #include <gtest/gtest.h>

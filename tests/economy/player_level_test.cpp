@@ -1,7 +1,7 @@
 // The level badge of the menus: what it shows for the saved keys, that it follows them, and that
 // a level update left undone by the last award is done before it shows anything.
 #include "core/saved_keys.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
 #include "economy/player_level.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"

@@ -7,8 +7,8 @@
 #include "economy/store_figures.hpp"
 #include "engine/ui/image.hpp"
 #include "scenes/store_panel.hpp"
-#include "weapons/gun_set.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/gun_set.hpp"
+#include "core/weapon_catalogue.hpp"
 
 namespace economy_test {
 namespace {

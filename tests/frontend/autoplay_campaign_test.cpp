@@ -4,7 +4,7 @@
 // a player would, a few times.
 #include "frontend/autoplay_fixture.hpp"
 
-#include "scenes/level_table.hpp"
+#include "core/level_table.hpp"
 
 #include <string>
 

@@ -44,7 +44,7 @@ SeededRun play_once() {
 /// The run's end as text: the mission's report, its frame count and every saved key.
 std::string describe(const SeededRun& run) {
   std::ostringstream out;
-  for (const auto& report : run.result.reports) out << frontend::autoplay::to_json_line(report) << "\n";
+  for (const auto& report : run.result.reports) out << autoplay::to_json_line(report) << "\n";
   out << "frames " << run.result.frames << "\n";
   for (const auto& [key, value] : run.keys) out << key << " = " << value << "\n";
   return out.str();
@@ -70,8 +70,8 @@ TEST(AutoplayDeterminismTest, TheSameSeededMissionEndsTheSameWay) {
   ASSERT_EQ(first.result.reports.size(), 1u);
   EXPECT_EQ(first.result.frames, second.result.frames);
   ASSERT_EQ(second.result.reports.size(), 1u);
-  EXPECT_EQ(frontend::autoplay::to_json_line(first.result.reports[0]),
-            frontend::autoplay::to_json_line(second.result.reports[0]));
+  EXPECT_EQ(autoplay::to_json_line(first.result.reports[0]),
+            autoplay::to_json_line(second.result.reports[0]));
   EXPECT_EQ(first.keys, second.keys);
   EXPECT_GT(first.keys.size(), 20u) << "the run wrote the game's keys";
 

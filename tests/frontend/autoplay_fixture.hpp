@@ -10,7 +10,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/memory_analytics.hpp"
 #include "engine/prefs.hpp"
-#include "frontend/autoplay/autoplay_road.hpp"
+#include "autoplay/autoplay_road.hpp"
 #include "scenes/scene_list.hpp"
 
 #include "support/temp_dir.hpp"
@@ -29,11 +29,11 @@ namespace autoplay_test {
 
 namespace fs = std::filesystem;
 namespace keys = core::keys;
-using frontend::autoplay::AutoplayOptions;
-using frontend::autoplay::AutoplayPlayer;
-using frontend::autoplay::PlayStyle;
-using frontend::autoplay::RoadLimits;
-using frontend::autoplay::RoadResult;
+using autoplay::AutoplayOptions;
+using autoplay::AutoplayPlayer;
+using autoplay::PlayStyle;
+using autoplay::RoadLimits;
+using autoplay::RoadResult;
 
 using test_support::TempDir;
 
@@ -105,7 +105,7 @@ class Game {
       }
       return watch && watch();
     };
-    return frontend::autoplay::run_road(*engine_, *runner_, options, limits);
+    return autoplay::run_road(*engine_, *runner_, options, limits);
   }
 
  private:

@@ -5,7 +5,7 @@
 // ends, won or lost, and on the way the player follows the HUD's marker to the last soldiers.
 #include "frontend/autoplay_fixture.hpp"
 
-#include "frontend/autoplay/autoplay_player.hpp"
+#include "autoplay/autoplay_player.hpp"
 
 #include <string>
 #include <utility>

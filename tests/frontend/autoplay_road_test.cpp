@@ -132,7 +132,7 @@ TEST(AutoplayRoadTest, ALockedSlotIsRefusedOnTheLevelList) {
   EXPECT_TRUE(result.reports.empty());
   EXPECT_EQ(game.scene(), scenes::kMainMenu);
   EXPECT_EQ(keys::kCurrentLevel.read(game.prefs()), 5) << "the locked card was looked at";
-  EXPECT_EQ(frontend::autoplay::exit_status(result), 3);
+  EXPECT_EQ(autoplay::exit_status(result), 3);
 }
 
 TEST(AutoplayRoadTest, ARunThatStopsMovingOnEndsAsStuck) {
@@ -148,7 +148,7 @@ TEST(AutoplayRoadTest, ARunThatStopsMovingOnEndsAsStuck) {
   ASSERT_EQ(result.state, AutoplayPlayer::State::Stuck) << result.message;
   EXPECT_NE(result.message.find("no progress for 10 s"), std::string::npos) << result.message;
   EXPECT_NE(result.message.find("slot 0, 0 of 2 kills"), std::string::npos) << result.message;
-  EXPECT_EQ(frontend::autoplay::exit_status(result), 4);
+  EXPECT_EQ(autoplay::exit_status(result), 4);
 }
 
 }  // namespace

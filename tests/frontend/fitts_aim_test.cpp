@@ -2,7 +2,7 @@
 // stroke that overshoots and then settles on the target, never an instant jump, and a moving
 // target followed a step behind. The hand is closed round a simulated view: every motion it
 // answers turns the view by exactly that much.
-#include "frontend/autoplay/human/fitts_aim.hpp"
+#include "autoplay/human/fitts_aim.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using frontend::autoplay::FittsAim;
+using autoplay::FittsAim;
 
 constexpr float kStep = 1.0f / 60.0f;
 

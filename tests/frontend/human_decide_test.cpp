@@ -1,7 +1,7 @@
 // The human-limited player's choices, one situation at a time: soldiers in view and whether the
 // player has reacted to them yet, the trigger at range and up close, low health, reloading, empty
 // guns, hits and shots from out of sight, the place a soldier was last seen, and exploring.
-#include "frontend/autoplay/human/human_decide.hpp"
+#include "autoplay/human/human_decide.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
-using frontend::autoplay::decide_human;
-using frontend::autoplay::HumanIntent;
-using frontend::autoplay::HumanSituation;
-using frontend::autoplay::keys_toward;
-using frontend::autoplay::SeenEnemy;
+using autoplay::decide_human;
+using autoplay::HumanIntent;
+using autoplay::HumanSituation;
+using autoplay::keys_toward;
+using autoplay::SeenEnemy;
 using Focus = HumanIntent::Focus;
 using Press = HumanIntent::Press;
 

@@ -5,11 +5,11 @@
 // player's eye; the player's hands only record what they would have sent.
 #include "agents/agent_arena.hpp"
 #include "engine/camera/camera.hpp"
-#include "frontend/autoplay/human/device_hand.hpp"
-#include "frontend/autoplay/human/human_eyes.hpp"
-#include "frontend/autoplay/human/human_fighter.hpp"
-#include "frontend/autoplay/human/human_hands.hpp"
-#include "frontend/autoplay/screen_view.hpp"
+#include "autoplay/human/device_hand.hpp"
+#include "autoplay/human/human_eyes.hpp"
+#include "autoplay/human/human_fighter.hpp"
+#include "autoplay/human/human_hands.hpp"
+#include "autoplay/screen_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@
 
 namespace {
 
-using frontend::autoplay::DeviceHand;
-using frontend::autoplay::DeviceKey;
-using frontend::autoplay::FingerPhase;
-using frontend::autoplay::HumanEyes;
-using frontend::autoplay::HumanFighter;
-using frontend::autoplay::HumanHands;
-using frontend::autoplay::MouseButton;
+using autoplay::DeviceHand;
+using autoplay::DeviceKey;
+using autoplay::FingerPhase;
+using autoplay::HumanEyes;
+using autoplay::HumanFighter;
+using autoplay::HumanHands;
+using autoplay::MouseButton;
 
 /// Hands that go nowhere: they only add up what was sent.
 class RecordingHand final : public DeviceHand {
@@ -81,7 +81,7 @@ TEST_P(HiddenSoldier, IsAimedAtOnlyWhenThePictureShowsHim) {
   HumanHands hands(device);
   HumanFighter fighter(hands, 9, false);
   fighter.begin_mission();
-  frontend::autoplay::ScreenView view;
+  autoplay::ScreenView view;
   bool aimed = false;
   bool ever_seen = false;
   for (int frame = 0; frame < 90; ++frame) {

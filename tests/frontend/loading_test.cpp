@@ -9,8 +9,8 @@
 #include "frontend/loading_controller.hpp"
 #include "frontend/loading_manager.hpp"
 #include "frontend/play_manager.hpp"
-#include "frontend/popup.hpp"
-#include "frontend/widget_factory.hpp"
+#include "kit/popup.hpp"
+#include "kit/widget_factory.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <vector>

@@ -8,7 +8,7 @@
 #include "engine/ui/text_field.hpp"
 #include "economy/store_manager.hpp"
 #include "frontend/networking_stand_in.hpp"
-#include "frontend/popup.hpp"
+#include "kit/popup.hpp"
 #include "frontend/screen_availability.hpp"
 #include "scenes/main_menu_scene.hpp"
 
@@ -209,13 +209,13 @@ TEST_F(MainMenuTest, APackOpensItsStorePositionThroughTheOfferTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.index) + (c.offers_showing ? " with offers" : ""));
     object("OffersPopup").set_active(c.offers_showing);
-    MainMenuManager::closeStore = 0;
+    economy::StoreManager::closeStore = 0;
     object("FullSpecification").set_active(false);
     store()._currentWeapon = -1;
     menu()._OpenPack(c.index);
     EXPECT_EQ(store()._currentWeapon, c.position);
     EXPECT_EQ(full_view_open(), c.position >= 0) << "a position the store does not have opens nothing";
-    EXPECT_EQ(MainMenuManager::closeStore, 1);
+    EXPECT_EQ(economy::StoreManager::closeStore, 1);
     EXPECT_TRUE(panel_open(MainMenuManager::kStorePanel));
   }
 }

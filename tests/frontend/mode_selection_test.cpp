@@ -4,7 +4,7 @@
 #include "engine/audio/sound_source.hpp"
 #include "engine/net/network.hpp"
 #include "frontend/mode_selection.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_room_settings.hpp"
 #include "menu_fixture.hpp"
 #include "scenes/arena_scene.hpp"

@@ -10,7 +10,7 @@
 #include "frontend/main_menu_manager.hpp"
 #include "frontend/multi_setting.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "engine/ui/text.hpp"
 #include "frontend/save_notice.hpp"
 #include "support/tool_runner.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <gtest/gtest.h>
 

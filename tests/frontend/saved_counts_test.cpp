@@ -6,7 +6,7 @@
 #include "frontend/menu_fixture.hpp"
 
 #include "core/number_format.hpp"
-#include "economy/level_rule.hpp"
+#include "core/level_rule.hpp"
 #include "engine/input/input.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "mission/gameplay_controller.hpp"

@@ -1,6 +1,6 @@
 // A support script's text read into steps: every kind of step, the lines left out, and what is
 // refused (with its line).
-#include "frontend/script/script_steps.hpp"
+#include "autoplay/script/script_steps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 
 namespace {
 
-using frontend::script::ScriptError;
-using frontend::script::ScriptStep;
+using autoplay::script::ScriptError;
+using autoplay::script::ScriptStep;
 using Kind = ScriptStep::Kind;
 
 TEST(ScriptSteps, EveryStepIsReadWithItsLine) {
-  const auto parsed = frontend::script::parse_script(
+  const auto parsed = autoplay::script::parse_script(
       "# a player's path\r\n"
       "tap StorePanel/Tile4/BuyButton4\r\n"
       "\n"
@@ -59,14 +59,14 @@ TEST(ScriptSteps, WhatIsNotAStepIsRefusedWithItsLine) {
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto parsed = frontend::script::parse_script(c.text);
+    const auto parsed = autoplay::script::parse_script(c.text);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
     EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line);
   }
-  const auto nul = frontend::script::parse_script(std::string("wait 1\nta\0p A/B\n", 16));
+  const auto nul = autoplay::script::parse_script(std::string("wait 1\nta\0p A/B\n", 16));
   ASSERT_TRUE(std::holds_alternative<ScriptError>(nul));
   EXPECT_EQ(std::get<ScriptError>(nul).line, 2);
-  EXPECT_TRUE(std::holds_alternative<ScriptError>(frontend::script::parse_script(std::string(2 << 20, '#'))));
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(autoplay::script::parse_script(std::string(2 << 20, '#'))));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/legacy_cipher.hpp"
 #include "scenes/level_loader.hpp"
 #include "targets.hpp"
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include <gtest/gtest.h>
 

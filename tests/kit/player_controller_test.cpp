@@ -10,7 +10,7 @@
 #include "engine/prefs.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_player_controller.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "kit/kv_player_body_part.hpp"
 #include "kit/kv_player_controller.hpp"
 #include "kit/kv_player_damage.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <gtest/gtest.h>
 

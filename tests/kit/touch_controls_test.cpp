@@ -24,7 +24,7 @@ TEST_P(GrenadeAction, RaisesTheRequestOnlyWithAGrenadeSaved) {
   engine.prefs().set_int("Grenade", GetParam().grenades);
   engine::Input::of(engine).tap("Grenade");
   runner.step();
-  EXPECT_EQ(weapons::kv_GunManager::GrenadeRequest.get(), GetParam().raised);
+  EXPECT_EQ(kit::kv_TouchControls::GrenadeRequest.get(), GetParam().raised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GrenadeAction,

@@ -5,8 +5,8 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "mission/enemy_health.hpp"
-#include "mission/enemy_mesh.hpp"
-#include "mission/remote_field.hpp"
+#include "agents/enemy_mesh.hpp"
+#include "kit/remote_field.hpp"
 #include "mission/squad_member_setter.hpp"
 
 #include <gtest/gtest.h>

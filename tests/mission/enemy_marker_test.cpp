@@ -5,7 +5,7 @@
 #include "engine/camera/camera.hpp"
 #include "gameplay_bench.hpp"
 #include "mission/enemy_marker.hpp"
-#include "mission/health_bar.hpp"
+#include "kit/health_bar.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "frontend/autoplay/human/device_hand.hpp"
-#include "kit/player_builder.hpp"
+#include "autoplay/human/device_hand.hpp"
+#include "mission/player_builder.hpp"
 #include "platform_sdl/game_view.hpp"
 #include "platform_sdl/input_mapper.hpp"
 #include "platform_sdl/mapper_hand.hpp"
@@ -27,10 +27,10 @@
 
 namespace {
 
-using frontend::autoplay::DeviceHand;
-using frontend::autoplay::DeviceKey;
-using frontend::autoplay::FingerPhase;
-using frontend::autoplay::MouseButton;
+using autoplay::DeviceHand;
+using autoplay::DeviceKey;
+using autoplay::FingerPhase;
+using autoplay::MouseButton;
 namespace n = engine::input_names;
 
 /// What the game's input holds on one frame.

@@ -3,8 +3,8 @@
 // (or with fingers on the on-screen controls), and wins, as a newcomer should.
 #include "frontend/autoplay_fixture.hpp"
 
-#include "frontend/autoplay/human/human_player.hpp"
-#include "frontend/autoplay/human/human_road.hpp"
+#include "autoplay/human/human_player.hpp"
+#include "autoplay/human/human_road.hpp"
 #include "platform_sdl/key_bindings.hpp"
 #include "platform_sdl/mapper_hand.hpp"
 
@@ -15,7 +15,7 @@
 namespace autoplay_test {
 namespace {
 
-using frontend::autoplay::HumanPlayer;
+using autoplay::HumanPlayer;
 
 struct RoadCase {
   const char* name;
@@ -40,7 +40,7 @@ TEST_P(HumanRoad, ANewcomerWinsTheFirstMission) {
   options.slot = 0;
   options.seed = c.seed;
 
-  const RoadResult result = frontend::autoplay::run_human_road(game.engine(), game.runner(), options, hand, c.touch,
+  const RoadResult result = autoplay::run_human_road(game.engine(), game.runner(), options, hand, c.touch,
                                                                [&] { hand.before_frame(); });
 
   ASSERT_EQ(result.state, AutoplayPlayer::State::Finished) << result.message;

@@ -4,7 +4,7 @@
 // every frame in software, so this is a long run: set GRAYLOCK_HUMAN_WINDOW=1 to have it.
 #include "frontend/autoplay_fixture.hpp"
 
-#include "frontend/autoplay/human/human_player.hpp"
+#include "autoplay/human/human_player.hpp"
 #include "platform_sdl/client.hpp"
 #include "platform_sdl/sdl_push_hand.hpp"
 #include "support/virtual_display.hpp"
@@ -17,7 +17,7 @@
 namespace autoplay_test {
 namespace {
 
-using frontend::autoplay::HumanPlayer;
+using autoplay::HumanPlayer;
 
 TEST(HumanWindow, ANewcomerWinsTheFirstMissionThroughTheWindowsEvents) {
   if (const char* on = std::getenv("GRAYLOCK_HUMAN_WINDOW"); !on || std::string(on) != "1")

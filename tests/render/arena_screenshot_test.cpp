@@ -3,7 +3,7 @@
 #include "engine/net/network.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/physics/ray_hit.hpp"
-#include "kit/kv_ai_shooter_agent.hpp"
+#include "arena/kv_ai_shooter_agent.hpp"
 #include "kit/kv_game_data.hpp"
 #include "kit/kv_lobby.hpp"
 #include "scenes/arena_scene.hpp"

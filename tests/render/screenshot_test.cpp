@@ -33,7 +33,7 @@ namespace {
 
 namespace names = scenes::main_menu_names;
 
-// The menus' palette (frontend/menu_style.hpp).
+// The menus' palette (kit/menu_style.hpp).
 constexpr glm::vec3 kSlate{0.063f, 0.078f, 0.098f};
 constexpr glm::vec3 kAmber{1.0f, 0.690f, 0.125f};
 constexpr glm::vec3 kWhite{0.949f, 0.957f, 0.969f};

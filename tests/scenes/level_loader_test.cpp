@@ -3,7 +3,7 @@
 #include "scenes/level_loader.hpp"
 
 #include "engine/log.hpp"
-#include "scenes/level_table.hpp"
+#include "core/level_table.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

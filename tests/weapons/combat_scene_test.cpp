@@ -5,7 +5,7 @@
 #include "engine/physics/physics.hpp"
 #include "kit/kv_layers.hpp"
 #include "kit/kv_player_controller.hpp"
-#include "kit/player_builder.hpp"
+#include "mission/player_builder.hpp"
 #include "scenes/level_builder.hpp"
 #include "scenes/level_environment.hpp"
 #include "weapons/kv_blast.hpp"

@@ -5,7 +5,7 @@
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_player_sync.hpp"
-#include "weapons/combat_rules.hpp"
+#include "core/combat_rules.hpp"
 
 #include <gtest/gtest.h>
 

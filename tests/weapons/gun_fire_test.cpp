@@ -5,7 +5,7 @@
 #include "engine/audio/audio.hpp"
 #include "engine/log.hpp"
 #include "kit/kv_player_interface.hpp"
-#include "kit/kv_weapon_animator.hpp"
+#include "weapons/kv_weapon_animator.hpp"
 #include "kit/kv_weapon_sync.hpp"
 
 #include <gtest/gtest.h>

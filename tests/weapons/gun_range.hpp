@@ -18,11 +18,11 @@
 #include "kit/player_motion.hpp"
 #include "kit/player_receivers.hpp"
 #include "weapons/gun_rig.hpp"
-#include "weapons/hit_receiver.hpp"
+#include "core/hit_receiver.hpp"
 #include "weapons/kv_gun.hpp"
 #include "weapons/kv_gun_manager.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -7,7 +7,7 @@
 #include "engine/audio/audio.hpp"
 #include "kit/kv_player_interface.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "weapons/combat_rules.hpp"
+#include "core/combat_rules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/physics/sphere_collider.hpp"
 #include "kit/kv_object_pool.hpp"
-#include "weapons/combat_rules.hpp"
+#include "core/combat_rules.hpp"
 #include "weapons/effect_rotation.hpp"
 #include "weapons/kv_blast.hpp"
 #include "weapons/kv_bullet.hpp"
@@ -35,7 +35,7 @@ weapons::kv_Bullet& fire(GunRange& range, glm::vec3 from, glm::vec3 to, float sp
   data.ImpactForce = 10.0f;
   data.WeaponID = 1;
   data.Position = from;
-  engine::Entity* round = kit::kv_ObjectPool::of(range.engine).Spawn(
+  engine::Entity* round = weapons::effect_pool(range.engine).Spawn(
       "bullet", from, weapons::look_rotation(to - from));
   auto* bullet = round->find<weapons::kv_Bullet>();
   bullet->SetUp(data);
@@ -60,8 +60,8 @@ TEST_P(ThinWalls, ARoundNeverPassesThroughAWall) {
   EXPECT_FALSE(bullet.entity().active());
   EXPECT_LE(bullet.transform().position().z, 10.0f);
   EXPECT_EQ(behind->hits, 0);
-  EXPECT_EQ(kit::kv_ObjectPool::of(range.engine).CountOf("decalc") -
-                kit::kv_ObjectPool::of(range.engine).InactiveCountOf("decalc"),
+  EXPECT_EQ(weapons::effect_pool(range.engine).CountOf("decalc") -
+                weapons::effect_pool(range.engine).InactiveCountOf("decalc"),
             1);
 }
 
@@ -93,7 +93,7 @@ TEST_P(Surfaces, EachSurfaceLeavesItsMark) {
   GunRange range(bare());
   engine::Entity& wall = range.add_box("Wall", {0.0f, 1.5f, 5.0f}, {4.0f, 3.0f, 0.2f}, GetParam().tag);
   range.step();
-  auto& pool = kit::kv_ObjectPool::of(range.engine);
+  auto& pool = weapons::effect_pool(range.engine);
   auto& bullet = fire(range, {0.0f, 1.5f, 0.0f}, {0.0f, 1.5f, 10.0f});
   range.step(3);
   EXPECT_FALSE(bullet.entity().active());
@@ -119,7 +119,7 @@ TEST(Bullet, AHitBoxTakesTheDamageAndBleedsWhenBloodIsShown) {
     kit::kv_GameSettings::Instance().ShowBlood = blood;
     auto dummy = range.add_dummy({0.0f, 0.0f, 6.0f});
     range.step();
-    auto& pool = kit::kv_ObjectPool::of(range.engine);
+    auto& pool = weapons::effect_pool(range.engine);
     const int idle_blood = pool.InactiveCountOf("blood");
     fire(range, {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f}, 200.0f, 22.0f);
     range.step(3);
@@ -348,7 +348,7 @@ TEST(Projectile, OneThatGoesOffOnContactIgnoresOtherProjectiles) {
 TEST(Pool, ADecalIsInactiveFiveSecondsAfterItIsShownAndCanBeReused) {
   GunRange range(bare());
   range.step();
-  auto& pool = kit::kv_ObjectPool::of(range.engine);
+  auto& pool = weapons::effect_pool(range.engine);
   engine::Entity* decal = pool.Spawn("decal", {0, 1, 0}, glm::quat(1, 0, 0, 0));
   ASSERT_NE(decal, nullptr);
   range.seconds(4.9);

@@ -1,10 +1,10 @@
-#include "weapons/weapon_abstract.hpp"
+#include "core/weapon_abstract.hpp"
 
 #include "core/saved_keys.hpp"
 #include "economy/price_table.hpp"
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include "support/temp_dir.hpp"
 

@@ -1,4 +1,4 @@
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_catalogue.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
 #include "support/tool_runner.hpp"
-#include "weapons/weapon_abstract.hpp"
-#include "weapons/weapon_catalogue.hpp"
+#include "core/weapon_abstract.hpp"
+#include "core/weapon_catalogue.hpp"
 #include "weapons/weapon_purchase.hpp"
 
 #include <gtest/gtest.h>

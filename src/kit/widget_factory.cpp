@@ -1,0 +1,168 @@
+#include "kit/widget_factory.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_fit_inside.hpp"
+#include "engine/ui/ui_rect.hpp"
+#include "kit/menu_style.hpp"
+
+namespace frontend::widgets {
+namespace {
+
+glm::vec2 pivot_of(const Place& place) {
+  return (place.pivot.x < 0.0f || place.pivot.y < 0.0f) ? place.anchor : place.pivot;
+}
+
+struct ButtonLook {
+  glm::vec4 background;
+  glm::vec4 caption;
+  engine::FontStyle style;
+};
+
+ButtonLook look_of(ButtonStyle style) {
+  switch (style) {
+    case ButtonStyle::Primary: return {style::kAccent, style::kOnAccent, engine::FontStyle::Bold};
+    case ButtonStyle::Secondary: return {style::kPanelRaised, style::kText, engine::FontStyle::Bold};
+    case ButtonStyle::Ghost: return {style::kPanelSunken, style::kTextMuted, engine::FontStyle::Normal};
+    case ButtonStyle::Danger: return {style::kDanger, style::kText, engine::FontStyle::Bold};
+  }
+  return {style::kPanelRaised, style::kText, engine::FontStyle::Bold};
+}
+
+}  // namespace
+
+engine::Entity& canvas(engine::Engine& engine, std::string name, int sort_order) {
+  engine::Entity& object = engine.create_entity(std::move(name));
+  auto& c = object.add<engine::UiRoot>();
+  // Every screen is laid out for at least 960x720 units (720x960 on a portrait window): the
+  // shorter side of the window is 720 units, the longer one gets the spare room.
+  c.scale_mode = engine::UiScaleMode::FitDesign;
+  c.design_size = kDesignSize;
+  c.sort_order = sort_order;
+  return object;
+}
+
+engine::UiAspectSwitch::Placement placement(const Place& place) {
+  return {place.anchor, place.anchor, pivot_of(place), place.position, place.size};
+}
+
+engine::UiAspectSwitch& adapt(engine::Entity& object, const engine::UiAspectSwitch::Placement& wide,
+                              const engine::UiAspectSwitch::Placement& tall) {
+  auto& s = object.add<engine::UiAspectSwitch>();
+  s.wide = wide;
+  s.tall = tall;
+  return s;
+}
+
+engine::UiAspectSwitch& adapt(engine::Entity& object, const Place& wide, const Place& tall) {
+  return adapt(object, placement(wide), placement(tall));
+}
+
+engine::Entity& rect(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place) {
+  engine::Entity& object = engine.create_entity(std::move(name), &parent);
+  engine::UiRect::of(object).set_layout(place.anchor, place.anchor, pivot_of(place), place.position,
+                                               place.size);
+  return object;
+}
+
+engine::Entity& stretch(engine::Engine& engine, engine::Entity& parent, std::string name, float inset) {
+  engine::Entity& object = engine.create_entity(std::move(name), &parent);
+  engine::UiRect::of(object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                               {-2.0f * inset, -2.0f * inset});
+  return object;
+}
+
+engine::Image& image(engine::Entity& object, glm::vec4 color, bool catches_presses) {
+  auto& img = object.add<engine::Image>();
+  img.color = color;
+  img.catches_presses = catches_presses;
+  return img;
+}
+
+engine::Entity& panel(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                          glm::vec4 color) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  image(object, color);
+  return object;
+}
+
+engine::Entity& card(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                         glm::vec4 color) {
+  engine::Entity& object = panel(engine, parent, std::move(name), place, color);
+  object.find<engine::Image>()->type = engine::ImageType::Sliced;
+  return object;
+}
+
+engine::Entity& icon(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                         std::string_view sprite, glm::vec4 color) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  auto& img = image(object, color, false);
+  img.sprite = std::string(sprite);
+  img.preserve_aspect = true;
+  return object;
+}
+
+engine::Entity& fill(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec4 color,
+                         float inset) {
+  engine::Entity& object = stretch(engine, parent, std::move(name), inset);
+  image(object, color);
+  return object;
+}
+
+engine::Text& label(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                    std::string text, int font_size, engine::TextAnchor alignment, glm::vec4 color,
+                    engine::FontStyle style) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  auto& t = object.add<engine::Text>();
+  t.text = std::move(text);
+  t.font_size = font_size;
+  t.alignment = alignment;
+  t.color = color;
+  t.font_style = style;
+  t.catches_presses = false;
+  return t;
+}
+
+engine::Button& button(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                       std::string caption, ButtonStyle style, int font_size) {
+  const ButtonLook look = look_of(style);
+  engine::Entity& object = panel(engine, parent, std::move(name), place, look.background);
+  auto& b = object.add<engine::Button>();
+  engine::Entity& caption_object = stretch(engine, object, "Label", 8.0f);
+  auto& t = caption_object.add<engine::Text>();
+  t.text = std::move(caption);
+  t.font_size = font_size;
+  t.alignment = engine::TextAnchor::MiddleCenter;
+  t.color = look.caption;
+  t.font_style = look.style;
+  t.catches_presses = false;
+  return b;
+}
+
+engine::Text* caption_of(engine::Entity& button_object) {
+  engine::Entity* label_object = button_object.find_child("Label");
+  return label_object ? label_object->find<engine::Text>() : nullptr;
+}
+
+engine::Entity& line(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                         glm::vec4 color) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  image(object, color, false);
+  return object;
+}
+
+engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 card_size) {
+  engine::Entity& scrim = fill(engine, parent, std::move(name), style::kScrim);
+  engine::Entity& body = card(engine, scrim, "Card", {{0.5f, 0.5f}, {0.0f, 0.0f}, card_size}, style::kPanelOpaque);
+  body.add<engine::UiFitInside>();
+  // An amber rule along the card's top edge marks it as the thing to deal with.
+  line(engine, body, "Rule", {{0.5f, 1.0f}, {0.0f, 0.0f}, {card_size.x - 20.0f, 4.0f}, {0.5f, 1.0f}}, style::kAccent);
+  return scrim;
+}
+
+engine::Entity& modal_card(engine::Entity& modal_object) {
+  engine::Entity* card = modal_object.find_child("Card");
+  return card ? *card : modal_object;
+}
+
+}  // namespace frontend::widgets
