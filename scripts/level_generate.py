@@ -49,6 +49,7 @@ class Level:
         self.starts = []    # (name, position, yaw)
         self.posts = []     # (area, position, facing yaw)
         self.routes = []    # (area, [points])
+        self.mission_props = []  # doors, gates, terminals, pickups
 
     # --- materials and pieces ---
     def material(self, name, color, roughness=0.8, metallic=0.0, pattern=None, emission=None):
@@ -208,6 +209,16 @@ class Level:
 
     def barrel(self, name, x, z, y=0.0, material="barrel"):
         self.prop("barrel", name, (x, y, z), 0.0, None, material)
+
+    # --- mission props: where the objectives send the player ---
+    def mission_prop(self, type_, name, x, y, z, yaw=0.0, **extra):
+        p = {"name": name, "type": type_, "position": [r3(x), r3(y), r3(z)]}
+        if yaw:
+            p["yaw"] = r3(yaw)
+        for key in ("width", "locked", "door"):
+            if key in extra:
+                p[key] = r3(extra[key]) if key == "width" else extra[key]
+        self.mission_props.append(p)
 
     # --- people ---
     def start(self, name, x, y, z, yaw):
@@ -472,6 +483,19 @@ def build_env1():
         L.crate(f"Alley crate {i}", x, z, 0.0, h)
     L.block("Alley dumpster", -71.5, -4, -69.7, -1.5, 0.0, 1.4, "Metal", "container_olive")
 
+    # --- Mission props. The first mission sends the player from the quay into Warehouse A and out
+    # by its east door, through the gate of the loading area, and asks for the fuel canister by
+    # the crane; the depot office's south door is locked until its terminal by the parked trailers
+    # is reached. The gate stands in the open, so it never shuts anyone in.
+    MP = L.mission_prop
+    MP("gate", "Loading area gate", -34.0, 0.0, -21.5, 0, width=4.0)
+    MP("door", "Warehouse A east door", ax1, 0.05, az0 + 5, 90, width=DOOR_W)
+    MP("fuel", "Crane fuel canister", -28.0, 0.0, -27.5)
+    MP("supplies", "Quay supplies", -60.0, 0.0, -35.0)
+    MP("door", "Depot office south door", -59.0, 0.05, 20.0, 0, width=DOOR_W, locked=True)
+    MP("terminal", "Depot office terminal", -60.0, 0.0, 16.0, 180, door="Depot office south door")
+    MP("supplies", "Yard supplies", -2.0, 0.02, -14.0)
+
     # --- Player starts, one per slot, in order of the slots (0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19). ---
     L.start("quay west", -62, 0, -38, 90)
     L.start("warehouse A bay", -52, 0.05, -19, 0)
@@ -608,6 +632,13 @@ def build_env2():
            [(-2.0, 3.0, LOW, wh)])                    # a breach with rubble up to 1.0
     L.wall("Compound wall E", "z", wz0 + wt, wz1 - wt, wx1 - wt, wx1, 0.0, wh, "Concrete", "compound_wall",
            [(-6.0, 4.0, 0, wh)])                      # east gate toward the bridge
+    # The compound's gates are the outpost's objectives: its south gate closes on its own, its north
+    # door slides open for the player, and the radio codes (an objective pickup) lie by the keep.
+    MP = L.mission_prop
+    MP("gate", "Compound south gate", -18.0, 0.0, wz0 + wt / 2, 0, width=4.0)
+    MP("door", "Compound north door", -32.0, 0.0, wz1 - wt / 2, 0, width=DOOR_W)
+    MP("fuel", "Radio codes", -12.0, 0.0, -4.0)
+    MP("supplies", "Compound supplies", -20.0, 0.0, 10.2)
     for i, (x, z, w, d, yaw) in enumerate([(-42.0, -1.0, 1.6, 1.2, 25), (-37.8, -3.2, 1.4, 1.0, 60)]):
         rock(L, f"Breach rubble {i}", x, z, w, LOW, d, yaw)
     # The keep: the biggest house, its roof reached by an outside stair on its south side.
@@ -945,6 +976,7 @@ def write(L, slots):
         "boundary": L.boundary,
         "geometry": L.geometry,
         "props": L.props,
+        "mission_props": L.mission_props,
         "slots": slots_for(L, slots),
         "arena": team_spawns(L),
     }
@@ -954,7 +986,7 @@ def write(L, slots):
     for i, k in enumerate(keys):
         v = doc[k]
         comma = "," if i + 1 < len(keys) else ""
-        if k in ("geometry", "props"):
+        if k in ("geometry", "props", "mission_props"):
             lines.append(f'  "{k}": [')
             for j, item in enumerate(v):
                 lines.append("    " + json.dumps(item) + ("," if j + 1 < len(v) else ""))

@@ -100,6 +100,25 @@ struct LevelProp {
   float light_intensity = 1.0f;
 };
 
+/// The props a mission's objectives send the player to: a twin sliding door in a doorway (`locked`
+/// ones open only once a terminal releases them), a gate of two leaves that slide apart for anyone
+/// near, a terminal that unlocks the door it names, a fuel canister (an objective pickup) and a
+/// supply crate. A door or gate stands centred on `position` across its opening of `width`,
+/// facing along `yaw`.
+enum class MissionPropType { Door, Gate, Terminal, Fuel, Supplies };
+
+inline constexpr std::array<std::string_view, 5> kMissionPropTypeNames{"door", "gate", "terminal", "fuel", "supplies"};
+
+struct LevelMissionProp {
+  std::string name;
+  MissionPropType type = MissionPropType::Fuel;
+  glm::vec3 position{0.0f};
+  float yaw = 0.0f;
+  float width = 1.2f;   ///< doors and gates: the opening the leaves close
+  bool locked = false;  ///< doors: a terminal must release it
+  std::string door;     ///< terminals: the name of the locked door it releases
+};
+
 /// The rectangle people stay inside (invisible walls of `height` along its edges).
 struct LevelBoundary {
   glm::vec2 min{-50.0f};  ///< x, z
@@ -189,6 +208,7 @@ struct LevelLayout {
   std::vector<LevelMaterial> materials;
   std::vector<LevelPiece> geometry;
   std::vector<LevelProp> props;
+  std::vector<LevelMissionProp> mission_props;
   LevelBoundary boundary;
   std::vector<SlotSpawns> slots;  ///< in slot order
   ArenaSpawns arena;

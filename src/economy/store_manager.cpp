@@ -55,7 +55,7 @@ void StoreManager::play(const engine::SoundClipRef& clip) {
 // Opening
 
 void StoreManager::on_enabled() {
-  // 1. A fresh panel: no list, no view and no question left from the last visit.
+  // A fresh panel: no list, no view and no question left from the last visit.
   for (const Object* list : {&allWeapons, &primaryWeapons, &secondryWeapons, &supportWeapons}) set_active(*list, false);
   for (const Object* panel : {&fullSpecificationPanel, &permissionPanel, &notEnoughGoldPanel, &failurePanel})
     set_active(*panel, false);

@@ -175,12 +175,12 @@ void HealthBar::on_physics_step() {
     return;
   }
 
-  // 1. Follow the character.
+  // Follow the character.
   engine::UiSystem& ui = engine::UiSystem::of(engine());
   const glm::vec3 screen = camera->world_to_screen_point(AnchorPoint(), ui.screen_size());
   engine::UiRect::of(*healthbar).set_screen_position(glm::vec2(screen));
 
-  // 2. Fill, and the background sinking after it at 100 health points per second.
+  // Fill, and the background sinking after it at 100 health points per second.
   const float health = GetCurrentHealth();
   float fill = defaultHealth > 0.0f ? health / defaultHealth : 0.0f;
   if (auto* volume = healthVolume.get()) {
@@ -208,17 +208,17 @@ void HealthBar::on_frame() {
   engine::Camera* camera = cam.get();
   if (!camera) return;
 
-  // 1. Depth along the view.
+  // Depth along the view.
   const engine::Transform& view = camera->transform();
   camDistance = glm::dot(thisT->position() - view.position(), view.forward());
 
   const float health = GetCurrentHealth();
 
-  // 2. Text.
+  // The "health / full" label, when it is wanted.
   if (auto* text = healthInfo.get())
     text->text = showHealthInfo ? fmt::format("{} / {}", health, defaultHealth) : std::string();
 
-  // 3. A change restarts the highlight; a loss is a hit, which shows the bar for a while even
+  // A change restarts the highlight; a loss is a hit, which shows the bar for a while even
   // out of sight.
   const float now = static_cast<float>(engine().clock().game_seconds());
   if (health < lastHealth) lastHitTime_ = now;
@@ -227,17 +227,17 @@ void HealthBar::on_frame() {
     lastHealth = health;
   }
 
-  // 4. Transparency (after a fresh look along the line of sight when one is due).
+  // Transparency (after a fresh look along the line of sight when one is due).
   update_sight(*camera, now);
   update_alpha(health);
 
-  // 5. No negative health.
+  // No negative health.
   if (health < 0.0f) healthLink.Set(0.0f);
 
-  // 6, 7. Size and text place.
+  // Size and text place.
   update_size();
 
-  // 8. The full value only grows.
+  // The full value only grows.
   if (health > defaultHealth) defaultHealth = health;
 }
 

@@ -74,8 +74,9 @@ void kv_CameraShaker::on_frame() {
   const glm::vec3 base_position = basePosition();
   const glm::quat base_rotation = baseRotation();
   positionOffset_ = glm::mix(positionOffset_, glm::vec3(x * position_k, y * position_k, 0.0f), std::min(1.0f, dt * 17.0f));
-  // The roll is the stored rest rotation's third component read as degrees (0 at rest).
-  const glm::quat target = engine::Transform::euler_to_quat({x * rotation_k, y * rotation_k, DefaultCamRot.z});
+  // The offset is taken from the rest pose, whose own roll it keeps: reading a component of the
+  // rest rotation as degrees of roll would tip a camera that rests rolled toward zero.
+  const glm::quat target = engine::Transform::euler_to_quat({x * rotation_k, y * rotation_k, 0.0f});
   rotationOffset_ = glm::slerp(rotationOffset_, target, std::min(1.0f, dt * 12.0f));
   transform().local_position = base_position + positionOffset_;
   transform().local_rotation = base_rotation * rotationOffset_;

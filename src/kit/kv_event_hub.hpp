@@ -7,6 +7,8 @@
 #include "engine/object.hpp"
 #include "engine/subsystem.hpp"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,6 +88,8 @@ class kv_EventHub final : public engine::Subsystem {
   HubEvent<PlayerHitEvent&> PlayerHit;
   /// Asks for the mission's player; left null without a mission or before the player spawned.
   HubEvent<engine::Entity*&> FindMissionPlayer;
+  /// (where, kit) of a supply drop that has been called in.
+  HubEvent<glm::vec3, int> AirDrop;
 };
 
 }  // namespace kit

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Entity;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -21,6 +22,12 @@ class kv_KillCamUI : public engine::Component {
   engine::WeakRef<engine::Text> KillerText;
   engine::WeakRef<engine::Text> GunText;
   engine::WeakRef<engine::Text> RespawnText;
+  /// The spectating card: the killer, his health, his gun and its icon, and the "Killed By" line.
+  engine::WeakRef<engine::Text> KillerNameText;
+  engine::WeakRef<engine::Text> KillerHealthText;
+  engine::WeakRef<engine::Text> GunNameText;
+  engine::WeakRef<engine::Text> KillCamSpectatingText;
+  engine::WeakRef<engine::Image> GunImage;
   /// The arena's texts ("Killed By", "RESPAWN IN: {0}"), given by the scene.
   std::string KilledByText = "Killed By";
   std::string RespawnFormat = "RESPAWN IN: {0}";
@@ -28,6 +35,10 @@ class kv_KillCamUI : public engine::Component {
   /// Shows the panel for a kill of the local player; answers false (and shows nothing) for a
   /// report that is not about the local player or carries a gun outside the weapon table.
   bool Show(const KillReport& report);
+  /// Fills the spectating card for `killer` and his gun. A gun outside the weapon table leaves
+  /// the gun's name and icon empty (and answers false); a killer no longer in the scene gets an
+  /// empty health text.
+  bool Show(const std::string& killer, int gunID);
   bool IsShowing() const { return showing_; }
 
   void on_create() override;

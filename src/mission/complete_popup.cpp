@@ -42,11 +42,11 @@ void CompletePopup::ShowSheet() {
   const float played = controller ? controller->PlayedTime() : 0.0f;
   const bool completed = controller && controller->isLevelCompleted;
 
-  // 1.
+  // The figures of the mission.
   set_text(killsText, std::to_string(kills));
   set_text(headshotsText, std::to_string(headshots));
   set_text(timePlayedText, std::to_string(round_half_even(played)) + " S");
-  // 2.
+  // A failed mission wins nothing for winning.
   if (completed) {
     set_text(winScoreText, std::to_string(scoreForWinMatch));
   } else {
@@ -62,15 +62,13 @@ void CompletePopup::ShowSheet() {
     return;
   }
   const ScoreWeights weights{scorePerKill, scorePerHeadShot, scoreForWinMatch, scorePerTimePlayed};
-  // 3.
   totalScore = mission_total_score(played, kills, headshots, weights, scoreForWinMatch);
   set_text(totalScoreText, std::to_string(totalScore));
-  // 4.
   gold = mission_gold(mission_total_score(controller ? controller->PlayedTime() : 0.0f, kills, headshots, weights,
                                           scoreForWinMatch),
                       kPopupGoldDivisor);
   set_text(goldText, std::to_string(gold));
-  // 5. The gold and the experience of one mission are paid in one commit.
+  // The gold and the experience of one mission are paid in one commit.
   prefs.transaction([&] {
     keys::kGold.add(prefs, gold);
     keys::kExperience.add(prefs, totalScore);

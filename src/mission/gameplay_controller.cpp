@@ -1,5 +1,7 @@
 #include "mission/gameplay_controller.hpp"
 
+#include "mission/detail/controller_widgets.hpp"
+
 #include "core/saved_keys.hpp"
 #include "core/level_rule.hpp"
 #include "core/level_table.hpp"
@@ -14,16 +16,13 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/quality.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/ui/slider.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_hud_marker.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "mission/gameplay_shop.hpp"
-#include "mission/mission_score.hpp"
 #include "weapons/kv_gun.hpp"
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 
 namespace mission {
 namespace keys = core::keys;
+using namespace detail;
 
 namespace {
 
@@ -48,32 +48,6 @@ constexpr std::array<GameplayController::LevelRow, GameplayController::kSlotCoun
     rows[i] = {scenes::kCampaignSlots[i].environment == "env1" ? 1 : 2, scenes::kCampaignSlots[i].kill_target};
   return rows;
 }();
-
-bool is_active(const engine::WeakRef<engine::Entity>& object) {
-  engine::Entity* o = object.get();
-  return o && o->active();
-}
-
-void set_active(const engine::WeakRef<engine::Entity>& object, bool active) {
-  if (engine::Entity* o = object.get()) o->set_active(active);
-}
-
-void set_text(const engine::WeakRef<engine::Text>& text, const std::string& value) {
-  if (engine::Text* t = text.get()) t->text = value;
-}
-
-void set_toggle(const engine::WeakRef<engine::Toggle>& toggle, bool on) {
-  if (engine::Toggle* t = toggle.get()) t->set_is_on_without_notify(on);
-}
-
-bool toggle_on(const engine::WeakRef<engine::Toggle>& toggle) {
-  const engine::Toggle* t = toggle.get();
-  return t && t->is_on();
-}
-
-void set_interactable(const engine::WeakRef<engine::Button>& button, bool interactable) {
-  if (engine::Button* b = button.get()) b->interactable = interactable;
-}
 
 }  // namespace
 
@@ -99,12 +73,12 @@ void GameplayController::on_start() {
   engine::Engine& e = engine();
   engine::Prefs& prefs = e.prefs();
 
-  // 1. The health bars' root and the camera are looked up once the player has surely spawned.
+  // The health bars' root and the camera are looked up once the player has surely spawned.
   start_routine(GetHealthObject());
   start_routine(GetMainCamera());
-  // 2.
+  // The headshots of this mission count from zero.
   keys::kTempHeadShots.write(prefs, 0);
-  // 3. Once per run of the game the resolution goes down to 80 %.
+  // Once per run of the game the resolution goes down to 80 %.
   if (pixelDown.get()) {
     pixelDown = false;
     engine::Screen& screen = engine::Screen::of(e);
@@ -112,21 +86,21 @@ void GameplayController::on_start() {
     height = static_cast<int>(static_cast<float>(screen.height()) * 0.8f);
     screen.set_resolution(width, height, true);
   }
-  // 4.
+  // The play panel shows while the loading panel covers the start.
   if (!_gameplayShop) _gameplayShop = entity().find<GameplayShop>();
   ShowPanel(gameplayPanel.get());
   set_active(loadingPanel, true);
-  // 5. Past the last slot the campaign replays a drawn slot.
+  // Past the last slot the campaign replays a drawn slot.
   currentLevel = keys::kCurrentLevel.read(prefs);
   if (currentLevel >= kSlotCount) currentLevel = keys::kLevelIndex.read(prefs);
-  // 6.
+  // The slot's kill target and its environment.
   if (const LevelRow* row = LevelTableRow(currentLevel)) {
     totalEnemies = row->kills;
     set_active(row->environment == 1 ? env1 : env2, true);
   } else {
     engine::log::error("GameplayController: level slot {} is outside 0 to 19; no environment is shown", currentLevel);
   }
-  // 7.
+  // Only the slot's own spawn points stay on.
   auto show_only_current = [this](std::vector<engine::WeakRef<engine::Entity>>& points) {
     for (auto& point : points) set_active(point, false);
     if (currentLevel >= 0 && currentLevel < static_cast<int>(points.size()))
@@ -134,24 +108,22 @@ void GameplayController::on_start() {
   };
   show_only_current(enemySpawnPoints);
   show_only_current(playerSpawnPoints);
-  // 8.
   UpdateText();
-  // 9.
+  // The settings panel's sliders show the saved values.
   if (auto* s = mouseSensitivitySlider.get()) s->set_value(keys::kVoskSettingsSensitivity.read(prefs));
   if (auto* s = soundSlider.get()) s->set_value(keys::kSound.read(prefs));
   if (auto* s = musicSlider.get()) s->set_value(keys::kMusic.read(prefs));
   AudioState();
-  // 10., 11.
+  // The saved control layout and quality.
   SwitchControls(keys::kFireMode.read(prefs));
   UpdateQuality(keys::kQualitySetting.read(prefs));
-  // 12. The first mission on a device picks the quality from its memory.
+  // The first mission on a device picks the quality from its memory.
   if (!keys::kOnceRam.is_set(prefs)) {
     keys::kOnceRam.write(prefs, 1);
     const int megabytes = e.device().memory_megabytes();
     const int quality = megabytes <= 1999 ? 4 : (megabytes >= 4001 ? 1 : 2);
     UpdateQuality(quality);
   }
-  // 13.
   tempLevel = keys::kTempLevel.read(prefs);
   e.analytics().log_event("LevelStart", {{"levelIndex_111", tempLevel}});
 }
@@ -262,389 +234,6 @@ void GameplayController::OnEnemyKilled() {
   start_routine(ShowLevelCompleteLabel());
 }
 
-engine::Routine GameplayController::SlowMo() {
-  co_await engine::wait_seconds(kSlowMoSeconds);
-  engine().clock().set_speed(1.0f);
-  engine().clock().set_physics_step_seconds(kPhysicsStep);
-}
-
-void GameplayController::UnlockNextLevel() {
-  engine::Prefs& prefs = engine().prefs();
-  // The saved slot, not the substituted one: a replay past the campaign's end unlocks nothing real.
-  const int saved = keys::kCurrentLevel.read(prefs);
-  const auto unlocked = keys::levelUnlocked(saved + 1);
-  if (unlocked.is_set(prefs)) return;
-  // Together, so the level list never shows a slot unlocked with the old next level, or the reverse.
-  prefs.transaction([&] {
-    unlocked.write(prefs, 1);
-    keys::kNextLevel.write(prefs, saved + 2);
-  });
-}
-
-engine::Routine GameplayController::ShowLevelCompleteLabel() {
-  co_await engine::wait_seconds(3.0);
-  ShowPanel(levelCompleteLabel.get());
-  PlayClip(completeClip);
-  start_routine(ShowLevelComplete());
-}
-
-engine::Routine GameplayController::ShowLevelComplete() {
-  engine::Engine& e = engine();
-  engine::Prefs& prefs = e.prefs();
-  // 1.
-  keys::kTotalShots.write(prefs, weapons::kv_Gun::bulletCount.get());
-  const kit::kv_PlayerDamage* damage = PlayerDamage();
-  e.analytics().log_event("LevelComplete", {{"levelIndex_111", tempLevel},
-                                            {"death", keys::kDeath.read(prefs)},
-                                            {"health", damage ? damage->health : 0.0f},
-                                            {"TimePlayed", PlayedTime()},
-                                            {"TotalShots", keys::kTotalShots.read(prefs)}});
-  keys::kTotalShots.write(prefs, 0);
-  DisableHudIcons();
-  keys::kDeath.write(prefs, 0);
-  co_await engine::wait_seconds(1.5);
-  // 2.
-  OnCompleteStats();
-  co_await engine::wait_seconds(1.5);
-  // 3.
-  ShowPanel(levelCompletePanel.get());
-  co_await engine::wait_seconds(0.3);
-  // 4. Ask for a rating once, after the fifth mission.
-  if (!keys::kISRATED.is_set(prefs) && currentLevel == 4) set_active(rateUsPanel, true);
-}
-
-// --- Score and level ---
-
-void GameplayController::OnCompleteStats() {
-  if (isShown) return;
-  isShown = true;
-  engine::Prefs& prefs = engine().prefs();
-  const int headshots = keys::kTempHeadShots.read(prefs);
-  const float played = PlayedTime();
-  // 1.
-  set_text(killsText, std::to_string(enemyKilled));
-  set_text(headshotsText, std::to_string(headshots));
-  set_text(timePlayedText, std::to_string(round_half_even(played)) + " S");
-  // 2. A failed mission wins nothing, for the rest of the scene.
-  if (isLevelCompleted) {
-    set_text(winScoreText, std::to_string(scoreForWinMatch));
-  } else {
-    scoreForWinMatch = 0;
-    set_text(winScoreText, "0");
-  }
-  const ScoreWeights weights{scorePerKill, scorePerHeadShot, scoreForWinMatch, scorePerTimePlayed};
-  // 3.
-  totalScore = mission_total_score(played, enemyKilled, headshots, weights, scoreForWinMatch);
-  set_text(totalScoreText, std::to_string(totalScore));
-  // 4. The gold is the same expression read again (a fresh game-time reading) over 8.
-  gold = mission_gold(mission_total_score(PlayedTime(), enemyKilled, headshots, weights, scoreForWinMatch),
-                      kControllerGoldDivisor);
-  set_text(goldText, std::to_string(gold));
-  // 5. The gold and the experience of one mission are paid in one commit.
-  prefs.transaction([&] {
-    keys::kGold.add(prefs, gold);
-    keys::kExperience.add(prefs, totalScore);
-  });
-  // 6.
-  start_routine(ShowLevelUpLater(false));
-}
-
-void GameplayController::AcceptPopupPayment(int popupTotalScore, int popupGold) {
-  if (isShown) return;
-  isShown = true;
-  totalScore = popupTotalScore;
-  gold = popupGold;
-  start_routine(ShowLevelUpLater(true));
-}
-
-engine::Routine GameplayController::ShowLevelUpLater(bool real_time) {
-  if (real_time) {
-    co_await engine::wait_real_seconds(1.0);
-  } else {
-    co_await engine::wait_seconds(1.0);
-  }
-  ShowLevelUp();
-}
-
-int GameplayController::MultiPliyer(int n) {
-  return static_cast<int>(std::min<std::int64_t>(economy::MultiPliyer(n), std::numeric_limits<int>::max()));
-}
-
-std::int64_t GameplayController::LevelThreshold(int level) { return economy::level_threshold(level); }
-
-void GameplayController::ShowLevelUp() {
-  // The shared level rule reads and writes the keys; the controller only shows its screen.
-  const economy::LevelUpdate update = economy::apply_level_update(engine().prefs());
-  if (update.rose) set_active(levelUp, true);
-}
-
-// --- Failure and revive ---
-
-void GameplayController::OnLevelFailed() {
-  // A mission already won cannot be lost by a stray hit during the completion sequence.
-  if (isLevelCompleted || isLevelFailed) return;
-  SetHealthBarShown(false);
-  ShowPanel(levelFailLabel.get());
-  PlayClip(completeClip);
-  DisableHudIcons();
-  isLevelFailed = true;
-  engine().clock().set_speed(0.0f);
-}
-
-engine::Routine GameplayController::ShowLevelFail() {
-  // The sequence counts one death per mission, whether the player died or ended the mission.
-  if (failSequenceStarted_ || isLevelCompleted) co_return;
-  failSequenceStarted_ = true;
-  engine::Engine& e = engine();
-  engine::Prefs& prefs = e.prefs();
-  // 1.
-  e.analytics().log_event("LevelFail",
-                          {{"levelIndex_111", tempLevel}, {"EnemyKilled", enemyKilled}, {"TimePlayed", PlayedTime()}});
-  keys::kDeath.add(prefs, 1);
-  DisableHudIcons();
-  // The weapon offer shows after the first two failures of a run of the game.
-  if (keys::kWeaponPopCount.add(prefs, 1) <= 2) {
-    e.analytics().log_event("OffersPopUpFail", {{"count", keys::kOffersPopUpFail.read(prefs) + 1}});
-    set_active(weaponBuyPopUp, true);
-  }
-  co_await engine::wait_real_seconds(1.5);
-  // 2.
-  e.clock().set_speed(0.0f);
-  ShowPanel(levelFailPanel.get());
-}
-
-void GameplayController::_ReviveButton() {
-  kit::kv_PlayerDamage* damage = PlayerDamage();
-  if (failSequenceStarted_ || (damage && damage->isDead())) {
-    engine::log::warn("GameplayController: revive ignored: the mission has already failed");
-    return;
-  }
-  engine::Engine& e = engine();
-  e.clock().set_speed(1.0f);
-  e.analytics().log_event("LevelFail", {{"levelIndex_111", tempLevel}, {"Revive", 1}});
-  UpdateText();
-  HealPlayerComplete();
-  ShowPanel(gameplayPanel.get());
-  EnableHudIcons();
-  SetHealthBarShown(true);
-}
-
-void GameplayController::_EndMissionButton() {
-  PlayClip(otherClip);
-  start_routine(ShowLevelFail());
-}
-
-// --- Pause, settings ---
-
-void GameplayController::_PauseButton() {
-  PlayClip(otherClip);
-  ShowPanel(levelPausePanel.get());
-  DisableHudIcons();
-  SetHealthBarShown(false);
-  engine().clock().set_speed(0.0f);
-  SetFarClip(kPausedFarClip);
-}
-
-void GameplayController::_ResumeButton() {
-  PlayClip(otherClip);
-  engine().clock().set_speed(1.0f);
-  ShowPanel(gameplayPanel.get());
-  EnableHudIcons();
-  SetHealthBarShown(true);
-  SetFarClip(kPlayingFarClip);
-}
-
-void GameplayController::_SettingButton() {
-  PlayClip(settingClip);
-  AudioState();
-  set_active(settingPanel, true);
-  DisableHudIcons();
-  engine().clock().set_speed(0.0f);
-}
-
-void GameplayController::_CloseSettingButton() {
-  if (!is_active(levelPausePanel)) {
-    engine().clock().set_speed(1.0f);
-    for (auto& marker : hudIcons)
-      if (kit::kv_HudMarker* m = marker.get()) m->enable();
-  }
-  PlayClip(backClip);
-  set_active(settingPanel, false);
-}
-
-void GameplayController::_MusicSlider(float value) {
-  if (engine::SoundSource* music = bgMusic.get()) music->set_volume(value);
-  keys::kMusic.write(engine().prefs(), value);
-}
-
-void GameplayController::_SoundSlider(float value) {
-  engine::Audio::of(engine()).set_listener_volume(value);
-  keys::kSound.write(engine().prefs(), value);
-}
-
-void GameplayController::AudioState() {
-  const engine::Prefs& prefs = engine().prefs();
-  const float music = keys::kMusic.read(prefs);
-  const float sound = keys::kSound.read(prefs);
-  if (auto* s = musicSlider.get()) s->set_value_without_notify(music);
-  if (auto* s = soundSlider.get()) s->set_value_without_notify(sound);
-  // The volumes follow the keys even when a slider already showed the same value.
-  if (engine::SoundSource* source = bgMusic.get()) source->set_volume(music);
-  engine::Audio::of(engine()).set_listener_volume(sound);
-}
-
-void GameplayController::_ToggleAutoFireButton() {
-  if (toggle_on(autoShootOn)) {
-    SwitchControls(1);
-  } else if (toggle_on(autoShootOff)) {
-    SwitchControls(2);
-  }
-}
-
-void GameplayController::_ToggleQualityButton() {
-  if (toggle_on(low)) {
-    UpdateQuality(4);
-  } else if (toggle_on(med)) {
-    UpdateQuality(3);
-  } else if (toggle_on(high)) {
-    UpdateQuality(2);
-  } else if (toggle_on(ultra)) {
-    UpdateQuality(1);
-  }
-}
-
-void GameplayController::SwitchControls(int mode) {
-  keys::kFireMode.write(engine().prefs(), mode);
-  kit::kv_GameSettings& settings = kit::kv_GameSettings::Instance();
-  if (mode == 1) {
-    set_active(fireButton1, false);
-    set_active(fireButton2, false);
-    set_toggle(autoShootOn, true);
-    set_toggle(autoShootOff, false);
-    fireType = 1;
-    settings.AutoFire = true;
-    start_routine(WeaponAutoFireLater());
-  } else {
-    set_active(fireButton1, true);
-    set_active(fireButton2, true);
-    set_toggle(autoShootOn, false);
-    set_toggle(autoShootOff, true);
-    fireType = 2;
-    settings.AutoFire = false;
-  }
-}
-
-engine::Routine GameplayController::WeaponAutoFireLater() {
-  co_await engine::wait_seconds(5.0);
-  WeaponAutoFire();
-}
-
-void GameplayController::WeaponAutoFire() {
-  if (!autoFireScript) autoFireScript = engine().find_first<kit::kv_AutoFire>(true);
-  if (kit::kv_AutoFire* sensor = autoFireScript.get()) sensor->set_enabled(true);
-}
-
-void GameplayController::UpdateQuality(int level) {
-  keys::kQualitySetting.write(engine().prefs(), level);
-  engine::Quality::of(engine()).set_level(4 - level, true);
-  const std::array<engine::WeakRef<engine::Toggle>*, 4> toggles{&low, &med, &high, &ultra};
-  if (level < 1 || level > 4) return;
-  // Level 4 is low, 1 is ultra. The chosen toggle goes on first so a group never has none on.
-  const std::size_t chosen = static_cast<std::size_t>(4 - level);
-  set_toggle(*toggles[chosen], true);
-  for (std::size_t i = 0; i < toggles.size(); ++i)
-    if (i != chosen) set_toggle(*toggles[i], false);
-}
-
-// --- Supplies ---
-
-void GameplayController::_GrenadeButton() {
-  if (!allowGrenade) return;
-  engine::Engine& e = engine();
-  engine::Prefs& prefs = e.prefs();
-  if (keys::kGrenade.read(prefs) > 0) {
-    allowGrenade = false;
-    // The throw and the count belong to the gun manager, asked through the touch controls.
-    engine::Input::of(e).tap(engine::input_names::kGrenade);
-    start_routine(GernadeInteractLater());
-    start_routine(UpdateTextLater());
-    start_routine(AllowGrenade());
-    return;
-  }
-  GameplayShop* shop = _gameplayShop.get();
-  if (!shop || keys::kGold.read(prefs) < shop->LowestGrenadePrice()) {
-    ShowGoldNotice();
-    return;
-  }
-  DisableHudIcons();
-  set_active(shopPanel, true);
-  shop->_GernadeButton();
-  e.clock().set_speed(0.0f);
-}
-
-engine::Routine GameplayController::GernadeInteractLater() {
-  co_await engine::wait_seconds(0.01);
-  GernadeInteract();
-}
-
-void GameplayController::GernadeInteract() { set_interactable(grenadeButton, false); }
-
-engine::Routine GameplayController::UpdateTextLater() {
-  co_await engine::wait_seconds(1.0);
-  UpdateText();
-}
-
-engine::Routine GameplayController::AllowGrenade() {
-  co_await engine::wait_seconds(3.0);
-  set_interactable(grenadeButton, true);
-  allowGrenade = true;
-}
-
-void GameplayController::_InjectionButton() {
-  if (!allowInjection) return;
-  engine::Engine& e = engine();
-  engine::Prefs& prefs = e.prefs();
-  if (keys::kInjection.read(prefs) <= 0) {
-    GameplayShop* shop = _gameplayShop.get();
-    if (!shop || keys::kGold.read(prefs) < shop->LowestInjectionPrice()) {
-      ShowGoldNotice();
-      return;
-    }
-    DisableHudIcons();
-    set_active(shopPanel, true);
-    shop->_InjectionButton();
-    e.clock().set_speed(0.0f);
-    return;
-  }
-  allowInjection = false;
-  set_interactable(medicKitButton, false);
-  HealPlayer();
-  keys::kInjection.add(prefs, -1);
-  UpdateText();
-  start_routine(AllowInjection());
-}
-
-engine::Routine GameplayController::AllowInjection() {
-  co_await engine::wait_seconds(3.0);
-  set_interactable(medicKitButton, true);
-  allowInjection = true;
-}
-
-void GameplayController::ShowGoldNotice() {
-  engine::Text* notice = _text.get();
-  if (!notice) return;
-  notice->entity().set_active(true);
-  ++noticeSerial_;
-  start_routine(HideNoticeLater());
-}
-
-engine::Routine GameplayController::HideNoticeLater() {
-  const int serial = noticeSerial_;
-  co_await engine::wait_real_seconds(noticeSeconds);
-  // A newer notice keeps its own full time on screen.
-  if (serial != noticeSerial_) co_return;
-  if (engine::Text* notice = _text.get()) notice->entity().set_active(false);
-}
 
 // --- Leaving the mission and other buttons ---
 

@@ -37,7 +37,7 @@ void GameplayReward::ShowNoVideoPanel() {
 
 void GameplayReward::_SecretRewardButton() {
   engine::Engine& e = engine();
-  // 1.
+  // A ready video is shown for a reward drawn now; without one the player is told so.
   rewards::VideoAdsManager& videos = rewards::VideoAdsManager::of(e);
   if (videos.IsRewardedVideoReady() && videos.ShowRewardedVideo(*this, secretReward)) {
     const int kinds = static_cast<int>(offlineRewards.size());
@@ -45,7 +45,7 @@ void GameplayReward::_SecretRewardButton() {
   } else {
     ShowNoVideoPanel();
   }
-  // 2. The bonus button counts as a completion event whether or not a video was there.
+  // The bonus button counts as a completion event whether or not a video was there.
   if (!IsMultiplayer())
     e.analytics().log_event("LevelComplete",
                             {{"levelIndex_111", keys::kTempLevel.read(e.prefs())}, {"bonus", 1}});

@@ -19,15 +19,14 @@ void LevelUpController::on_enabled() {
   engine::Engine& e = engine();
   const engine::Prefs& prefs = e.prefs();
   const int last = keys::kLastLevel.read(prefs);
-  // 1.
+  // The level reached and the one before it.
   if (engine::Text* t = previousText.get()) t->text = std::to_string(keys::kPreviousLevel.read(prefs));
   if (engine::Text* t = nextText.get()) t->text = std::to_string(last);
-  // 2.
   e.analytics().log_event("PlayerLevelv111", {{"count", last}});
-  // 3.
+  // The interface behind the medal is hidden while it plays.
   for (const auto& object : gameObjectsToHide)
     if (engine::Entity* o = object.get()) o->set_active(false);
-  // 4. The medal animation draws over the interface through its own camera.
+  // The medal animation draws over the interface through its own camera.
   if (engine::UiRoot* canvas = _canvas.get()) {
     canvas->root_mode = engine::UiRootMode::OnCamera;
     canvas->camera = animationCamera.get();
@@ -44,15 +43,14 @@ void LevelUpController::PlayPrevious() { Play(previous); }
 void LevelUpController::PlayNext() { Play(next); }
 
 void LevelUpController::_ContinueButton() {
-  // 1.
   if (engine::Entity* camera = animationCamera.get()) camera->set_active(false);
   entity().set_active(false);
-  // 2.
+  // Back to the results the level-up interrupted: completion, arena end or failure.
   const GameplayController* controller = GameplayController::Instance.get();
   const bool completed = controller && controller->isLevelCompleted;
   engine::Entity* after = ((arenaMode && arenaMode()) || completed) ? levelComplete.get() : levelFail.get();
   if (after) after->set_active(true);
-  // 3.
+  // The interface is drawn as an overlay again.
   if (engine::UiRoot* canvas = _canvas.get()) {
     canvas->root_mode = engine::UiRootMode::Overlay;
     canvas->camera.reset();

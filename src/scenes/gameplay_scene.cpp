@@ -61,6 +61,12 @@
 #include <map>
 #include <string>
 
+#include "campaign/dialogue_controller.hpp"
+#include "mission/fuel_pick.hpp"
+#include "scenes/dialogue_widgets.hpp"
+#include "scenes/level_environment.hpp"
+#include "scenes/mission_props_builder.hpp"
+
 namespace scenes {
 namespace {
 
@@ -331,7 +337,7 @@ Entity& build_settings(Scene& s) {
 
 // --- Levels ---
 
-void build_levels(engine::Engine& e, mission::GameplayController& c) {
+void build_levels(engine::Engine& e, mission::GameplayController& c, campaign::DialogueController& dialogue) {
   std::map<int, engine::Template> soldier_templates;
   LevelBuildHooks hooks;
   hooks.on_player_start = [](Entity& point, const SlotSpawns&) {
@@ -371,6 +377,10 @@ void build_levels(engine::Engine& e, mission::GameplayController& c) {
   const BuiltLevel levels[2] = {build_level(e, "env1", hooks), build_level(e, "env2", hooks)};
   c.env1 = levels[0].root;
   c.env2 = levels[1].root;
+  // Each mission counts its own pickups.
+  mission::FuelPick::pickBomb = 0;
+  for (const BuiltLevel& level : levels)
+    if (level.root && level.environment) build_mission_props(e, *level.root, level.environment->layout(), &dialogue);
   c.playerSpawnPoints.assign(kCampaignSlotCount, {});
   c.enemySpawnPoints.assign(kCampaignSlotCount, {});
   for (const BuiltLevel& level : levels) {
@@ -461,7 +471,16 @@ void build_gameplay_scene(engine::Engine& engine) {
   build_reward_overlay(s);
   controller.loadingPanel = &build_loading(s);
 
-  build_levels(engine, controller);
+  // The mission's dialogue: intercom lines, star objectives and the stars of a cleared mission.
+  Entity& dialogue_object = engine.create_entity("DialogueController");
+  auto& dialogue = dialogue_object.add<campaign::DialogueController>();
+  dialogue_object.add<engine::SoundSource>();
+  dialogue.announceAtStart = true;
+  dialogue.dialogueAlert = audio.add_clip("dialogue_alert", 0.4f);
+  dialogue.winSound = controller.completeClip;
+  build_dialogue_hud(engine, hud, dialogue);
+
+  build_levels(engine, controller, dialogue);
 }
 
 }  // namespace scenes

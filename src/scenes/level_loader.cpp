@@ -162,7 +162,7 @@ class LevelParser {
 
   LevelLayout parse(std::string_view text) {
     const json doc = parse_json(text);
-    r_.object(doc, "", {"format", "name", "title", "look", "materials", "boundary", "geometry", "props", "slots", "arena"});
+    r_.object(doc, "", {"format", "name", "title", "look", "materials", "boundary", "geometry", "props", "mission_props", "slots", "arena"});
     const int format = r_.integer(doc, "", "format", 0, 1000000);
     if (format != 1) r_.fail("/format", "unsupported format " + std::to_string(format) + " (this game reads 1)");
     layout_.name = r_.string(doc, "", "name");
@@ -173,6 +173,7 @@ class LevelParser {
     read_boundary(r_.required(doc, "", "boundary"), "/boundary");
     read_geometry(r_.required(doc, "", "geometry"), "/geometry");
     if (const json* props = r_.find(doc, "props")) read_props(*props, "/props");
+    if (const json* props = r_.find(doc, "mission_props")) read_mission_props(*props, "/mission_props");
     read_slots(r_.required(doc, "", "slots"), "/slots");
     if (const json* arena = r_.find(doc, "arena")) {
       read_arena(*arena, "/arena");
@@ -340,6 +341,54 @@ class LevelParser {
       prop.light_range = r_.number_or(p, at, "range", 0.1f, 1000, prop.light_range);
       prop.light_intensity = r_.number_or(p, at, "intensity", 0, 100, prop.light_intensity);
       layout_.props.push_back(std::move(prop));
+    }
+  }
+
+  void read_mission_props(const json& j, const std::string& ptr) {
+    r_.array(j, ptr);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string at = Reader::child(ptr, i);
+      const json& p = j[i];
+      r_.object(p, at, {"name", "type", "position", "yaw", "width", "locked", "door"});
+      LevelMissionProp prop;
+      const std::string type = r_.string(p, at, "type");
+      const auto it = std::find(kMissionPropTypeNames.begin(), kMissionPropTypeNames.end(), type);
+      if (it == kMissionPropTypeNames.end())
+        r_.fail(at + "/type", "unknown mission prop type '" + type + "' (door, gate, terminal, fuel, supplies)");
+      prop.type = static_cast<MissionPropType>(it - kMissionPropTypeNames.begin());
+      prop.name = r_.string(p, at, "name");
+      if (!names.insert(prop.name).second) r_.fail(at + "/name", "a second mission prop named '" + prop.name + "'");
+      prop.position = r_.position(p, at, "position");
+      prop.yaw = r_.yaw(p, at);
+      const bool leaves = prop.type == MissionPropType::Door || prop.type == MissionPropType::Gate;
+      if (!leaves && r_.find(p, "width")) r_.fail(at + "/width", "only doors and gates have a width");
+      prop.width = r_.number_or(p, at, "width", 0.8f, 12.0f, prop.type == MissionPropType::Gate ? 4.0f : 1.2f);
+      if (r_.find(p, "locked")) {
+        if (prop.type != MissionPropType::Door) r_.fail(at + "/locked", "only doors are locked");
+        prop.locked = r_.boolean(p, at, "locked");
+      }
+      if (prop.type == MissionPropType::Terminal) prop.door = r_.string(p, at, "door");
+      else if (r_.find(p, "door")) r_.fail(at + "/door", "only terminals release doors");
+      placements_.push_back({prop.position, at + "/position"});
+      layout_.mission_props.push_back(std::move(prop));
+    }
+    // Every terminal releases a locked door of this level, and every locked door has a terminal.
+    for (std::size_t i = 0; i < layout_.mission_props.size(); ++i) {
+      const LevelMissionProp& t = layout_.mission_props[i];
+      if (t.type != MissionPropType::Terminal) continue;
+      const auto door = std::find_if(layout_.mission_props.begin(), layout_.mission_props.end(), [&](const auto& d) {
+        return d.type == MissionPropType::Door && d.locked && d.name == t.door;
+      });
+      if (door == layout_.mission_props.end())
+        r_.fail(Reader::child(ptr, i) + "/door", "no locked door named '" + t.door + "'");
+    }
+    for (std::size_t i = 0; i < layout_.mission_props.size(); ++i) {
+      const LevelMissionProp& d = layout_.mission_props[i];
+      if (d.type != MissionPropType::Door || !d.locked) continue;
+      if (std::none_of(layout_.mission_props.begin(), layout_.mission_props.end(),
+                       [&](const auto& t) { return t.type == MissionPropType::Terminal && t.door == d.name; }))
+        r_.fail(Reader::child(ptr, i) + "/locked", "no terminal releases the locked door '" + d.name + "'");
     }
   }
 

@@ -1,6 +1,8 @@
 #include "weapons/kv_gun_manager.hpp"
 
+#include "core/combat_rules.hpp"
 #include "core/game_services.hpp"
+#include "core/weapon_catalogue.hpp"
 #include "economy/rentals.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/sound_source.hpp"
@@ -9,13 +11,11 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "kit/kv_crosshair.hpp"
-#include "kit/kv_touch_controls.hpp"
 #include "kit/kv_loadout_display.hpp"
 #include "kit/kv_pick_up_manager.hpp"
+#include "kit/kv_touch_controls.hpp"
 #include "kit/kv_weapon_sync.hpp"
-#include "core/combat_rules.hpp"
 #include "weapons/kv_gun.hpp"
-#include "core/weapon_catalogue.hpp"
 
 #include <exception>
 

@@ -5,6 +5,8 @@
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,21 +21,7 @@ namespace fs = std::filesystem;
 namespace keys = core::keys;
 using ::testing::HasSubstr;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "graylock-missions-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 // Captures info lines too, whatever level GRAYLOCK_LOG sets for the run.
 class LogCapture : public engine::log::Capture {
@@ -188,7 +176,7 @@ TEST(MissionsResourceTest, ShipsTwentyCompleteRecordsThatRoundTripByteForByte) {
 // ---- the readers and their one-shot keys --------------------------------------------------------
 
 struct MissionInstall : ::testing::Test {
-  TempDir temp;
+  TempDir temp{"graylock-missions"};
   fs::path data = temp.path() / "data";
   fs::path file = data / "Missions.xml";
   // Nothing under the filesystem root, so the data directory is the platform's, as on desktop.

@@ -6,6 +6,8 @@
 #include "engine/prefs.hpp"
 #include "engine/text_resources.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,21 +23,7 @@ using ::testing::HasSubstr;
 
 constexpr const char* kApp = "com.graylock.operative";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "graylock-store-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 // Captures info lines too, whatever level GRAYLOCK_LOG sets for the run.
 class LogCapture : public engine::log::Capture {

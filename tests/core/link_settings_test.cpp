@@ -4,6 +4,8 @@
 #include "core/settings_file.hpp"
 #include "engine/log.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -67,8 +69,8 @@ TEST(LinkSettings, ReadsEachAddressAndReportsWhatItCannotUse) {
 }
 
 TEST(SettingsFile, AMissingFileIsNoSettingsAndABrokenOneIsReported) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "graylock-settings-file-test";
-  std::filesystem::create_directories(dir);
+  const test_support::TempDir temp("graylock-settings-file");
+  const std::filesystem::path& dir = temp.path();
   const struct {
     const char* name;
     const char* text;  // null: no file
@@ -97,7 +99,6 @@ TEST(SettingsFile, AMissingFileIsNoSettingsAndABrokenOneIsReported) {
       EXPECT_TRUE(problems.empty());
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

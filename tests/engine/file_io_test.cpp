@@ -3,6 +3,8 @@
 #include "engine/fault_plan.hpp"
 #include "engine/file_io.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,16 +23,6 @@ using engine::IoOperation;
 
 class FileIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "graylock-io-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // Writes, syncs and renames one file through `io`; the errno of the first failure, or 0.
   static int save(engine::FileIo& io, const fs::path& file, const std::string& text) {
     fs::path temporary = file;
@@ -44,7 +36,8 @@ class FileIoTest : public ::testing::Test {
     return error;
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"graylock-io"};
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(FileIoTest, TheSystemsCallsWriteTheFile) {

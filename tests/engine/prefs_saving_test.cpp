@@ -5,6 +5,8 @@
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -49,15 +51,6 @@ std::vector<std::string> files_starting(const fs::path& dir, const std::string& 
 
 class PrefsSavingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "graylock-saving-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   fs::path file() const { return dir_ / "prefs.sqlite3"; }
   fs::path copy() const { return dir_ / "prefs.sqlite3.bak"; }
   std::unique_ptr<engine::Prefs> open(engine::FileIo* io = nullptr) {
@@ -67,7 +60,8 @@ class PrefsSavingTest : public ::testing::Test {
                                               }});
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"graylock-saving"};
+  fs::path dir_ = temp_.path();
 };
 
 // --- Transactions, on both stores ------------------------------------------------------------

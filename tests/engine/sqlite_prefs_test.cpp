@@ -1,3 +1,5 @@
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -50,19 +52,11 @@ void raw_exec(const fs::path& path, const std::string& sql) {
 
 class SqlitePrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "graylock-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   fs::path file() const { return dir_ / "prefs.db"; }
   std::unique_ptr<engine::Prefs> open() { return engine::open_sqlite_prefs(file()); }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"graylock-prefs"};
+  fs::path dir_ = temp_.path();
 };
 
 // --- Values of every type survive a write and a reopen bit for bit ---------------------------

@@ -13,6 +13,8 @@
 #include "autoplay/autoplay_road.hpp"
 #include "scenes/scene_list.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,25 +35,7 @@ using autoplay::PlayStyle;
 using autoplay::RoadLimits;
 using autoplay::RoadResult;
 
-/// A fresh temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::string name = (fs::temp_directory_path() / "graylock-autoplay-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 /// One run of the game over a data directory: engine, services, runner and the road.
 class Game {

@@ -32,9 +32,9 @@ const std::pair<const char*, float> kFloatKeys[] = {
 constexpr int kSlot = 12;
 // That run's seed was 127. The returning player's menu now draws the offers popup's two offers
 // from the game's random source before the mission, and fallen soldiers lie as jointed ragdolls;
-// both move every seeded road. On the road of 129 the player takes all twelve and follows the
-// marker to the last of them; on some neighbouring seeds the last soldiers come to the player
-// and the marker is never walked.
+// both move every seeded road. On the road of 129 the player wins the slot and follows the marker
+// for seconds to the last soldiers; on some neighbouring seeds the last soldiers come to the
+// player and the marker is never walked.
 constexpr std::uint64_t kSeed = 129;
 
 TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {

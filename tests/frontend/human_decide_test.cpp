@@ -34,6 +34,9 @@ HumanSituation calm() {
   return s;
 }
 
+// The view's elevation that carries a grenade `flat` metres (a throw at 14 m/s).
+float lob(float flat) { return glm::degrees(0.5f * std::asin(9.81f * flat / (14.0f * 14.0f))); }
+
 SeenEnemy soldier(std::uint64_t id, glm::vec2 offset, float distance, bool noticed = true) {
   SeenEnemy e;
   e.id = id;
@@ -41,6 +44,8 @@ SeenEnemy soldier(std::uint64_t id, glm::vec2 offset, float distance, bool notic
   e.distance = distance;
   e.width = glm::degrees(2.0f * std::atan2(0.275f, distance));
   e.noticed = noticed;
+  const float yaw = glm::radians(offset.x);
+  e.ground = glm::vec2(std::sin(yaw), std::cos(yaw)) * distance;
   return e;
 }
 
@@ -111,16 +116,16 @@ const Case kCases[] = {
     {"OfTwoNewOnesTheOneNearTheCrosshairComesFirst",
      [](HumanSituation& s) { s.enemies = {soldier(1, {40.0f, 0.0f}, 15.0f), soldier(2, {3.0f, 0.0f}, 18.0f)}; },
      Focus::Engage, 2, false, Press::None, {0, 0}},
-    {"WhileReloadingHeIsAimedAtButNotShot",
+    {"WhileReloadingUpCloseHeIsAimedAtButNotShot",
      [](HumanSituation& s) {
-       s.enemies = {soldier(1, {0.0f, 0.0f}, 20.0f)};
+       s.enemies = {soldier(1, {0.0f, 0.0f}, 6.0f)};
        s.ammo = 0;
        s.reloading = true;
      },
      Focus::Engage, 1, false, Press::None, {0, 0}},
     {"AnEmptyMagazineIsReloadedEvenInAFight",
      [](HumanSituation& s) {
-       s.enemies = {soldier(1, {0.0f, 0.0f}, 20.0f)};
+       s.enemies = {soldier(1, {0.0f, 0.0f}, 6.0f)};
        s.ammo = 0;
      },
      Focus::Engage, 1, false, Press::Reload, {0, 0}},
@@ -147,10 +152,10 @@ const Case kCases[] = {
        s.enemies = {soldier(1, {0.1f, 0.0f}, 10.0f)};
      },
      Focus::Engage, 1, true, Press::None, {0, 0}},
-    {"VeryLowHealthHealsEvenInAFight",
+    {"VeryLowHealthUpCloseHealsEvenInAFight",
      [](HumanSituation& s) {
        s.health = 25;
-       s.enemies = {soldier(1, {0.1f, 0.0f}, 10.0f)};
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 6.0f)};
      },
      Focus::Engage, 1, false, Press::Injection, {0, 0}},
     {"NoInjectionLeftNoHeal",
@@ -191,9 +196,9 @@ const Case kCases[] = {
        s.hit_yaw = 150.0f;
      },
      Focus::FaceHit, std::nullopt, false, Press::None, {0, 0}},
-    {"AShotHeardAheadIsWalkedToward",
+    {"AShotHeardAheadIsWalkedTowardAfterListening",
      [](HumanSituation& s) {
-       s.since_heard = 1.0;
+       s.since_heard = 2.5;
        s.heard_yaw = 10.0f;
      },
      Focus::FaceSound, std::nullopt, false, Press::None, {0, 1}},
@@ -211,6 +216,116 @@ const Case kCases[] = {
        s.since_remembered = 40.0;
      },
      Focus::Explore, std::nullopt, false, Press::None, {0, 1}},
+    {"AShotJustHeardIsListenedToWhereThePlayerStands",
+     [](HumanSituation& s) {
+       s.since_heard = 1.0;
+       s.heard_yaw = 10.0f;
+     },
+     Focus::FaceSound, std::nullopt, false, Press::None, {0, 0}},
+    {"HurtAtRangeBacksOffToCoverStillShooting",
+     [](HumanSituation& s) {
+       s.health = 45;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = 150.0f;
+     },
+     Focus::Retreat, 1, true, Press::None, {1, -1}},
+    {"HurtAtRangeWithNoWayBackHealsWhereHeStands",
+     [](HumanSituation& s) {
+       s.health = 25;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.retreat_yaw.reset();
+     },
+     Focus::Engage, 1, false, Press::Injection, {0, 0}},
+    {"BehindCoverTheHurtPlayerStaysDown",
+     [](HumanSituation& s) {
+       s.health = 45;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.in_cover = true;
+     },
+     Focus::Retreat, 1, true, Press::None, {0, 0}},
+    {"HitHardAtRangeGoesToCover",
+     [](HumanSituation& s) {
+       s.damage_recent = 22;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = -60.0f;
+     },
+     Focus::Retreat, 1, true, Press::None, {-1, 1}},
+    {"HitLightlyAtRangeFightsOn",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = -60.0f;
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"TwoShootingUpCloseAreTakenOneAtATimeFromCover",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 6.0f), soldier(2, {30.0f, 0.0f}, 7.0f)};
+       s.cover_yaw = 180.0f;
+     },
+     Focus::Retreat, 1, true, Press::None, {0, -1}},
+    {"TwoShootingUpCloseWithNoCoverAreFoughtOut",
+     [](HumanSituation& s) {
+       s.damage_recent = 8;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 6.0f), soldier(2, {30.0f, 0.0f}, 7.0f)};
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"AnEmptyMagazineAtRangeIsReloadedOnTheWayToCover",
+     [](HumanSituation& s) {
+       s.ammo = 0;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+       s.cover_yaw = -100.0f;
+     },
+     Focus::Retreat, 1, false, Press::Reload, {-1, 0}},
+    {"AnEmptyMagazineUpCloseIsReloadedWhereHeStands",
+     [](HumanSituation& s) {
+       s.ammo = 0;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 5.0f)};
+       s.cover_yaw = -100.0f;
+     },
+     Focus::Engage, 1, false, Press::Reload, {0, 0}},
+    {"TwoSoldiersTogetherGetAGrenadeOnceTheArcIsUp",
+     [](HumanSituation& s) {
+       s.grenades = 3;
+       s.enemies = {soldier(1, {0.5f, -2.0f}, 14.0f), soldier(2, {6.0f, -2.0f}, 14.5f)};
+       s.pitch = lob(14.0f);
+     },
+     Focus::Engage, 1, false, Press::Grenade, {0, 0}},
+    {"AGrenadeWaitsForTheViewToReachTheArc",
+     [](HumanSituation& s) {
+       s.grenades = 3;
+       s.enemies = {soldier(1, {0.5f, -2.0f}, 14.0f), soldier(2, {6.0f, -2.0f}, 14.5f)};
+     },
+     Focus::Engage, 1, false, Press::None, {0, 0}},
+    {"ASoldierAloneIsShotNotBombed",
+     [](HumanSituation& s) {
+       s.grenades = 3;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 14.0f)};
+       s.pitch = lob(14.0f);
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"SoldiersFarApartAreShotOneAtATime",
+     [](HumanSituation& s) {
+       s.grenades = 3;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 14.0f), soldier(2, {40.0f, 0.0f}, 14.0f)};
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"SoldiersTooFarForAThrowAreShot",
+     [](HumanSituation& s) {
+       s.grenades = 3;
+       s.enemies = {soldier(1, {0.1f, 0.0f}, 30.0f), soldier(2, {3.0f, 0.0f}, 30.0f)};
+     },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"WithoutGrenadesAGroupIsShot",
+     [](HumanSituation& s) { s.enemies = {soldier(1, {0.1f, 0.0f}, 14.0f), soldier(2, {6.0f, 0.0f}, 14.5f)}; },
+     Focus::Engage, 1, true, Press::None, {0, 0}},
+    {"RecoveringBehindCoverStaysPut",
+     [](HumanSituation& s) {
+       s.recovering = true;
+       s.in_cover = true;
+       s.health = 60;
+     },
+     Focus::Recover, std::nullopt, false, Press::Injection, {0, 0}},
     {"NothingToDoWaits", [](HumanSituation& s) { s.goal_yaw.reset(); }, Focus::Wait, std::nullopt, false, Press::None,
      {0, 0}},
 };
@@ -226,12 +341,48 @@ TEST(HumanDecide, SightsGoUpAtRangeOnly) {
   EXPECT_FALSE(decide_human(s).sights);
 }
 
+TEST(HumanDecide, CrouchesBehindCoverAndWhileListening) {
+  HumanSituation s = calm();
+  s.since_heard = 1.0;
+  EXPECT_TRUE(decide_human(s).crouch);
+  s = calm();
+  s.health = 45;
+  s.enemies = {soldier(1, {0.1f, 0.0f}, 25.0f)};
+  s.in_cover = true;
+  EXPECT_TRUE(decide_human(s).crouch);
+  s.in_cover = false;
+  s.recovering = true;
+  s.enemies.clear();
+  EXPECT_FALSE(decide_human(s).crouch);
+}
+
+TEST(HumanDecide, AGrenadeAimRaisesTheViewAndHoldsItThroughTheThrow) {
+  HumanSituation s = calm();
+  s.grenades = 3;
+  s.enemies = {soldier(1, {0.5f, -2.0f}, 14.0f), soldier(2, {6.0f, -2.0f}, 14.5f)};
+  const HumanIntent aiming = decide_human(s);
+  ASSERT_TRUE(aiming.lob);
+  EXPECT_NEAR(*aiming.lob, lob(14.0f), 0.5f);
+  s.grenades = 2;
+  s.since_grenade = 0.3;  // the key went down a moment ago: the view stays up, nothing more
+  const HumanIntent throwing = decide_human(s);
+  EXPECT_TRUE(throwing.lob);
+  EXPECT_EQ(throwing.press, Press::None);
+  s.since_grenade = 2.0;  // thrown; the next waits
+  const HumanIntent after = decide_human(s);
+  EXPECT_FALSE(after.lob);
+  EXPECT_TRUE(after.fire || after.target);
+}
+
 TEST(HumanDecide, RunsOnlyToFarGoalsWhenHealthy) {
   HumanSituation s = calm();
   EXPECT_TRUE(decide_human(s).run);
   s.goal_distance = 5.0f;
   EXPECT_FALSE(decide_human(s).run);
   s.goal_distance = 20.0f;
+  s.since_contact = 5.0;  // a fight a moment ago: walking, not running
+  EXPECT_FALSE(decide_human(s).run);
+  s.since_contact = 1e9;
   s.health = 40;
   s.injections = 0;
   EXPECT_FALSE(decide_human(s).run);

@@ -6,7 +6,6 @@
 #include "engine/renderables/skinned_mesh_view.hpp"
 #include "mission/desolving_spawner.hpp"
 #include "mission/destroy_enemies.hpp"
-#include "mission/reverse_spawn.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +33,7 @@ float time_offs(engine::Entity& root, std::size_t index = 0) {
 
 struct FadeCase {
   double seconds;
-  float reverse;    // ReverseSpawn: keeps falling below 0 after it was written 0 once
-  float desolving;  // DesolvingSpawner: clamped at 0
+  float desolving;  // clamped at 0
 };
 
 void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.seconds << " s"; }
@@ -45,33 +43,15 @@ class Fades : public ::testing::TestWithParam<FadeCase> {};
 TEST_P(Fades, FromOneTowardZeroAtATenthPerSecond) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine, 0, 0.05f);
-  auto& reverse_body = body(engine, true, 2);
-  auto& reverse = reverse_body.add<mission::ReverseSpawn>();
   auto& desolving_body = body(engine, false, 1);
   desolving_body.add<mission::DesolvingSpawner>();
   runner.run_game_seconds(GetParam().seconds);
-  EXPECT_NEAR(time_offs(reverse_body, 0), GetParam().reverse, 0.011f);
-  EXPECT_NEAR(time_offs(reverse_body, 1), GetParam().reverse, 0.011f);
   EXPECT_NEAR(time_offs(desolving_body), GetParam().desolving, 0.011f);
-  EXPECT_EQ(reverse.once, GetParam().seconds < 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, Fades,
-                         ::testing::Values(FadeCase{1.0, 0.9f, 0.9f}, FadeCase{5.0, 0.5f, 0.5f},
-                                           FadeCase{12.0, -0.2f, 0.0f}, FadeCase{20.0, -1.0f, 0.0f}));
-
-TEST(ReverseSpawn, OneMaterialIsEnoughAndAThirdIsLeftAlone) {
-  engine::Engine engine;
-  engine::HeadlessRunner runner(engine, 0, 0.05f);
-  auto& single = body(engine, true, 1);
-  single.add<mission::ReverseSpawn>();
-  auto& triple = body(engine, true, 3);
-  triple.add<mission::ReverseSpawn>();
-  runner.run_game_seconds(2.0);
-  EXPECT_NEAR(time_offs(single), 0.8f, 0.011f);
-  EXPECT_NEAR(time_offs(triple, 1), 0.8f, 0.011f);
-  EXPECT_FALSE(triple.find_below<engine::Drawable>()->assigned_materials()[2]->has_property("_TimeOffs"));
-}
+                         ::testing::Values(FadeCase{1.0, 0.9f}, FadeCase{5.0, 0.5f}, FadeCase{12.0, 0.0f},
+                                           FadeCase{20.0, 0.0f}));
 
 TEST(Fades, EachBodyFadesItsOwnCopy) {
   engine::Engine engine;
@@ -100,11 +80,9 @@ TEST(Fades, ABodyWithoutMeshesIsLoggedNotACrash) {
   engine::Engine engine;
   engine::HeadlessRunner runner(engine);
   auto& bare = engine.create_entity("Bare");
-  bare.add<mission::ReverseSpawn>();
   bare.add<mission::DesolvingSpawner>();
   bare.add<mission::DestroyEnemies>();
   runner.run_game_seconds(1.0);
-  EXPECT_TRUE(log.contains("ReverseSpawn \"Bare\": no skinned mesh to fade"));
   EXPECT_TRUE(log.contains("DesolvingSpawner \"Bare\": no mesh view material to fade"));
   EXPECT_TRUE(log.contains("DestroyEnemies \"Bare\": no skinned mesh material"));
 }

@@ -20,6 +20,8 @@
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/level_environment.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -41,17 +43,7 @@ struct SlotCase {
 class MissionScene : public ::testing::Test {
  protected:
   MissionScene() : runner(engine, 7) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '-';
-    data_dir = std::filesystem::temp_directory_path() / ("graylock-mission-scene-" + name);
-    std::filesystem::create_directories(data_dir);
     engine.set_data_directory(data_dir);
-  }
-  ~MissionScene() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(data_dir, ignored);
   }
 
   /// Loads the mission scene for `slot` with first-run settings and manual fire (or `fire_mode`).
@@ -75,7 +67,9 @@ class MissionScene : public ::testing::Test {
 
   engine::UiSystem& ui() { return engine::UiSystem::of(engine); }
 
-  std::filesystem::path data_dir;
+  /// A folder of this test's own: others running side by side never share it.
+  test_support::TempDir temp{"graylock-mission-scene"};
+  std::filesystem::path data_dir = temp.path();
   engine::Engine engine;
   engine::HeadlessRunner runner;
 };

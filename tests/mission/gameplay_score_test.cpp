@@ -105,15 +105,8 @@ TEST(MissionScore, TheLevelUpdateRunsOneSecondAfterTheSheet) {
   EXPECT_TRUE(c.levelUp->active());
 }
 
-TEST(LevelCurve, TriangularNumbersAndThresholds) {
-  const int m[] = {0, 0, 1, 3, 6, 10, 15};
-  for (int n = 0; n <= 6; ++n) EXPECT_EQ(GameplayController::MultiPliyer(n), m[n]) << n;
-  EXPECT_EQ(GameplayController::MultiPliyer(-4), 0);
-  EXPECT_EQ(GameplayController::MultiPliyer(10), 45);
-  const std::int64_t t[] = {0, 440, 1220, 2340, 3800, 5600, 7740, 10220, 13040, 16200, 19700};
-  for (int level = 0; level <= 10; ++level) EXPECT_EQ(GameplayController::LevelThreshold(level), t[level]) << level;
-}
-
+// The level curve itself (thresholds, spans, the triangular numbers) is tested once, in
+// tests/economy/level_rule_test.cpp; these cases are the controller's level-up over it.
 struct LevelCase {
   const char* name;
   int last_level;

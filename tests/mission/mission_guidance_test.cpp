@@ -17,6 +17,8 @@
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/guidance_widgets.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -39,18 +41,7 @@ constexpr const char* kFirstObjective = "Eliminate the 2 smugglers guarding the 
 class GuidanceScene : public ::testing::Test {
  protected:
   GuidanceScene() : runner(engine, 7) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '-';
-    data_dir = std::filesystem::temp_directory_path() / ("graylock-guidance-" + name);
-    std::filesystem::remove_all(data_dir);
-    std::filesystem::create_directories(data_dir);
     engine.set_data_directory(data_dir);
-  }
-  ~GuidanceScene() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(data_dir, ignored);
   }
 
   /// Loads the mission of `slot` and steps until it shows (the loading panel gone).
@@ -112,7 +103,9 @@ class GuidanceScene : public ::testing::Test {
   bool hint_shown() { return named(scenes::kControlsHintName, scenes::kGameplayPanelName) != nullptr; }
   void pause() { ASSERT_TRUE(engine::UiSystem::of(engine).click(scenes::kPauseButtonName)); runner.step(); }
 
-  std::filesystem::path data_dir;
+  /// A folder of this test's own: others running side by side never share it.
+  test_support::TempDir temp{"graylock-guidance"};
+  std::filesystem::path data_dir = temp.path();
   engine::Engine engine;
   engine::HeadlessRunner runner;
 };

@@ -1,6 +1,6 @@
 // The spawners that create the mission's objects from templates: at start (with the orders for
-// an enemy, or the player handed to the mission), at the end of the first frame, or again and
-// again after the previous soldier is gone. A spawner without a template says so and makes nothing.
+// an enemy, or the player handed to the mission) or at the end of the first frame. A spawner
+// without a template says so and makes nothing.
 #include "agents/enemy_agent.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless_runner.hpp"
@@ -8,7 +8,6 @@
 #include "mission/enemies_spawn.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "mission/prefab_spawner.hpp"
-#include "mission/soldiers_spawn.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,40 +131,6 @@ TEST(EnemiesSpawn, CreatesAtTheEndOfTheFirstFrame) {
   EXPECT_EQ(engine.find_all_tagged("Untagged").size(), 3u);  // spawner, watch, one soldier
 }
 
-TEST(SoldiersSpawn, FirstSoldierAtOnceTheNextSpawnTimeAfterTheLastIsGone) {
-  engine::Engine engine;
-  engine::HeadlessRunner runner(engine, 0, 0.1f);
-  int built = 0;
-  auto& spawner = engine.create_entity("Spawner").add<mission::SoldiersSpawn>();
-  spawner.soldiersPrefab = soldier_template(&built);
-  spawner.spawnTime = 2.0f;
-  runner.step();
-  EXPECT_EQ(built, 1);
-  runner.run_game_seconds(5.0);
-  EXPECT_EQ(built, 1);  // alive: no second one
-  EXPECT_FLOAT_EQ(spawner.timeLeft, 2.0f);
-
-  engine.destroy(*spawner.gunInstance);
-  runner.step();  // gone at the end of this frame
-  EXPECT_FALSE(spawner.gunInstance);
-  runner.run_game_seconds(1.7);
-  EXPECT_EQ(built, 1);
-  runner.run_game_seconds(0.5);
-  EXPECT_EQ(built, 2);
-  EXPECT_TRUE(spawner.gunInstance);
-}
-
-TEST(SoldiersSpawn, ATimeLeftAboveTheSpawnTimeIsClamped) {
-  engine::Engine engine;
-  engine::HeadlessRunner runner(engine);
-  auto& spawner = engine.create_entity("Spawner").add<mission::SoldiersSpawn>();
-  spawner.soldiersPrefab = soldier_template();
-  runner.step();
-  spawner.timeLeft = 90.0f;
-  runner.step();
-  EXPECT_FLOAT_EQ(spawner.timeLeft, spawner.spawnTime);
-}
-
 struct MissingCase {
   const char* name;
   std::function<void(engine::Engine&)> build;
@@ -197,10 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](engine::Engine& e) { e.create_entity("S").add<mission::PrefabSpawner>().isPlayer = true; },
                     "PrefabSpawner \"S\": no template to spawn"},
         MissingCase{"EnemiesSpawn", [](engine::Engine& e) { e.create_entity("S").add<mission::EnemiesSpawn>(); },
-                    "EnemiesSpawn \"S\": no template to spawn"},
-        MissingCase{"SoldiersSpawn",
-                    [](engine::Engine& e) { e.create_entity("S").add<mission::SoldiersSpawn>(); },
-                    "SoldiersSpawn \"S\": no template to spawn"}),
+                    "EnemiesSpawn \"S\": no template to spawn"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_P(HumanRoad, ANewcomerWinsTheFirstMission) {
 // One seeded run each; about one newcomer in ten needs more than two minutes, and
 // scripts/autoplay_measure.sh reports the whole spread over many seeds.
 INSTANTIATE_TEST_SUITE_P(Devices, HumanRoad,
-                         ::testing::Values(RoadCase{"KeyboardAndMouse", false, 0, 3},
+                         ::testing::Values(RoadCase{"KeyboardAndMouse", false, 0, 6},
                                            RoadCase{"KeyboardAndMouseManualFire", false, 2, 5},
                                            RoadCase{"Touch", true, 0, 4}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -173,6 +173,29 @@ INSTANTIATE_TEST_SUITE_P(
     Snippets, BrokenLevelTest,
     ::testing::Values(
         BrokenCase{"MissingGeometry", {{"/geometry", nullptr}}, "/geometry", "missing"},
+        BrokenCase{"UnknownMissionProp", {{"/mission_props", json::array({{{"name", "x"}, {"type", "lift"}, {"position", {-15, 0, -15}}}})}},
+                   "/mission_props/0/type", "unknown mission prop type 'lift'"},
+        BrokenCase{"MissionPropInTheAir", {{"/mission_props", json::array({{{"name", "x"}, {"type", "fuel"}, {"position", {-15, 4, -15}}}})}},
+                   "/mission_props/0/position", "not on the walkable floor"},
+        BrokenCase{"MissionPropsOfOneName",
+                   {{"/mission_props", json::array({{{"name", "x"}, {"type", "fuel"}, {"position", {-15, 0, -15}}},
+                                                    {{"name", "x"}, {"type", "supplies"}, {"position", {-13, 0, -15}}}})}},
+                   "/mission_props/1/name", "a second mission prop named 'x'"},
+        BrokenCase{"PickupWithAWidth",
+                   {{"/mission_props", json::array({{{"name", "x"}, {"type", "fuel"}, {"position", {-15, 0, -15}}, {"width", 2}}})}},
+                   "/mission_props/0/width", "only doors and gates"},
+        BrokenCase{"GateTooWide",
+                   {{"/mission_props", json::array({{{"name", "g"}, {"type", "gate"}, {"position", {-15, 0, -15}}, {"width", 40}}})}},
+                   "/mission_props/0/width", "between"},
+        BrokenCase{"TerminalOfNoDoor",
+                   {{"/mission_props", json::array({{{"name", "t"}, {"type", "terminal"}, {"position", {-15, 0, -15}}, {"door", "nope"}}})}},
+                   "/mission_props/0/door", "no locked door named 'nope'"},
+        BrokenCase{"LockedDoorWithoutTerminal",
+                   {{"/mission_props", json::array({{{"name", "d"}, {"type", "door"}, {"position", {-15, 0, -15}}, {"locked", true}}})}},
+                   "/mission_props/0/locked", "no terminal releases"},
+        BrokenCase{"LockedGate",
+                   {{"/mission_props", json::array({{{"name", "g"}, {"type", "gate"}, {"position", {-15, 0, -15}}, {"locked", true}}})}},
+                   "/mission_props/0/locked", "only doors are locked"},
         BrokenCase{"UnknownTopLevelKey", {{"/colour", "red"}}, "/colour", "unknown key"},
         BrokenCase{"NewerFormat", {{"/format", 2}}, "/format", "unsupported format 2"},
         BrokenCase{"NameThatIsAPath", {{"/name", "../env1"}}, "/name", "letters, digits"},
@@ -369,6 +392,20 @@ TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
   // Early slots are fought without waves; the late ones bring more soldiers after kills.
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
   for (int i = 16; i < kCampaignSlotCount; ++i) EXPECT_FALSE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
+}
+
+TEST(ShippedLevelsTest, BothLevelsHaveTheirMissionsDoorsGatesAndPickups) {
+  for (const char* name : {"env1", "env2"}) {
+    const LevelLayout layout = load_level_layout(level_file(name));
+    auto count = [&](MissionPropType type) {
+      return std::count_if(layout.mission_props.begin(), layout.mission_props.end(),
+                           [&](const LevelMissionProp& p) { return p.type == type; });
+    };
+    EXPECT_GE(count(MissionPropType::Door), 1) << name;
+    EXPECT_GE(count(MissionPropType::Gate), 1) << name;
+    EXPECT_GE(count(MissionPropType::Fuel), 1) << name;
+    EXPECT_GE(count(MissionPropType::Supplies), 1) << name;
+  }
 }
 
 }  // namespace

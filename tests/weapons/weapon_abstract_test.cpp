@@ -6,6 +6,8 @@
 #include "engine/text_resources.hpp"
 #include "core/weapon_catalogue.hpp"
 
+#include "support/temp_dir.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,21 +24,7 @@ namespace fs = std::filesystem;
 namespace keys = core::keys;
 using ::testing::HasSubstr;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "graylock-weapons-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -217,7 +205,7 @@ TEST(WeaponResourceTest, SeedHasTheStoreWeaponsAndRoundTripsByteForByte) {
 // ---- load and save through the store ------------------------------------------------------------
 
 struct WeaponInstall : ::testing::Test {
-  TempDir temp;
+  TempDir temp{"graylock-weapons"};
   fs::path data = temp.path() / "data";
   fs::path file = data / "Weapons.xml";
   core::DataFileStore store{{.filesystem_root = temp.path() / "root", .platform_data_path = data}};

@@ -37,6 +37,20 @@ struct HumanTraits {
   double memory_seconds = 20.0;
   /// Seconds a heard shot or a hit is still turned toward and walked to.
   double sound_seconds = 4.0;
+  /// Seconds a heard shot is listened to, crouched where the player stands, before they go toward it.
+  double listen_seconds = 2.0;
+  /// Seconds without a soldier in sight, a hit or a shot heard before the player runs again.
+  double calm_seconds = 8.0;
+  /// Health below which a soldier at range is fought from cover: the player backs off to heal.
+  int cover_heal_health = 50;
+  /// Health lost within two seconds to a soldier at range that sends the player to cover.
+  int cover_damage = 20;
+  /// A grenade goes to soldiers standing within `group_radius` metres of each other, between
+  /// these flat distances (the throw reaches no farther), and no sooner than `grenade_wait` after the last.
+  float group_radius = 5.0f;
+  float grenade_min_range = 8.0f;
+  float grenade_max_range = 19.0f;
+  double grenade_wait = 5.0;
 };
 
 /// A soldier standing in view.
@@ -48,6 +62,8 @@ struct SeenEnemy {
   float width = 1.0f;     ///< degrees across his body
   /// The reaction time since he came into view has passed: the player knows he is there.
   bool noticed = false;
+  /// Where he stands on the ground from the player, metres: x to the right, y ahead.
+  glm::vec2 ground{0.0f};
 };
 
 struct HumanSituation {
@@ -62,6 +78,9 @@ struct HumanSituation {
   std::optional<int> clips;  ///< spare magazines (or rounds, as the HUD shows them)
   int magazine = 0;          ///< the most rounds seen in this gun's magazine
   int injections = 0;
+  int grenades = 0;
+  double since_grenade = 1e9;  ///< seconds since the last grenade was thrown
+  float pitch = 0.0f;          ///< where the view looks, degrees above the horizon
   /// A reload has been asked for and the magazine has not filled yet.
   bool reloading = false;
   /// Seconds since the last injection was used (the button needs a few seconds between two).
@@ -75,6 +94,8 @@ struct HumanSituation {
   float hit_yaw = 0.0f;        ///< where it pointed
   double since_heard = 1e9;    ///< seconds since a shot was heard
   float heard_yaw = 0.0f;      ///< where it came from, about
+  /// Seconds since a soldier was last in sight, the player was hit or a shot was heard.
+  double since_contact = 1e9;
 
   // Memory.
   std::optional<float> remembered_yaw;  ///< toward the place a soldier was last seen
@@ -89,13 +110,17 @@ struct HumanSituation {
   std::optional<float> goal_yaw;  ///< toward the next place to explore
   float goal_distance = 0.0f;
   std::optional<float> retreat_yaw;  ///< back along the way the player came
+  /// Toward the nearest spot, a few steps away, where the soldiers just seen could not see the
+  /// player crouched; and whether the player crouched where they stand is hidden already.
+  std::optional<float> cover_yaw;
+  bool in_cover = false;
   /// The player backed off and is getting their breath back: out of the fight until healed.
   bool recovering = false;
 };
 
 struct HumanIntent {
   enum class Focus { Explore, Engage, Retreat, FaceHit, FaceSound, Hunt, Wait, Recover };
-  enum class Press { None, Reload, Injection, NextWeapon };
+  enum class Press { None, Reload, Injection, NextWeapon, Grenade };
 
   Focus focus = Focus::Explore;
   /// The soldier to put the crosshair on.
@@ -105,6 +130,9 @@ struct HumanIntent {
   bool fire = false;
   bool sights = false;  ///< hold the aim button
   bool crouch = false;  ///< hold the crouch key (a steadier gun and a smaller target)
+  /// A grenade is being aimed at the target: the view is raised to this (degrees above the
+  /// horizon) for the arc of the throw.
+  std::optional<float> lob;
   /// The keys of the feet: x -1 (A) to 1 (D), y -1 (S) to 1 (W).
   glm::ivec2 walk{0};
   bool run = false;

@@ -48,6 +48,8 @@ class HumanExplorer {
   std::optional<glm::vec3> choose_goal(const engine::NavMesh* mesh, const glm::vec3& feet, float heading);
   /// A footprint about `back` metres back along the trail, if the trail is that long.
   std::optional<glm::vec3> way_back(float back) const;
+  /// The footprints of the way the player came, oldest first.
+  const std::vector<glm::vec3>& trail() const { return trail_; }
 
  private:
   using Square = std::pair<int, int>;

@@ -123,6 +123,13 @@ std::optional<HumanEyes::Sighting> HumanEyes::last_sighting() const {
   return best;
 }
 
+std::vector<glm::vec3> HumanEyes::seen_since(double now, double seconds) const {
+  std::vector<glm::vec3> places;
+  for (const auto& [id, s] : sightings_)
+    if (now - s.time <= seconds) places.push_back(s.place);
+  return places;
+}
+
 void HumanEyes::forget_near(const glm::vec3& place, float radius) {
   std::erase_if(sightings_, [&](const auto& entry) {
     const glm::vec3 d = entry.second.place - place;

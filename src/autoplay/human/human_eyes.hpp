@@ -64,6 +64,8 @@ class HumanEyes {
   const Figure* figure(std::uint64_t id) const;
   /// The latest place a standing soldier was seen, if any.
   std::optional<Sighting> last_sighting() const;
+  /// Where standing soldiers were seen within the last `seconds` before `now` (one place each).
+  std::vector<glm::vec3> seen_since(double now, double seconds) const;
   /// Forgets the sightings at or near `place` (the player went there and found nobody).
   void forget_near(const glm::vec3& place, float radius);
   /// Soldiers seen lying on the ground so far.

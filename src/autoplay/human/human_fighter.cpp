@@ -5,6 +5,8 @@
 #include "engine/ui/ui_system.hpp"
 #include "engine/engine.hpp"
 #include "engine/entity.hpp"
+#include "autoplay/human/human_cover.hpp"
+#include "autoplay/human/human_marker.hpp"
 #include "autoplay/screen_view.hpp"
 #include "kit/kv_player_damage.hpp"
 #include "mission/player_builder.hpp"
@@ -40,11 +42,21 @@ constexpr float kSearchedRadius = 3.5f;
 // A goal counts as reached this close, metres; a goal is given up after this long, seconds.
 constexpr float kGoalReach = 2.5f;
 constexpr double kGoalPatience = 25.0;
+// The marker's place has moved (metres) once it lies this far from the goal.
+constexpr float kMarkerMoved = 6.0f;
 // How far back along the trail the player backs off, metres.
 constexpr float kBackOff = 6.0f;
 // The view is turned toward a walking direction or a sound with a loose hand: it need not land
 // within a soldier's width, only about there (degrees).
 constexpr float kTurnWidth = 8.0f;
+// Cover is looked for this often (seconds), from the soldiers seen within the last so many
+// seconds, whose eyes stand this high (metres); a spot this close counts as reached.
+constexpr double kCoverLookInterval = 0.25;
+constexpr double kThreatMemory = 8.0;
+constexpr float kSoldierEye = 1.6f;
+constexpr float kCoverReached = 0.6f;
+// A throw is aimed with a hand that lands within this many degrees.
+constexpr float kThrowWidth = 3.0f;
 // A look direction that moves this far (degrees) is a new one, with a fresh stroke.
 constexpr float kNewLook = 20.0f;
 // After backing off: quiet this long (seconds) before going on, and never resting longer than this.
@@ -52,6 +64,9 @@ constexpr double kQuietSeconds = 2.5;
 constexpr double kLongestRest = 12.0;
 // Closer than this (metres) the crosshair goes to a soldier's head rather than his chest.
 constexpr float kHeadRange = 12.0f;
+// An injection raises the health readout by about this much within this many seconds.
+constexpr int kInjectionShows = 10;
+constexpr double kInjectionPatience = 1.5;
 // Seconds between two wished-for presses (reload, injection, weapon).
 constexpr double kPressInterval = 0.8;
 // Touch: the stick's reach (pixels at 720 lines) a thumb pushes to, and how far the look finger
@@ -131,6 +146,19 @@ void HumanFighter::begin_mission() {
   look_home_.reset();
   stick_home_.reset();
   recovering_since_.reset();
+  injection_health_.reset();
+  grenade_at_ = -1e9;
+  contact_at_ = -1e9;
+  cover_.reset();
+  in_cover_ = false;
+  cover_looked_at_ = -1e9;
+  retreat_goal_.reset();
+  retreat_to_cover_ = false;
+}
+
+void HumanFighter::saw_supplies(std::optional<int> injections, std::optional<int> grenades) {
+  if (injections) injections_known_ = *injections;
+  if (grenades) grenades_known_ = *grenades;
 }
 
 bool HumanFighter::find_body(engine::Engine& engine) {
@@ -162,6 +190,7 @@ HumanFighter::Hud HumanFighter::read_hud(const ScreenView& view) const {
   hud.ammo = view.number(kAmmoText);
   hud.clips = view.number(kClipsText);
   hud.injections = view.number(kBadgeCount, scenes::kInjectionButtonName);
+  hud.grenades = view.number(kBadgeCount, scenes::kGrenadeButtonName);
   hud.gun = view.text(kGunName).value_or("");
   return hud;
 }
@@ -202,15 +231,35 @@ std::optional<float> HumanFighter::steer_to(engine::Engine& engine, const glm::v
   return relative(yaw_of(*direction));
 }
 
+void HumanFighter::find_cover(engine::Engine& engine, const glm::vec3& feet, double now) {
+  if (now - cover_looked_at_ < kCoverLookInterval) return;
+  cover_looked_at_ = now;
+  std::vector<glm::vec3> threats = eyes_.seen_since(now, kThreatMemory);
+  for (glm::vec3& t : threats) t.y += kSoldierEye;
+  if (threats.empty()) {
+    in_cover_ = false;
+    cover_.reset();
+    return;
+  }
+  in_cover_ = HumanCover::hidden(engine, feet, threats);
+  cover_ = in_cover_ ? std::nullopt : HumanCover::find(engine, feet, threats, explorer_.trail());
+}
+
 HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& view, double now) {
   HumanSituation s;
   s.now = now;
   const glm::vec3 feet = player_.get()->transform().position();
   eyes_.look(engine, *camera_.get(), now);
+  const float yaw = glm::radians(view_yaw());
+  const glm::vec2 ahead(std::sin(yaw), std::cos(yaw));  // x and z of the view's heading
   for (const HumanEyes::Figure& f : eyes_.figures()) {
     // Near enough, the head is the mark: it takes half the rounds.
     const bool head = f.head_seen && f.distance < kHeadRange;
-    s.enemies.push_back({f.id, head ? f.head_offset : f.offset, f.distance, head ? f.head_width : f.width, f.noticed(now)});
+    const glm::vec2 d(f.feet.x - feet.x, f.feet.z - feet.z);
+    const glm::vec2 ground(d.x * ahead.y - d.y * ahead.x, glm::dot(d, ahead));
+    s.enemies.push_back(
+        {f.id, head ? f.head_offset : f.offset, f.distance, head ? f.head_width : f.width, f.noticed(now), ground});
+    if (f.noticed(now)) contact_at_ = now;
   }
   s.engaged = aimed_;
 
@@ -228,7 +277,20 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
   s.ammo = hud.ammo;
   s.clips = hud.clips;
   s.magazine = magazine_;
-  s.injections = hud.injections.value_or(0);
+  // An injection shows in the health readout at once; one that does not means none were left.
+  if (injection_health_ && hud.health) {
+    if (*hud.health >= *injection_health_ + kInjectionShows) {
+      if (injections_known_) injections_known_ = std::max(0, *injections_known_ - 1);
+      injection_health_.reset();
+    } else if (now - injection_at_ > kInjectionPatience) {
+      injections_known_ = 0;
+      injection_health_.reset();
+    }
+  }
+  s.injections = hud.injections ? *hud.injections : injections_known_.value_or(0);
+  s.grenades = hud.grenades ? *hud.grenades : grenades_known_.value_or(0);
+  s.since_grenade = now - grenade_at_;
+  s.pitch = view_pitch();
   s.reloading = now - reload_asked_ < kReloadPatience;
   s.since_injection = now - injection_at_;
   s.gun_dry = hud.ammo && hud.clips && *hud.ammo == 0 && *hud.clips == 0;
@@ -245,6 +307,7 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
   hear(engine, feet, now);
   s.since_heard = now - heard_at_;
   s.heard_yaw = relative(heard_world_yaw_);
+  s.since_contact = now - std::max({contact_at_, hit_at_, heard_at_});
 
   // The place a soldier was last seen: walked to, and given up once reached with nobody there.
   if (auto seen = eyes_.last_sighting(); seen && eyes_.figures().empty() && flat_distance(seen->place, feet) < kSearchedRadius)
@@ -272,23 +335,44 @@ HumanSituation HumanFighter::gather(engine::Engine& engine, const ScreenView& vi
       goal_since_ = now;
       walker_.stop();
     }
+    // The HUD's marker toward the last soldiers is followed while it shows.
+    const auto marked = read_enemy_marker(view, level ? level->navigation().get() : nullptr, feet, view_yaw());
+    if (marked && !reached && (!goal_ || flat_distance(*goal_, *marked) > kMarkerMoved)) goal_ = marked;
     if (goal_) {
       s.goal_yaw = steer_to(engine, *goal_, feet, now);
       s.goal_distance = flat_distance(*goal_, feet);
       if (!s.goal_yaw) goal_.reset();
     }
   }
-  if (auto back = explorer_.way_back(kBackOff); back && flat_distance(*back, feet) > 1.0f)
-    s.retreat_yaw = relative(yaw_of(*back - feet));
+  find_cover(engine, feet, now);
+  s.in_cover = in_cover_;
 
   // Backing off starts a rest out of the fight; it ends once healed (or nothing left to heal
-  // with) and quiet for a moment, or after a while whatever happens.
-  if (intent_.focus == HumanIntent::Focus::Retreat && !recovering_since_) recovering_since_ = now;
+  // with) and quiet for a moment, or after a while whatever happens. The spot to back off to is
+  // chosen once, as a person picks where to run: the nearest cover, else back along the trail.
+  if (intent_.focus == HumanIntent::Focus::Retreat && !recovering_since_) {
+    recovering_since_ = now;
+    retreat_to_cover_ = cover_ && !in_cover_;
+    retreat_goal_ = retreat_to_cover_ ? cover_ : explorer_.way_back(kBackOff);
+  }
   if (recovering_since_) {
     const bool healed = s.health.value_or(100) >= traits.recovered_health || s.injections == 0;
-    if ((healed && now - hit_at_ > kQuietSeconds) || now - *recovering_since_ > kLongestRest) recovering_since_.reset();
+    if ((healed && now - hit_at_ > kQuietSeconds) || now - *recovering_since_ > kLongestRest) {
+      recovering_since_.reset();
+      retreat_goal_.reset();
+    }
   }
   s.recovering = recovering_since_.has_value();
+  if (retreat_goal_ && flat_distance(*retreat_goal_, feet) <= kCoverReached) retreat_goal_.reset();
+  if (retreat_goal_) {
+    s.retreat_yaw = relative(yaw_of(*retreat_goal_ - feet));
+    if (retreat_to_cover_) s.cover_yaw = s.retreat_yaw;
+  } else {
+    if (auto back = explorer_.way_back(kBackOff); back && flat_distance(*back, feet) > 1.0f)
+      s.retreat_yaw = relative(yaw_of(*back - feet));
+    if (cover_ && !in_cover_ && flat_distance(*cover_, feet) > kCoverReached)
+      s.cover_yaw = relative(yaw_of(*cover_ - feet));
+  }
 
   const bool fire_down = hands_.held(MouseButton::Left) || (touch_ && hands_.finger(kFireFinger));
   s.fire_held = fire_down && fire_down_at_ >= 0.0 ? now - fire_down_at_ : 0.0;
@@ -369,10 +453,18 @@ void HumanFighter::press(engine::Engine& engine, const ScreenView& view, HumanIn
   if (what == HumanIntent::Press::Reload && hands_.held(DeviceKey::LeftShift)) return;
   wanted_press_at_ = now;
   if (what == HumanIntent::Press::Reload) reload_asked_ = now;
-  if (what == HumanIntent::Press::Injection) injection_at_ = now;
+  if (what == HumanIntent::Press::Injection) {
+    injection_at_ = now;
+    injection_health_ = situation_.health;
+  }
+  if (what == HumanIntent::Press::Grenade) {
+    grenade_at_ = now;
+    if (grenades_known_) grenades_known_ = std::max(0, *grenades_known_ - 1);
+  }
   if (touch_) {
     const char* name = what == HumanIntent::Press::Reload      ? kReloadButton
                        : what == HumanIntent::Press::Injection ? scenes::kInjectionButtonName
+                       : what == HumanIntent::Press::Grenade   ? scenes::kGrenadeButtonName
                                                                : kNextWeaponButton;
     if (const ScreenView::SeenWidget* w = view.usable(name, scenes::kGameplayPanelName)) {
       const glm::vec2 at = top_left(engine, w->rect.center());
@@ -384,6 +476,7 @@ void HumanFighter::press(engine::Engine& engine, const ScreenView& view, HumanIn
   switch (what) {
     case HumanIntent::Press::Reload: hands_.tap(DeviceKey::R, now); break;
     case HumanIntent::Press::Injection: hands_.tap(DeviceKey::H, now); break;
+    case HumanIntent::Press::Grenade: hands_.tap(DeviceKey::G, now); break;
     case HumanIntent::Press::NextWeapon: {
       // The next gun along the number keys.
       slot_key_ = (slot_key_ + 1) % 4;
@@ -412,7 +505,12 @@ void HumanFighter::carry_out(engine::Engine& engine, const ScreenView& view, dou
     turn_.rest();
     turning_to_.reset();
     const bool head = target->head_seen && target->distance < kHeadRange;
-    motion = aim_.step(head ? target->head_offset : target->offset, head ? target->head_width : target->width, now, dt);
+    if (in.lob) {
+      // A throw: across onto him, and up to the arc that carries the grenade there.
+      motion = aim_.step(glm::vec2(target->offset.x, *in.lob - view_pitch()), kThrowWidth, now, dt);
+    } else {
+      motion = aim_.step(head ? target->head_offset : target->offset, head ? target->head_width : target->width, now, dt);
+    }
   } else {
     aimed_.reset();
     aim_.rest();

@@ -42,6 +42,9 @@ class HumanFighter {
   void begin_mission();
   /// One frame of play (the HUD is up and the game runs).
   void step(engine::Engine& engine, const ScreenView& view);
+  /// The briefing showed these supplies carried (a person remembers them; the desktop HUD hides
+  /// the touch buttons that count them). Used ones are counted off.
+  void saw_supplies(std::optional<int> injections, std::optional<int> grenades);
   /// Lets go of every key, button and finger (a panel is up, or the mission ended).
   void let_go(engine::Engine& engine);
 
@@ -57,7 +60,7 @@ class HumanFighter {
 
  private:
   struct Hud {
-    std::optional<int> health, ammo, clips, injections;
+    std::optional<int> health, ammo, clips, injections, grenades;
     std::string gun;
   };
 
@@ -67,6 +70,7 @@ class HumanFighter {
   void watch_damage(engine::Engine& engine, const Hud& hud, double now);
   /// Steers toward `goal` along the ground; the walking direction as a relative yaw.
   std::optional<float> steer_to(engine::Engine& engine, const glm::vec3& goal, const glm::vec3& feet, double now);
+  void find_cover(engine::Engine& engine, const glm::vec3& feet, double now);
   HumanSituation gather(engine::Engine& engine, const ScreenView& view, double now);
   void carry_out(engine::Engine& engine, const ScreenView& view, double now, float dt);
   void turn_view(engine::Engine& engine, const ScreenView& view, glm::vec2 degrees, bool sights);
@@ -117,6 +121,20 @@ class HumanFighter {
   int slot_key_ = 0;
   double wanted_press_at_ = -1e9;
   std::optional<double> recovering_since_;
+  // Supplies as the briefing showed them, counted off as they are used.
+  std::optional<int> injections_known_;
+  std::optional<int> grenades_known_;
+  // An injection pressed: the health then, to see whether it took.
+  std::optional<int> injection_health_;
+  double grenade_at_ = -1e9;
+  double contact_at_ = -1e9;
+  // The nearest cover from the soldiers just seen, looked for a few times a second.
+  std::optional<glm::vec3> cover_;
+  bool in_cover_ = false;
+  double cover_looked_at_ = -1e9;
+  // Where the player backs off to, chosen when backing off starts.
+  std::optional<glm::vec3> retreat_goal_;
+  bool retreat_to_cover_ = false;
   // Touch: where the look finger went down, and the stick's centre.
   std::optional<glm::vec2> look_home_;
   std::optional<glm::vec2> stick_home_;

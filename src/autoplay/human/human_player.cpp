@@ -183,6 +183,10 @@ void HumanPlayer::menu_frame(double now) {
   }
   if (pointing_frame(now, engine_.clock().real_frame_seconds()) || now < settle_until_) return;
   view_.refresh(engine_);
+  // The briefing shows what the player carries into the mission; a desktop HUD does not.
+  const auto injections = view_.number("Count", "InjectionTile");
+  const auto grenades = view_.number("Count", "GrenadeTile");
+  if (injections || grenades) fighter_.saw_supplies(injections, grenades);
   const MenuPilot::Move move = menu_.decide(view_);
   if (move.locked) {
     stop(State::Locked, fmt::format("level slot {} is locked: the level list will not start it", options_.slot));
