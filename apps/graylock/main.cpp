@@ -277,7 +277,21 @@ std::optional<int> run_windowed(engine::Engine& engine, const Options& options) 
   // An autoplayed benchmark measures the mission, a few seconds in, not the menus on the way.
   if (options.autoplay && options.bench_frames) window.bench_after_play_seconds = kBenchPlaySeconds;
   window.seed = options.seed;
-  return client::run_client(engine, window);
+  // A player that cannot start the mission (its slot is locked) ends the run with its reason:
+  // a benchmark waiting for play would otherwise wait for ever.
+  const auto locked_out = [](engine::Engine& e) -> const std::string* {
+    using State = autoplay::AutoplayPlayer::State;
+    if (const auto* p = autoplay::AutoplayPlayer::of(e); p && p->state() == State::Locked) return &p->message();
+    if (const auto* p = autoplay::HumanPlayer::of(e); p && p->state() == State::Locked) return &p->message();
+    return nullptr;
+  };
+  if (options.autoplay) window.stop_when = [locked_out](engine::Engine& e) { return locked_out(e) != nullptr; };
+  const int status = client::run_client(engine, window);
+  if (const std::string* why = options.autoplay ? locked_out(engine) : nullptr) {
+    std::fprintf(stderr, "graylock: the autoplay player stopped: %s\n", why->c_str());
+    return kRunError;
+  }
+  return status;
 #else
   (void)engine;
   (void)options;

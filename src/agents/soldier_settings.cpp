@@ -6,6 +6,18 @@
 
 namespace agents {
 
+SoldierUniform SoldierUniform::of_environment(std::string_view environment) {
+  SoldierUniform u;
+  if (environment == "env2") {
+    // Sand jacket and olive trousers and gear: warmer and stronger than the sand they stand on.
+    u.jacket = {0.80f, 0.58f, 0.28f, 1.0f};
+    u.trousers = {0.35f, 0.40f, 0.13f, 1.0f};
+    u.gear = {0.27f, 0.30f, 0.11f, 1.0f};
+    u.helmet = {0.40f, 0.44f, 0.16f, 1.0f};
+  }
+  return u;
+}
+
 SoldierSettings SoldierSettings::for_slot(int slot) { return with_difficulty(default_slot_difficulty(slot)); }
 
 SoldierSettings SoldierSettings::with_difficulty(const scenes::SlotDifficulty& difficulty) {

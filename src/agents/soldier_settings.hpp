@@ -6,8 +6,21 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace agents {
+
+/// The colours a soldier wears: his side's uniform, in colours no surface of the level uses.
+struct SoldierUniform {
+  glm::vec4 jacket{0.10f, 0.19f, 0.52f, 1.0f};
+  glm::vec4 trousers{0.42f, 0.44f, 0.47f, 1.0f};
+  /// Vest and webbing.
+  glm::vec4 gear{0.13f, 0.14f, 0.17f, 1.0f};
+  glm::vec4 helmet{0.11f, 0.17f, 0.40f, 1.0f};
+
+  /// The harbour's side wears navy and grey, the desert's sand and olive.
+  static SoldierUniform of_environment(std::string_view environment);
+};
 
 struct SoldierSettings {
   std::string name = "Soldier";
@@ -17,8 +30,9 @@ struct SoldierSettings {
   // --- Body ---
   float health = 100.0f;
   float head_multiplier = 2.0f;
-  /// A uniform colour no level surface uses, so soldiers are the most saturated thing in view.
-  glm::vec4 body_color{0.93f, 0.11f, 0.09f, 1.0f};
+  /// His side's uniform (the harbour's unless the level says otherwise).
+  SoldierUniform uniform;
+  /// The outline's colour until the player's gun sets its own.
   glm::vec4 outline_color{0.725f, 0.0f, 0.0f, 1.0f};
   /// Seconds a body lies before it is removed (a timed respawner waits for that).
   float corpse_seconds = 10.0f;

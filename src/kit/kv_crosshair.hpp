@@ -28,6 +28,10 @@ class kv_Crosshair : public engine::Component {
   /// Extra size from recent shots, decaying to 0.
   float pulse = 0.0f;
   int pulseCount = 0;
+  /// Rounds of the local player that struck someone, and when the last one did (game seconds):
+  /// the HUD's hit marker.
+  int hitCount = 0;
+  double lastHitTime = -1.0e9;
 
   void SetStyle(int s) { style = s; }
   void Block() { blocked = true; }
@@ -35,6 +39,10 @@ class kv_Crosshair : public engine::Component {
   void Hide() { hidden = true; }
   void Show() { hidden = false; }
   void Pulse();
+  void OnTargetHit(double now) {
+    ++hitCount;
+    lastHitTime = now;
+  }
   void SetAiming(bool aim) { aiming = aim; }
   /// Whether the player crouches (asked of the player controller at the rig's root).
   bool IsCrouching() const;

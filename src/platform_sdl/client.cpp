@@ -143,6 +143,9 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   std::uint64_t applied_screen = screen.revision();
 
   FrameStats stats;
+  GameView game_view;
+  // Pictures of fixed-time runs (tests) must not depend on the machine's speed.
+  renderer.set_adaptive_scale(options.fixed_frame_time <= 0.0f);
   bool show_overlay = false;
   bool focused = true;
   bool running = true;
@@ -227,7 +230,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     // Fixed-time runs (tests, the benchmark) never wait for the display.
     window.set_vsync(quality.vsync_count() > 0 && options.fixed_frame_time <= 0.0f && !options.bench_frames);
 
-    const bool playing = is_playing(engine) && !controls.is_open();
+    const bool playing = game_view.is_playing(engine) && !controls.is_open();
     mapper.set_play_mode(playing);
     window.set_relative_mouse(playing && focused && !mapper.touch_mode());
     mapper.set_pointer_captured(window.mouse_captured());
@@ -250,8 +253,11 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     const glm::ivec2 pixels = window.drawable_size();
     undrawn_seconds += dt;
     bool drew = false;
+    // The counts of the frame last drawn.
+    const render::RenderCounters& counts = renderer.counters();
     const auto draw = [&] {
-      const render::FrameView view = gather_frame_view(engine);
+      const render::FrameView view = game_view.gather(engine);
+      renderer.set_count_fragments(show_overlay || options.bench_frames.has_value());
       std::optional<FrameOverlayLayout> overlay;
       if (show_overlay) overlay = frame_overlay_layout(pixels, engine::occupied_rects(ui));
       // The time since the frame last drawn, so what the renderer animates on its own keeps pace
@@ -265,10 +271,10 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
       undrawn_seconds = 0.0f;
       drew = true;
       if (benching) glFinish();  // the benchmark counts the drawing itself, not just its submission
+      renderer.finish_counts(benching);
       if (options.on_frame_drawn) {
-        const render::SceneStats& scene = renderer.scene_stats();
-        FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), scene.cameras, scene.draws,
-                           scene.outlines, scene.particles, std::nullopt};
+        FrameReport report{renderer.ui().glyphs_drawn(), renderer.ui().items_drawn(), counts.cameras, counts.draw_calls,
+                           counts.outlines, counts.particles, counts, renderer.render_scale(), std::nullopt};
         if (overlay) report.frame_overlay = *overlay;
         options.on_frame_drawn(report);
       }
@@ -296,7 +302,7 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
     if (options.stop_when && options.stop_when(engine)) stop = true;
     if (quit_requested(engine)) stop = true;
     if (benching) {
-      FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0};
+      FrameSample s{std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, 0.0, counts, renderer.render_scale()};
       s.frame_ms = s.logic_ms + s.physics_ms + s.render_ms;
       bench_samples.push_back(s);
       if (--bench_left <= 0) stop = true;
@@ -323,13 +329,17 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
         status = 1;
       }
     }
-    if (drew) window.swap();
+    if (drew) {
+      window.swap();
+      // The render scale follows the frame's own time (a wait for the frame-rate cap is not part of it).
+      renderer.report_frame_time(ms_since(frame_start));
+    }
     // The game's frame-rate cap, when it set one.
     if (const int cap = quality.target_frame_rate(); cap > 0 && !fixed) {
       const auto due = frame_start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
       if (const auto now = Clock::now(); now < due) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(due - now).count()));
     }
-    stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start)});
+    stats.push({std::max(step_ms - physics_ms, 0.0), physics_ms, render_ms, ms_since(frame_start), counts, renderer.render_scale()});
     if (stop) running = false;
   }
   if (options.bench_frames && !bench_samples.empty()) {

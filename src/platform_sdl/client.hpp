@@ -2,6 +2,7 @@
 // The desktop client: opens the window, then runs the engine with real frame time, feeding it
 // the devices and drawing and playing what each frame leaves behind ("simulate, then present").
 #include "platform_sdl/frame_overlay.hpp"
+#include "render/render_counters.hpp"
 
 #include <glm/glm.hpp>
 
@@ -25,6 +26,9 @@ struct FrameReport {
   int draws = 0;
   int outlines = 0;
   int particles = 0;
+  /// Everything the renderer counted, and the render scale it drew at.
+  render::RenderCounters counters;
+  float render_scale = 1.0f;
   /// Where the frame-time overlay was drawn, when it was.
   std::optional<FrameOverlayLayout> frame_overlay;
 };

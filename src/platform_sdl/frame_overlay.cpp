@@ -17,9 +17,11 @@ constexpr float kPad = 10.0f;
 constexpr float kTitleHeight = 22.0f;
 constexpr float kRowHeight = 20.0f;
 constexpr float kFooterHeight = 18.0f;
+constexpr float kCountHeight = 16.0f;
 constexpr float kGap = 6.0f;
 constexpr float kGraphHeight = 26.0f;
-constexpr float kHeight = kPad + kTitleHeight + 3.0f * kRowHeight + kFooterHeight + kGap + kGraphHeight + kPad;
+constexpr float kHeight =
+    kPad + kTitleHeight + 3.0f * kRowHeight + kFooterHeight + 2.0f * kCountHeight + kGap + kGraphHeight + kPad;
 constexpr float kMargin = 12.0f;
 
 float covered_area(const engine::Rect& panel, const std::vector<engine::Rect>& occupied) {
@@ -74,6 +76,7 @@ FrameOverlayLayout frame_overlay_layout(glm::ivec2 size, const std::vector<engin
   l.title = line(kTitleHeight);
   for (auto& row : l.rows) row = line(kRowHeight);
   l.footer = line(kFooterHeight);
+  for (auto& count : l.counts) count = line(kCountHeight);
   top -= kGap * u;
   l.graph = line(kGraphHeight);
   return l;
@@ -103,6 +106,17 @@ void draw_frame_overlay(render::UiRenderer& ui, const FrameOverlayLayout& l, con
   }
   ui.text(fmt::format("quality {}  scale {:.2f}  voices {}", quality, render_scale, voices), l.footer.min, l.footer.max,
           12.0f * u, muted, false, engine::TextAnchor::MiddleLeft);
+  // What the last frame's drawing took.
+  if (!stats.history().empty()) {
+    const render::RenderCounters& k = stats.history().back().counters;
+    ui.text(fmt::format("draws {}  states {}  uniforms {}  uploads {}", k.draw_calls, k.state_changes, k.uniform_uploads,
+                        k.buffer_uploads),
+            l.counts[0].min, l.counts[0].max, 11.0f * u, muted, false, engine::TextAnchor::MiddleLeft);
+    const std::string fragments =
+        k.fragments >= 0 ? fmt::format("{:.2f}M frags x{:.1f}", static_cast<double>(k.fragments) / 1.0e6, k.overdraw()) : "frags n/a";
+    ui.text(fmt::format("shadow {}  full {}  {}  cpu {:.1f} ms", k.shadow_passes, k.fullscreen_passes, fragments, k.cpu_ms),
+            l.counts[1].min, l.counts[1].max, 11.0f * u, muted, false, engine::TextAnchor::MiddleLeft);
+  }
   // The last frames as stacked bars, 33 ms to the top.
   const auto& history = stats.history();
   const float bar_w = l.graph.width() / static_cast<float>(FrameStats::kHistory);

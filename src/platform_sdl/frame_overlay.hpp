@@ -23,10 +23,12 @@ struct FrameOverlayLayout {
   /// and scaled.
   float unit = 1.0f;
   engine::Rect panel;
-  /// The frame rate line, the logic, physics and render lines, the quality line.
+  /// The frame rate line, the logic, physics and render lines, the quality line, and two lines of
+  /// what the renderer did (calls, state changes, uploads; passes, fragments, its own time).
   engine::Rect title;
   std::array<engine::Rect, 3> rows;
   engine::Rect footer;
+  std::array<engine::Rect, 2> counts;
   /// The last frames as stacked bars.
   engine::Rect graph;
 };

@@ -49,11 +49,22 @@ FrameSample median_sample(std::vector<FrameSample> samples) {
     render.push_back(s.render_ms);
     frame.push_back(s.frame_ms);
   }
-  return {median_of(logic), median_of(physics), median_of(render), median_of(frame)};
+  FrameSample m;
+  m.logic_ms = median_of(logic);
+  m.physics_ms = median_of(physics);
+  m.render_ms = median_of(render);
+  m.frame_ms = median_of(frame);
+  return m;
 }
 
 std::string bench_json(const std::vector<FrameSample>& samples) {
   const FrameSample m = median_sample(samples);
+  const auto median_count = [&](auto pick) {
+    std::vector<double> v;
+    v.reserve(samples.size());
+    for (const auto& s : samples) v.push_back(static_cast<double>(pick(s)));
+    return median_of(std::move(v));
+  };
   nlohmann::ordered_json j;
   j["frames"] = samples.size();
   j["frame_ms"] = rounded(m.frame_ms);
@@ -61,6 +72,19 @@ std::string bench_json(const std::vector<FrameSample>& samples) {
   j["physics_ms"] = rounded(m.physics_ms);
   j["render_ms"] = rounded(m.render_ms);
   j["fps"] = m.frame_ms > 0.0 ? rounded(1000.0 / m.frame_ms) : 0.0;
+  j["render_cpu_ms"] = rounded(median_count([](const FrameSample& s) { return s.counters.cpu_ms; }));
+  j["render_scale"] = rounded(median_count([](const FrameSample& s) { return s.render_scale; }));
+  const auto count = [&](const char* name, auto pick) { j[name] = std::llround(median_count(pick)); };
+  count("draw_calls", [](const FrameSample& s) { return s.counters.draw_calls; });
+  count("state_changes", [](const FrameSample& s) { return s.counters.state_changes; });
+  count("uniform_uploads", [](const FrameSample& s) { return s.counters.uniform_uploads; });
+  count("buffer_uploads", [](const FrameSample& s) { return s.counters.buffer_uploads; });
+  count("shadow_passes", [](const FrameSample& s) { return s.counters.shadow_passes; });
+  count("fullscreen_passes", [](const FrameSample& s) { return s.counters.fullscreen_passes; });
+  count("triangles", [](const FrameSample& s) { return s.counters.triangles; });
+  count("instances", [](const FrameSample& s) { return s.counters.instances; });
+  count("fragments", [](const FrameSample& s) { return s.counters.fragments; });
+  j["overdraw"] = rounded(median_count([](const FrameSample& s) { return s.counters.overdraw(); }));
   return j.dump();
 }
 

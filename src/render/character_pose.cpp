@@ -151,17 +151,17 @@ void CharacterPoser::end_frame() {
   std::erase_if(bodies_, [](const auto& entry) { return !entry.second.seen; });
 }
 
-void CharacterPoser::pose(const engine::SkinnedMeshView& skinned,
+bool CharacterPoser::pose(const engine::SkinnedMeshView& skinned,
                           std::unordered_map<const engine::Entity*, glm::mat4>& deltas) {
   engine::Entity* model = skinned.root_bone.get();
-  if (!model) return;
+  if (!model) return false;
   const engine::Animator* animator = model->find_above<engine::Animator>();
-  if (!animator || !animator->has_controller()) return;
+  if (!animator || !animator->has_controller()) return false;
   // Loose parts belong to the physics.
   for (const auto& bone : skinned.bones) {
     const engine::Entity* part = bone.get();
     if (!part) continue;
-    if (const auto* body = part->find<engine::Body>(); body && !body->kinematic()) return;
+    if (const auto* body = part->find<engine::Body>(); body && !body->kinematic()) return false;
   }
 
   Body& body = bodies_[animator->entity().id()];
@@ -202,6 +202,7 @@ void CharacterPoser::pose(const engine::SkinnedMeshView& skinned,
     if (child->name != "UpperBody") continue;
     deltas[child] = joint(pose.upper_body, {0.0f, 0.95f, 0.0f});
   }
+  return true;
 }
 
 }  // namespace render

@@ -45,8 +45,8 @@ class CharacterPoser {
   void begin_frame(float dt);
   /// Adds the draw-time turns of the parts of `skinned`'s character to `deltas` (part object to
   /// the matrix applied after its own local transform). Nothing for a ragdoll or a body without
-  /// an animator.
-  void pose(const engine::SkinnedMeshView& skinned, std::unordered_map<const engine::Entity*, glm::mat4>& deltas);
+  /// an animator; answers whether it posed the body.
+  bool pose(const engine::SkinnedMeshView& skinned, std::unordered_map<const engine::Entity*, glm::mat4>& deltas);
   /// Forgets the bodies not posed since the last call.
   void end_frame();
 

@@ -25,6 +25,8 @@ struct HudFeedback {
   float hit_alpha = 0.0f;
   /// The player's health as a fraction, for the red edge of a badly hurt player (nothing: no player).
   std::optional<float> health_fraction;
+  /// The hit marker round the crosshair after one of the player's rounds struck someone (0 to 1).
+  float hit_marker_alpha = 0.0f;
 };
 
 struct FrameView {

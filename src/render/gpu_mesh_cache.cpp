@@ -1,5 +1,8 @@
 #include "render/gpu_mesh_cache.hpp"
 
+#include "render/draw_item.hpp"
+#include "render/scene_shaders.hpp"
+
 #include <fmt/format.h>
 
 namespace render {
@@ -26,7 +29,7 @@ GpuMeshCache::~GpuMeshCache() {
   for (auto& [key, custom] : custom_) release(custom.gpu);
 }
 
-GpuMesh GpuMeshCache::upload(const MeshData& data) {
+GpuMesh GpuMeshCache::upload(const MeshData& data) const {
   GpuMesh g;
   g.min = data.min;
   g.max = data.max;
@@ -48,8 +51,37 @@ GpuMesh GpuMeshCache::upload(const MeshData& data) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  if (instance_buffer_) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    for (GLuint a = kColor; a <= kRow2; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    point_instances_at(g, 0);
+  }
   glBindVertexArray(0);
   return g;
+}
+
+void GpuMeshCache::point_instances_at(const GpuMesh&, GLuint first) const {
+  // Expects the mesh's vertex array and the instance buffer bound.
+  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
+  for (GLuint a = kColor; a <= kRow2; ++a)
+    glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + static_cast<std::size_t>(a - kColor) * sizeof(glm::vec4)));
+}
+
+const GpuMesh& GpuMeshCache::unit_box() {
+  auto found = shared_.find("unit box");
+  if (found == shared_.end()) found = shared_.emplace("unit box", upload(build_mesh_data(engine::Mesh::box(glm::vec3(1.0f))))).first;
+  return found->second;
+}
+
+const GpuMesh& GpuMeshCache::unit_sphere() {
+  auto found = shared_.find("unit sphere");
+  if (found == shared_.end()) found = shared_.emplace("unit sphere", upload(build_mesh_data(engine::Mesh::sphere(0.5f)))).first;
+  return found->second;
 }
 
 void GpuMeshCache::release(GpuMesh& g) {

@@ -3,526 +3,375 @@
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/renderables/light.hpp"
 #include "engine/renderables/material.hpp"
-#include "engine/renderables/mesh_view.hpp"
-#include "engine/renderables/particle_emitter.hpp"
-#include "engine/renderables/skinned_mesh_view.hpp"
-#include "engine/renderables/trail.hpp"
-#include "render/detail/scene_draw.hpp"
-#include "render/detail/scene_shaders.hpp"
-#include "render/procedural_textures.hpp"
 
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <tuple>
 
 namespace render {
-
-using namespace detail;
-
 namespace {
-
-std::array<glm::vec4, 6> frustum_planes(const glm::mat4& m) {
-  std::array<glm::vec4, 6> p;
-  const glm::vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
-  const glm::vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
-  const glm::vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
-  const glm::vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
-  p[0] = r3 + r0;
-  p[1] = r3 - r0;
-  p[2] = r3 + r1;
-  p[3] = r3 - r1;
-  p[4] = r3 + r2;
-  p[5] = r3 - r2;
-  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
-  return p;
-}
-
-bool sphere_visible(const std::array<glm::vec4, 6>& planes, const glm::vec3& c, float r) {
-  for (const auto& p : planes)
-    if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
-  return true;
-}
 
 // The guns keep the player's usual field of view whatever the camera's zoom.
 constexpr float kViewmodelFieldOfView = 65.0f;
+// The figures' shadow map: a small square round the eye, where their shadows matter.
+constexpr int kFigureShadowMapSize = 1024;
+constexpr float kFigureShadowDistance = 24.0f;
+// Where an unused lamp slot sits: far below everything, with no light.
+constexpr glm::vec4 kNoLamp{0.0f, -1.0e4f, 0.0f, 1.0f};
+
+bool in_mask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [name, texture] : patterns_) glDeleteTextures(1, &texture);
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
-  if (dynamic_vbo_) glDeleteBuffers(1, &dynamic_vbo_);
-  if (dynamic_vao_) glDeleteVertexArrays(1, &dynamic_vao_);
-  if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+  if (fragment_queries_[0]) glDeleteQueries(2, fragment_queries_.data());
 }
 
 bool SceneRenderer::init() {
-  if (!lit_.build("lit", kLitVertex, kLitFragment) || !depth_.build("shadow depth", kDepthVertex, kDepthFragment) ||
-      !sky_.build("sky", kSkyVertex, kSkyFragment) || !outline_.build("outline", kOutlineVertex, kOutlineFragment) ||
-      !particle_.build("particles", kParticleVertex, kParticleFragment))
-    return false;
+  if (!shaders_.init()) return false;
   glGenVertexArrays(1, &sky_vao_);
-  glGenVertexArrays(1, &dynamic_vao_);
-  glGenBuffers(1, &dynamic_vbo_);
-  glBindVertexArray(dynamic_vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, dynamic_vbo_);
-  const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, corner)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, size)));
-  glBindVertexArray(0);
+  glGenBuffers(1, &instance_vbo_);
+  meshes_.set_instance_buffer(instance_vbo_);
+  effects_.init();
+  base_instance_ = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+  fragment_query_supported_ = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+  if (fragment_query_supported_) glGenQueries(2, fragment_queries_.data());
 
-  // The surface patterns are made once, here.
-  for (std::string_view name : kPatternNames) {
-    const TextureImage image = make_pattern_texture(name);
-    if (image.empty()) continue;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    patterns_.emplace(std::string(name), texture);
-    pattern_scale_.emplace(std::string(name), 1.0f / image.world_size);
-  }
+  patterns_.init();
+  materials_.set_patterns([this](std::string_view name) { return patterns_.find(name); });
   return true;
 }
 
-void SceneRenderer::ensure_shadow_map(int size) {
-  if (size == shadow_size_) return;
-  if (shadow_texture_) glDeleteTextures(1, &shadow_texture_);
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  shadow_texture_ = shadow_fbo_ = 0;
-  shadow_size_ = size;
-  if (size <= 0) return;
-  glGenTextures(1, &shadow_texture_);
-  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture_, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    engine::log::warn("render: the shadow map cannot be made; drawing without shadows");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    glDeleteTextures(1, &shadow_texture_);
-    shadow_fbo_ = shadow_texture_ = 0;
+SurfaceVariant SceneRenderer::variant_of(const MaterialLook& look, const QualityProfile& quality, bool viewmodel) const {
+  SurfaceVariant v;
+  v.unlit = look.unlit;
+  v.pattern = look.pattern != 0 && !look.unlit;
+  if (!look.unlit) {
+    v.shadow = level_shadow_.on ? (quality.soft_shadows ? 2 : 1) : 0;
+    v.figure_shadows = figure_shadow_.on;
+    v.points = std::clamp(viewmodel ? std::max(quality.max_point_lights, 1) : quality.max_point_lights, 0, kMaxPointLights);
+    v.specular = quality.specular;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  v.fade = look.has_fade && look.fade > 0.0f;
+  return v;
 }
 
-SceneRenderer::MaterialParams SceneRenderer::decode(const engine::Material* m) const {
-  MaterialParams p;
-  if (!m) return p;
-  p.color = m->color();
-  const std::string& shader = m->shader();
-  p.unlit = shader == "Unlit" || shader.rfind("Unlit/", 0) == 0 || shader.find("Particle") != std::string::npos;
-  p.decal = shader == "Decal";
-  p.transparent = p.decal || p.color.a < 0.999f || shader.find("Transparent") != std::string::npos;
-  if (m->has_property("_EmissionColor")) p.emission = glm::vec3(m->get_color("_EmissionColor"));
-  if (m->has_property("_Roughness")) p.roughness = std::clamp(m->get_float("_Roughness"), 0.0f, 1.0f);
-  else if (m->has_property("_Glossiness")) p.roughness = 1.0f - std::clamp(m->get_float("_Glossiness"), 0.0f, 1.0f);
-  if (m->has_property("_Metallic")) p.metallic = std::clamp(m->get_float("_Metallic"), 0.0f, 1.0f);
-  const std::string pattern = m->get_texture("_Pattern");
-  if (!pattern.empty()) {
-    if (auto it = patterns_.find(pattern); it != patterns_.end()) {
-      p.pattern = it->second;
-      p.pattern_scale = pattern_scale_.find(pattern)->second;
-    }
-  }
-  return p;
-}
-
-glm::mat4 SceneRenderer::world_matrix(const engine::Entity& object) const {
-  if (pose_deltas_.empty()) return object.transform().local_to_world();
-  // The chain from the root down, with the pose turns of the parts in it.
-  const engine::Entity* chain[64];
-  int n = 0;
-  for (const engine::Entity* o = &object; o && n < 64; o = o->parent()) chain[n++] = o;
-  glm::mat4 m(1.0f);
-  for (int i = n - 1; i >= 0; --i) {
-    m = m * chain[i]->transform().local_matrix();
-    if (auto it = pose_deltas_.find(chain[i]); it != pose_deltas_.end()) m = m * it->second;
-  }
-  return m;
-}
-
-void SceneRenderer::gather(engine::Engine& engine, const FrameView& view) {
-  draws_.clear();
-  lights_.clear();
-  pose_deltas_.clear();
-
-  // Lights: the brightest directional light is the sun; the lamps are kept as point lights.
-  has_sun_ = false;
-  float sun_strength = -1.0f;
-  for (engine::Light* light : engine.find_every<engine::Light>()) {
-    const glm::vec3 color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
-    if (light->type == engine::LightType::Directional) {
-      const float strength = light->intensity;
-      if (strength > sun_strength) {
-        sun_strength = strength;
-        has_sun_ = true;
-        sun_direction_ = glm::normalize(light->transform().forward());
-        sun_color_ = color;
-      }
-    } else {
-      lights_.push_back({light->transform().position(), std::max(light->range, 0.01f), color});
-    }
-  }
-  if (!has_sun_) {
-    sun_direction_ = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
-    sun_color_ = glm::vec3(0.9f);
-  }
-
-  const auto renderers = engine.find_every<engine::Drawable>();
-  // Bodies first: their poses and outlines reach the parts drawn by other renderers.
-  struct PartOutline {
-    float width;
-    glm::vec4 color;
-  };
-  std::unordered_map<const engine::Entity*, PartOutline> part_outlines;
-  for (engine::Drawable* r : renderers) {
-    auto* skinned = dynamic_cast<engine::SkinnedMeshView*>(r);
-    if (!skinned || skinned->bones.empty()) continue;
-    poser_.pose(*skinned, pose_deltas_);
-    for (const auto& m : skinned->assigned_materials()) {
-      if (m && m->get_float("_Outline") > 0.0f) {
-        for (const auto& bone : skinned->bones)
-          if (const engine::Entity* part = bone.get()) part_outlines[part] = {m->get_float("_Outline"), m->get_color("_OutlineColor")};
-        break;
-      }
-    }
-  }
-
-  for (engine::Drawable* r : renderers) {
-    const engine::MeshRef mesh = r->drawn_mesh();
-    if (!mesh) continue;
-    const engine::Entity& object = r->entity();
-    const auto& materials = r->assigned_materials();
-    Draw d;
-    d.mesh = &meshes_.get(mesh);
-    if (d.mesh->index_count == 0) continue;
-    d.model = world_matrix(object);
-    d.local_scale = object.transform().world_scale();
-    d.layer = object.layer;
-    d.cast_shadows = r->cast_shadows;
-    d.viewmodel = view.viewmodel_layer >= 0 && object.layer == view.viewmodel_layer;
-    d.cull = mesh->shape() != engine::MeshShape::Custom && mesh->shape() != engine::MeshShape::Quad &&
-             mesh->shape() != engine::MeshShape::Plane;
-    d.quad_uv = mesh->shape() == engine::MeshShape::Quad;
-    d.center = glm::vec3(d.model * glm::vec4(d.mesh->center(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
-                                  glm::length(glm::vec3(d.model[2]))});
-    d.radius = d.mesh->radius() * scale;
-    const engine::Material* main = materials.empty() ? nullptr : materials.front().get();
-    d.material = decode(main);
-    for (const auto& m : materials) {
-      if (m && m->get_float("_Outline") > 0.0f) {
-        d.outline_width = m->get_float("_Outline");
-        d.outline_color = m->get_color("_OutlineColor");
-        break;
-      }
-    }
-    if (auto it = part_outlines.find(&object); it != part_outlines.end() && d.outline_width <= 0.0f) {
-      d.outline_width = it->second.width;
-      d.outline_color = it->second.color;
-    }
-    // A second ordinary material draws the mesh again (a coat over the first); outline materials
-    // are the outline pass above.
-    draws_.push_back(d);
-    for (std::size_t i = 1; i < materials.size(); ++i) {
-      const engine::Material* extra = materials[i].get();
-      if (!extra || extra->shader() == "Outline" || extra->shader().find("Outline") != std::string::npos) continue;
-      Draw coat = d;
-      coat.material = decode(extra);
-      coat.outline_width = 0.0f;
-      draws_.push_back(coat);
-    }
-  }
-}
-
-void SceneRenderer::set_lighting(ShaderProgram& p, const glm::vec3& eye, const FrameView& view) {
+FrameUniforms SceneRenderer::frame_block(const glm::mat4& view_proj, const glm::vec3& eye, const FrameView& view,
+                                         const QualityProfile& quality, glm::ivec2 viewport, float ambient_boost,
+                                         const PointLight* extra_light) const {
   const SceneLook& look = view.look;
-  p.set("u_sun_dir", sun_direction_);
-  p.set("u_sun_color", sun_color_);
-  // Ambient from the sky above and a darker bounce from the ground below.
-  // Light colours are intensities as the level's author saw them on screen: taken as linear.
-  const glm::vec3 ambient = look.ambient * ambient_boost_;
-  const glm::vec3 sky = glm::mix(ambient, look.sky_zenith, 0.3f);
-  p.set("u_ambient_sky", sky);
-  p.set("u_ambient_ground", ambient * 0.55f);
-  p.set("u_eye", eye);
+  FrameUniforms u;
+  u.view_proj = view_proj;
+  u.light_matrix = level_shadow_.view_proj;
+  u.figure_matrix = figure_shadow_.view_proj;
+  u.shadow_params = glm::vec4(figure_shadow_.map.size() > 0 ? 1.0f / static_cast<float>(figure_shadow_.map.size()) : 0.001f,
+                              0.0f, 0.0f, 0.0f);
   // A little eye adaptation: dim places are opened up, the noon desert is held back.
-  const float key = std::max(glm::length(sun_color_) * 0.6f + glm::dot(look.ambient, glm::vec3(0.3f, 0.59f, 0.11f)), 0.05f);
-  p.set("u_exposure", std::clamp(1.0f / key, 0.8f, 1.5f));
-  p.set("u_fog_color", look.fog_color);
-  p.set("u_fog_start", look.fog_start);
-  p.set("u_fog_end", std::max(look.fog_end, look.fog_start + 0.01f));
-  p.set("u_shadow_on", shadows_on_ ? 1 : 0);
-  p.set("u_soft", soft_shadows_ ? 1 : 0);
-  p.set("u_shadow_texel", shadow_size_ > 0 ? 1.0f / static_cast<float>(shadow_size_) : 0.001f);
-  p.set("u_light_matrix", light_matrix_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_texture_);
-  p.set("u_shadow", 1);
-  glActiveTexture(GL_TEXTURE0);
-  p.set("u_pattern", 0);
-}
-
-void SceneRenderer::render_shadows(const glm::vec3& eye, const glm::vec3& forward, const QualityProfile& quality,
-                                   int culling_mask) {
-  shadows_on_ = false;
-  soft_shadows_ = quality.soft_shadows;
-  if (quality.shadow_map_size <= 0 || !has_sun_) return;
-  ensure_shadow_map(quality.shadow_map_size);
-  if (!shadow_fbo_) return;
-  const float distance = quality.shadow_distance;
-  const float radius = distance * 0.6f;
-  glm::vec3 focus = eye + glm::normalize(glm::vec3(forward.x, 0.0f, forward.z) + glm::vec3(1e-4f)) * (distance * 0.35f);
-  const glm::vec3 dir = sun_direction_;
-  const glm::vec3 up = std::abs(dir.y) > 0.95f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
-  glm::mat4 light_view = glm::lookAt(focus - dir * 150.0f, focus, up);
-  // Whole texels of movement only, so shadow edges do not crawl as the camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(shadow_size_);
-  glm::vec4 origin = light_view * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel) * texel;
-  light_view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * light_view;
-  const glm::mat4 light_proj = glm::ortho(-radius, radius, -radius, radius, 1.0f, 400.0f);
-  const glm::mat4 light_vp = light_proj * light_view;
-  light_matrix_ = light_vp;
-
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glViewport(0, 0, shadow_size_, shadow_size_);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 3.0f);
-  depth_.use();
-  depth_.set("u_view_proj", light_vp);
-  const auto planes = frustum_planes(light_vp);
-  for (const Draw& d : draws_) {
-    if (!d.cast_shadows || d.viewmodel || d.material.transparent || d.material.unlit || !in_mask(culling_mask, d.layer)) continue;
-    if (!sphere_visible(planes, d.center, d.radius)) continue;
-    depth_.set("u_model", d.model);
-    glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, d.mesh->index_count, GL_UNSIGNED_INT, nullptr);
-  }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindVertexArray(0);
-  shadows_on_ = true;
-}
-
-void SceneRenderer::draw_sky(const glm::mat4& view_proj, const glm::vec3& eye, const FrameView& view) {
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  sky_.use();
-  sky_.set("u_inverse_view_proj", glm::inverse(view_proj));
-  sky_.set("u_eye", eye);
-  sky_.set("u_zenith", view.look.sky_zenith);
-  sky_.set("u_horizon", view.look.sky_horizon);
-  sky_.set("u_ground", glm::mix(view.look.fog_color, view.look.ambient * 0.6f, 0.35f));
-  sky_.set("u_sun_dir", sun_direction_);
-  sky_.set("u_sun_color", glm::min(sun_color_, glm::vec3(1.2f)));
-  sky_.set("u_sun", has_sun_ && view.has_level ? 1 : 0);
-  glBindVertexArray(sky_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-}
-
-void SceneRenderer::draw_list(const std::vector<const Draw*>& draws, const glm::mat4& view_proj, const glm::vec3& eye,
-                              const FrameView& view, bool transparent) {
-  if (draws.empty()) return;
-  lit_.use();
-  lit_.set("u_view_proj", view_proj);
-  set_lighting(lit_, eye, view);
-  // The lamps nearest the eye light the scene.
+  const float key = std::max(glm::length(list_.sun_color()) * 0.6f + glm::dot(look.ambient, glm::vec3(0.3f, 0.59f, 0.11f)), 0.05f);
+  u.eye = glm::vec4(eye, std::clamp(1.0f / key, 0.8f, 1.5f));
+  u.sun_dir = glm::vec4(list_.sun_direction(),
+                        level_shadow_.map.size() > 0 ? 1.0f / static_cast<float>(level_shadow_.map.size()) : 0.001f);
+  u.sun_color = glm::vec4(list_.sun_color(), 1.0f);
+  // Ambient from the sky above and a darker bounce from the ground below. Light colours are
+  // intensities as the level's author saw them on screen: taken as linear.
+  const glm::vec3 ambient = look.ambient * ambient_boost;
+  u.ambient_sky = glm::vec4(glm::mix(ambient, look.sky_zenith, 0.3f), 0.0f);
+  u.ambient_ground = glm::vec4(ambient * 0.55f, 0.0f);
+  u.fog_color = glm::vec4(look.fog_color, look.fog_start);
+  // The game's outline widths are tiny flags (0.00001 and up): any of them shows a crisp line
+  // about three pixels wide at 720 lines, scaled with the view.
+  const float outline = std::clamp(static_cast<float>(viewport.y) / 720.0f * 3.0f, 1.5f, 6.0f);
+  u.fog_params = glm::vec4(1.0f / std::max(look.fog_end - look.fog_start, 0.01f), outline, glm::vec2(viewport));
+  // The lamps nearest the eye light the scene, as many as the quality allows.
   std::vector<const PointLight*> nearest;
-  for (const auto& l : lights_) nearest.push_back(&l);
+  nearest.reserve(list_.lights().size());
+  for (const auto& l : list_.lights()) nearest.push_back(&l);
   std::sort(nearest.begin(), nearest.end(), [&](const PointLight* a, const PointLight* b) {
     return glm::distance(a->position, eye) - a->range < glm::distance(b->position, eye) - b->range;
   });
-  const int count = std::min<int>(static_cast<int>(nearest.size()), 8);
-  glm::vec4 positions[8];
-  glm::vec3 colors[8];
-  for (int i = 0; i < count; ++i) {
-    positions[i] = glm::vec4(nearest[static_cast<std::size_t>(i)]->position, nearest[static_cast<std::size_t>(i)]->range);
-    colors[i] = nearest[static_cast<std::size_t>(i)]->color;
-  }
-  lit_.set("u_point_count", count);
-  if (count > 0) {
-    glUniform4fv(lit_.location("u_point_pos"), count, &positions[0][0]);
-    glUniform3fv(lit_.location("u_point_color"), count, &colors[0][0]);
-  }
-  if (transparent) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-  }
-  GLuint bound_pattern = ~0u;
-  for (const Draw* d : draws) {
-    if (d->cull) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    if (d->material.decal) {
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-1.0f, -4.0f);
+  if (extra_light) nearest.insert(nearest.begin(), extra_light);
+  const int allowed = std::clamp(extra_light ? std::max(quality.max_point_lights, 1) : quality.max_point_lights, 0, kMaxPointLights);
+  for (int i = 0; i < kMaxPointLights; ++i) {
+    if (i < allowed && i < static_cast<int>(nearest.size())) {
+      const PointLight& l = *nearest[static_cast<std::size_t>(i)];
+      u.point_pos[i] = glm::vec4(l.position, 1.0f / l.range);
+      u.point_color[i] = glm::vec4(l.color, 0.0f);
+    } else {
+      u.point_pos[i] = kNoLamp;
+      u.point_color[i] = glm::vec4(0.0f);
     }
-    lit_.set("u_model", d->model);
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d->model));
-    glUniformMatrix3fv(lit_.location("u_normal_matrix"), 1, GL_FALSE, &normal[0][0]);
-    lit_.set("u_local_scale", d->local_scale);
-    const MaterialParams& m = d->material;
-    glm::vec4 color = m.color;
-    if (m.unlit && !transparent) color.a = 1.0f;
-    lit_.set("u_color", color);
-    lit_.set("u_emission", m.emission);
-    lit_.set("u_roughness", m.roughness);
-    lit_.set("u_metallic", m.metallic);
-    lit_.set("u_unlit", m.unlit ? 1 : 0);
-    lit_.set("u_has_pattern", m.pattern ? 1 : 0);
-    lit_.set("u_quad_uv", d->quad_uv ? 1 : 0);
-    if (m.pattern && m.pattern != bound_pattern) {
-      glBindTexture(GL_TEXTURE_2D, m.pattern);
-      bound_pattern = m.pattern;
-    }
-    lit_.set("u_pattern_scale", m.pattern_scale);
-    glBindVertexArray(d->mesh->vao);
-    glDrawElements(GL_TRIANGLES, d->mesh->index_count, GL_UNSIGNED_INT, nullptr);
-    if (d->material.decal) glDisable(GL_POLYGON_OFFSET_FILL);
-    ++stats_.draws;
   }
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  return u;
 }
 
-void SceneRenderer::render_camera(engine::Camera& camera, const FrameView& view, glm::ivec2 size,
-                                  const QualityProfile& quality) {
+void SceneRenderer::add_runs(const std::vector<const DrawItem*>& items, const QualityProfile& quality, bool viewmodel,
+                             std::vector<Run>& runs, bool outline) {
+  for (const DrawItem* d : items) {
+    const SurfaceVariant variant = variant_of(*d->look, quality, viewmodel);
+    Run* last = runs.empty() ? nullptr : &runs.back();
+    const bool joins = last && last->mesh == d->mesh && last->variant == variant && last->pattern == d->look->pattern &&
+                       last->cull == d->cull && last->outlined == d->outlined && last->decal == d->look->decal &&
+                       last->first + static_cast<GLuint>(last->count) == instances_.size();
+    if (!joins) {
+      Run run;
+      run.mesh = d->mesh;
+      run.first = static_cast<GLuint>(instances_.size());
+      run.variant = variant;
+      run.pattern = d->look->pattern;
+      run.cull = d->cull;
+      run.outlined = d->outlined;
+      run.decal = d->look->decal;
+      runs.push_back(run);
+      last = &runs.back();
+    }
+    InstanceData instance = d->instance;
+    // The outline pass draws the ring in the highlight's colour, not the body's.
+    if (outline) instance.color = glm::vec4(glm::vec3(d->outline_color), 1.0f);
+    ++last->count;
+    instances_.push_back(instance);
+  }
+}
+
+SceneRenderer::CameraPlan SceneRenderer::plan_camera(engine::Camera& camera, const FrameView& view, glm::ivec2 size,
+                                                     const QualityProfile& quality) {
+  CameraPlan plan;
+  plan.camera = &camera;
   const auto& r = camera.rect;
-  const glm::ivec2 origin{static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(size.x))),
-                          static_cast<int>(std::floor(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(size.y)))};
-  const glm::ivec2 extent = glm::max(
-      glm::ivec2(static_cast<int>(std::round(std::clamp(r.width, 0.0f, 1.0f) * static_cast<float>(size.x))),
-                 static_cast<int>(std::round(std::clamp(r.height, 0.0f, 1.0f) * static_cast<float>(size.y)))),
-      glm::ivec2(1));
-  const float aspect = static_cast<float>(extent.x) / static_cast<float>(extent.y);
-  const glm::mat4 view_matrix = camera.view_matrix();
-  const glm::mat4 proj = camera.projection_matrix(aspect);
-  const glm::mat4 view_proj = proj * view_matrix;
-  const glm::vec3 eye = camera.transform().position();
-  const glm::vec3 forward = camera.transform().forward();
-  const int mask = camera.culling_mask;
+  plan.origin = {static_cast<int>(std::floor(std::clamp(r.x, 0.0f, 1.0f) * static_cast<float>(size.x))),
+                 static_cast<int>(std::floor(std::clamp(r.y, 0.0f, 1.0f) * static_cast<float>(size.y)))};
+  plan.extent = glm::max(glm::ivec2(static_cast<int>(std::round(std::clamp(r.width, 0.0f, 1.0f) * static_cast<float>(size.x))),
+                                    static_cast<int>(std::round(std::clamp(r.height, 0.0f, 1.0f) * static_cast<float>(size.y)))),
+                         glm::ivec2(1));
+  const float aspect = static_cast<float>(plan.extent.x) / static_cast<float>(plan.extent.y);
+  plan.view = camera.view_matrix();
+  plan.proj = camera.projection_matrix(aspect);
+  plan.view_proj = plan.proj * plan.view;
+  plan.gun_proj = glm::perspective(glm::radians(kViewmodelFieldOfView), aspect, 0.01f, 20.0f);
+  plan.eye = camera.transform().position();
+  plan.mask = camera.culling_mask;
 
-  if (mask != 0) render_shadows(eye, forward, quality, mask);
+  const auto planes = frustum_planes(plan.view_proj);
+  const float reach = std::min(quality.draw_distance > 0.0f ? quality.draw_distance : camera.far_clip_plane(),
+                               camera.far_clip_plane());
+  if (plan.mask != 0) plan.statics = statics_.visible(planes, plan.eye, reach, plan.mask, false);
+  const bool main_camera = camera.entity().has_tag(engine::Camera::kMainCameraTag);
+  std::vector<const DrawItem*> opaque, transparent, outlined, gun_solid, gun_clear, gun_outlined;
+  for (DrawItem& d : list_.items()) {
+    if (d.viewmodel) {
+      if (!view.hide_viewmodel && main_camera) {
+        d.distance = glm::distance(plan.eye, d.center);
+        (d.look->transparent ? gun_clear : gun_solid).push_back(&d);
+        if (d.outlined && !d.look->transparent) gun_outlined.push_back(&d);
+      }
+      continue;
+    }
+    if (!in_mask(plan.mask, d.layer)) continue;
+    d.distance = glm::distance(plan.eye, d.center);
+    if (d.distance - d.radius > reach || !sphere_in_frustum(planes, d.center, d.radius)) {
+      ++counters_->culled;
+      continue;
+    }
+    (d.look->transparent ? transparent : opaque).push_back(&d);
+    if (d.outlined && !d.look->transparent) outlined.push_back(&d);
+  }
+  // Opaque: by program, pattern and mesh so that runs are long, nearest first within each.
+  const auto by_run = [&](const DrawItem* a, const DrawItem* b) {
+    const SurfaceVariant va = variant_of(*a->look, quality, a->viewmodel), vb = variant_of(*b->look, quality, b->viewmodel);
+    return std::tie(va, a->look->pattern, a->mesh, a->cull, a->outlined, a->distance) <
+           std::tie(vb, b->look->pattern, b->mesh, b->cull, b->outlined, b->distance);
+  };
+  // See-through: farthest first, marks under everything else see-through.
+  const auto back_to_front = [](const DrawItem* a, const DrawItem* b) {
+    if (a->look->decal != b->look->decal) return a->look->decal;
+    return a->distance > b->distance;
+  };
+  const auto by_mesh = [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; };
+  std::sort(opaque.begin(), opaque.end(), by_run);
+  std::stable_sort(transparent.begin(), transparent.end(), back_to_front);
+  std::sort(outlined.begin(), outlined.end(), by_mesh);
+  std::sort(gun_solid.begin(), gun_solid.end(), by_run);
+  std::stable_sort(gun_clear.begin(), gun_clear.end(), back_to_front);
+  std::sort(gun_outlined.begin(), gun_outlined.end(), by_mesh);
+  add_runs(opaque, quality, false, plan.opaque);
+  add_runs(transparent, quality, false, plan.transparent);
+  add_runs(outlined, quality, false, plan.outlines, true);
+  add_runs(gun_solid, quality, true, plan.gun_opaque);
+  add_runs(gun_clear, quality, true, plan.gun_transparent);
+  add_runs(gun_outlined, quality, true, plan.gun_outlines, true);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
-  glViewport(origin.x, origin.y, extent.x, extent.y);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(origin.x, origin.y, extent.x, extent.y);
+  plan.world_block = uniforms_.add(frame_block(plan.view_proj, plan.eye, view, quality, plan.extent, 1.0f, nullptr));
+  if (!plan.gun_opaque.empty() || !plan.gun_transparent.empty()) {
+    // The gun in the hands catches a little more of the ambient light than the world, so a dark
+    // gun still reads against a dark scene, and a soft key light over the left shoulder, the way
+    // a gun in the hands is always lit.
+    const engine::Transform& t = camera.transform();
+    const PointLight shoulder{plan.eye + t.up() * 0.35f - t.right() * 0.3f, 2.5f, glm::vec3(0.55f, 0.52f, 0.48f)};
+    plan.gun_block = uniforms_.add(frame_block(plan.gun_proj * plan.view, plan.eye, view, quality, plan.extent, 1.6f, &shoulder));
+  }
+  return plan;
+}
+
+namespace {
+
+std::uint64_t caster_fingerprint(const std::vector<const DrawItem*>& casters, std::uint64_t hash) {
+  for (const DrawItem* d : casters) {
+    hash = fingerprint_mix(hash, reinterpret_cast<std::uintptr_t>(d->mesh));
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(d->instance.row0.x, d->instance.row1.x, d->instance.row2.x, 0.0f);
+    m[1] = glm::vec4(d->instance.row0.y, d->instance.row1.y, d->instance.row2.y, 0.0f);
+    m[2] = glm::vec4(d->instance.row0.z, d->instance.row1.z, d->instance.row2.z, 0.0f);
+    m[3] = glm::vec4(d->instance.row0.w, d->instance.row1.w, d->instance.row2.w, 1.0f);
+    hash = fingerprint_of(m, hash);
+    hash = fingerprint_mix(hash, static_cast<std::uint64_t>(std::llround(d->instance.extra.w * 100.0f)));
+  }
+  return hash;
+}
+
+}  // namespace
+
+void SceneRenderer::plan_shadows(const CameraPlan& main, const QualityProfile& quality) {
+  for (ShadowPass* pass : {&level_shadow_, &figure_shadow_}) {
+    pass->on = pass->redraw = false;
+    pass->runs.clear();
+    pass->statics.clear();
+  }
+  if (quality.shadow_map_size <= 0 || !list_.has_sun() || main.mask == 0) return;
+  // The level's map holds everything that keeps still; the figures' map, what walks about.
+  const auto plan_pass = [&](ShadowPass& pass, int size, float distance, bool moving, bool with_statics) {
+    if (!pass.map.ensure(size)) return;
+    pass.view_proj = pass.map.light_view_proj(main.eye, list_.sun_direction(), distance);
+    const auto planes = frustum_planes(pass.view_proj);
+    std::vector<const DrawItem*> casters;
+    for (const DrawItem& d : list_.items()) {
+      if (!d.cast_shadows || d.viewmodel || d.look->transparent || d.look->unlit || d.moving != moving ||
+          !in_mask(main.mask, d.layer))
+        continue;
+      if (sphere_in_frustum(planes, d.center, d.radius)) casters.push_back(&d);
+    }
+    std::sort(casters.begin(), casters.end(), [](const DrawItem* a, const DrawItem* b) { return a->mesh < b->mesh; });
+    const std::uint64_t start = with_statics ? fingerprint_mix(statics_.revision(), 1) : 2;
+    pass.on = true;
+    pass.redraw = pass.map.needs_redraw(pass.view_proj, caster_fingerprint(casters, start));
+    if (!pass.redraw) return;
+    if (with_statics) pass.statics = statics_.visible(planes, main.eye, 1.0e9f, main.mask, true);
+    add_runs(casters, quality, false, pass.runs);
+  };
+  plan_pass(level_shadow_, quality.shadow_map_size, quality.shadow_distance, false, true);
+  if (!level_shadow_.on) return;
+  if (quality.moving_shadows) plan_pass(figure_shadow_, kFigureShadowMapSize, kFigureShadowDistance, true, false);
+  else figure_shadow_.map.ensure(0);
+}
+
+void SceneRenderer::draw_camera(const CameraPlan& plan, const FrameView& view, const QualityProfile& quality) {
+  engine::Camera& camera = *plan.camera;
+  gl_.bind_framebuffer(static_cast<GLuint>(target_fbo_));
+  glViewport(plan.origin.x, plan.origin.y, plan.extent.x, plan.extent.y);
+  gl_.set_enabled(GL_SCISSOR_TEST, true);
+  glScissor(plan.origin.x, plan.origin.y, plan.extent.x, plan.extent.y);
+  gl_.depth_mask(true);
+  gl_.color_mask(true);
+  glStencilMask(0xff);
+  gl_.count_change();
+  bool sky = false;
   switch (camera.clear_flags) {
     case engine::Camera::ClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      draw_sky(view_proj, eye, view);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      sky = true;
       break;
     case engine::Camera::ClearFlags::SolidColor: {
       const glm::vec4 c = camera.background_color;
       glClearColor(c.r, c.g, c.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       break;
     }
-    case engine::Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case engine::Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
     case engine::Camera::ClearFlags::Nothing: break;
   }
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
+  gl_.set_enabled(GL_SCISSOR_TEST, false);
+  gl_.set_enabled(GL_DEPTH_TEST, true);
+  gl_.depth_func(GL_LESS);
   glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
+  gl_.cull_face(GL_BACK);
+  gl_.blend(GlState::Blend::Off);
+  uniforms_.bind(plan.world_block);
+  gl_.bind_texture(kShadowUnit, level_shadow_.on ? level_shadow_.map.texture() : 0);
+  gl_.bind_texture(kFigureShadowUnit, figure_shadow_.on ? figure_shadow_.map.texture() : 0);
 
-  const auto planes = frustum_planes(view_proj);
-  const float reach = std::min(quality.draw_distance > 0.0f ? quality.draw_distance : camera.far_clip_plane(),
-                               camera.far_clip_plane());
-  std::vector<const Draw*> opaque, transparent, viewmodel;
-  for (Draw& d : draws_) {
-    if (d.viewmodel) {
-      if (!view.hide_viewmodel && camera.entity().has_tag(engine::Camera::kMainCameraTag)) viewmodel.push_back(&d);
-      continue;
+  if (plan.mask != 0) {
+    if (quality.depth_prepass) {
+      // The depth of the opaque scene first; then each pixel is shaded once.
+      ShaderProgram& depth = shaders_.depth(false);
+      gl_.use_program(depth.id());
+      depth.set("u_depth_view_proj", plan.view_proj);
+      ++counters_->uniform_uploads;
+      gl_.color_mask(false);
+      draw_statics(plan.statics, quality, true, &depth);
+      draw_depth_runs(plan.opaque, plan.view_proj);
+      gl_.color_mask(true);
+      gl_.depth_func(GL_LEQUAL);
+      gl_.depth_mask(false);
     }
-    if (!in_mask(mask, d.layer)) continue;
-    d.distance = glm::distance(eye, d.center);
-    if (d.distance - d.radius > reach || !sphere_visible(planes, d.center, d.radius)) {
-      ++stats_.culled;
-      continue;
-    }
-    (d.material.transparent ? transparent : opaque).push_back(&d);
+    draw_statics(plan.statics, quality, false, nullptr);
+    draw_runs(plan.opaque, false);
+    gl_.depth_mask(true);
+    gl_.depth_func(GL_LESS);
+    draw_outline_runs(plan.outlines);
   }
-  std::sort(opaque.begin(), opaque.end(), [](const Draw* a, const Draw* b) { return a->distance < b->distance; });
-  std::sort(transparent.begin(), transparent.end(), [](const Draw* a, const Draw* b) {
-    if (a->material.decal != b->material.decal) return a->material.decal;  // marks under everything see-through
-    return a->distance > b->distance;
-  });
-  draw_list(opaque, view_proj, eye, view, false);
-  draw_outlines(view_proj, extent, mask, false);
-  draw_list(transparent, view_proj, eye, view, true);
-  particle_.use();
-  particle_.set("u_proj", proj);
-  draw_particles(view_matrix, eye, mask, view, false);
-  draw_trails(view_proj, eye, mask, view);
+  if (sky) draw_sky(plan, view);
+  if (plan.mask != 0) {
+    gl_.blend(GlState::Blend::Alpha);
+    gl_.depth_mask(false);
+    draw_runs(plan.transparent, true);
+    gl_.depth_mask(true);
+    gl_.blend(GlState::Blend::Off);
+    EffectsRenderer::Pass pass{plan.view, plan.proj, plan.eye, plan.mask, view.viewmodel_layer, false};
+    effects_.draw_particles(*engine_, shaders_.particles(), pass, gl_, *counters_);
+    effects_.draw_trails(*engine_, shaders_.particles(), pass, gl_, *counters_);
+  }
 
-  if (!viewmodel.empty()) {
+  if (plan.gun_block >= 0) {
     // The guns: their own depth range and a steady field of view, so they never sink into walls
     // and do not stretch when the view zooms.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    const glm::mat4 gun_proj = glm::perspective(glm::radians(kViewmodelFieldOfView), aspect, 0.01f, 20.0f);
-    const glm::mat4 gun_vp = gun_proj * view_matrix;
-    for (const Draw* d : viewmodel) const_cast<Draw*>(d)->distance = glm::distance(eye, d->center);
-    std::sort(viewmodel.begin(), viewmodel.end(), [](const Draw* a, const Draw* b) { return a->distance < b->distance; });
-    std::vector<const Draw*> solid, clear;
-    for (const Draw* d : viewmodel) (d->material.transparent ? clear : solid).push_back(d);
-    // The gun in the hands catches a little more of the ambient light than the world, so a
-    // dark gun still reads against a dark scene.
-    ambient_boost_ = 1.6f;
-    // And a soft key light over the left shoulder, the way a gun in the hands is always lit.
-    const glm::vec3 shoulder = eye + camera.transform().up() * 0.35f - camera.transform().right() * 0.3f;
-    lights_.insert(lights_.begin(), PointLight{shoulder, 2.5f, glm::vec3(0.55f, 0.52f, 0.48f)});
-    draw_list(solid, gun_vp, eye, view, false);
-    draw_outlines(gun_vp, extent, ~0, true);
-    draw_list(clear, gun_vp, eye, view, true);
-    lights_.erase(lights_.begin());
-    ambient_boost_ = 1.0f;
-    particle_.use();
-    particle_.set("u_proj", gun_proj);
-    draw_particles(view_matrix, eye, ~0, view, true);
+    gl_.set_enabled(GL_SCISSOR_TEST, true);
+    gl_.depth_mask(true);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl_.set_enabled(GL_SCISSOR_TEST, false);
+    uniforms_.bind(plan.gun_block);
+    draw_runs(plan.gun_opaque, false);
+    draw_outline_runs(plan.gun_outlines);
+    gl_.blend(GlState::Blend::Alpha);
+    gl_.depth_mask(false);
+    draw_runs(plan.gun_transparent, true);
+    gl_.depth_mask(true);
+    gl_.blend(GlState::Blend::Off);
+    EffectsRenderer::Pass pass{plan.view, plan.gun_proj, plan.eye, ~0, view.viewmodel_layer, true};
+    effects_.draw_particles(*engine_, shaders_.particles(), pass, gl_, *counters_);
   }
+}
+
+std::int64_t SceneRenderer::fragments(bool wait) {
+  if (!fragment_query_supported_) return -1;
+  // The frame just drawn first, then the one before it.
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::size_t i = (last_query_ + 2 - k) % 2;
+    if (!query_pending_[i]) continue;
+    GLuint available = GL_TRUE;
+    if (!(wait && k == 0)) glGetQueryObjectuiv(fragment_queries_[i], GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!available) continue;
+    GLuint64 count = 0;
+    glGetQueryObjectui64v(fragment_queries_[i], GL_QUERY_RESULT, &count);
+    query_pending_[i] = false;
+    last_fragments_ = static_cast<std::int64_t>(count);
+    break;
+  }
+  return last_fragments_;
 }
 
 std::vector<engine::Camera*> SceneRenderer::cameras_for(const engine::Engine& engine, CameraPass pass) {
@@ -537,27 +386,103 @@ bool SceneRenderer::has_cameras(const engine::Engine& engine, CameraPass pass) {
 }
 
 bool SceneRenderer::render(engine::Engine& engine, const FrameView& view, glm::ivec2 size, const QualityProfile& quality,
-                           float dt, CameraPass pass) {
+                           float dt, RenderCounters& counters, CameraPass pass) {
+  counters_ = &counters;
+  gl_.set_counters(&counters);
+  gl_.forget();
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo_);
-  // One gathering per frame serves both passes, so poses blend once.
-  if (engine_ != &engine || gathered_frame_ != engine.clock().frame_count()) {
-    stats_ = {};
+  patterns_.set_smooth(quality.smooth_patterns);
+
+  // One gathering a frame serves both passes, so poses blend once and the merged level is
+  // checked once.
+  const bool first_pass = !gathered_ || engine_ != &engine;
+  if (first_pass) {
     engine_ = &engine;
-    gathered_frame_ = engine.clock().frame_count();
-    poser_.begin_frame(dt);
-    gather(engine, view);
-    poser_.end_frame();
+    gathered_ = true;
+    list_.gather(engine, view, dt);
+    statics_.end_frame(counters);
   }
+
   const auto cameras = cameras_for(engine, pass);
-  for (engine::Camera* camera : cameras) {
-    render_camera(*camera, view, size, quality);
-    ++stats_.cameras;
+  instances_.clear();
+  uniforms_.begin();
+  level_shadow_.on = figure_shadow_.on = false;
+  level_shadow_.redraw = figure_shadow_.redraw = false;
+  // Shadows follow the first camera under the interface that draws anything; the views inside
+  // panels stand apart from the level and go without.
+  engine::Camera* main = nullptr;
+  if (pass == CameraPass::UnderInterface)
+    for (engine::Camera* c : cameras)
+      if (c->culling_mask != 0) {
+        main = c;
+        break;
+      }
+  if (main) {
+    CameraPlan basics;
+    basics.camera = main;
+    basics.eye = main->transform().position();
+    basics.mask = main->culling_mask;
+    plan_shadows(basics, quality);
   }
-  if (++frame_ % 120 == 0) meshes_.collect();
-  glBindFramebuffer(GL_FRAMEBUFFER, target_fbo_);
+  std::vector<CameraPlan> plans;
+  plans.reserve(cameras.size());
+  for (engine::Camera* camera : cameras) plans.push_back(plan_camera(*camera, view, size, quality));
+
+  if (!instances_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData));
+    if (bytes > instance_capacity_) instance_capacity_ = std::max<GLsizeiptr>(bytes, 64 * 1024);
+    glBufferData(GL_ARRAY_BUFFER, instance_capacity_, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+    ++counters.buffer_uploads;
+  }
+  uniforms_.upload(counters);
+  for (ShadowPass* pass : {&level_shadow_, &figure_shadow_})
+    if (pass->on && pass->redraw) draw_shadows(*pass);
+
+  // The fragments are counted for the frame's first pass (the view, or the menus' preview alone).
+  const bool query = count_fragments_ && first_pass;
+  const std::size_t q = static_cast<std::size_t>(frame_ % 2);
+  // A query still waiting for its answer is read (or dropped) before it is used again.
+  if (query && query_pending_[q]) {
+    GLuint64 count = 0;
+    glGetQueryObjectui64v(fragment_queries_[q], GL_QUERY_RESULT, &count);
+    last_fragments_ = static_cast<std::int64_t>(count);
+    query_pending_[q] = false;
+  }
+  if (query) glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, fragment_queries_[q]);
+  for (const CameraPlan& plan : plans) {
+    draw_camera(plan, view, quality);
+    ++counters.cameras;
+    counters.view_pixels += static_cast<std::int64_t>(plan.extent.x) * plan.extent.y;
+  }
+  if (query) {
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    query_pending_[q] = true;
+    last_query_ = q;
+  }
+  if (first_pass && ++frame_ % 120 == 0) {
+    meshes_.collect();
+    materials_.collect();
+  }
+
+  // Leave the state as the interface renderer expects it.
+  gl_.bind_framebuffer(static_cast<GLuint>(target_fbo_));
   glViewport(0, 0, size.x, size.y);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  gl_.set_enabled(GL_DEPTH_TEST, false);
+  gl_.set_enabled(GL_CULL_FACE, false);
+  gl_.set_enabled(GL_SCISSOR_TEST, false);
+  gl_.stencil(GlState::Stencil::Off);
+  gl_.polygon_offset(0.0f, 0.0f);
+  gl_.blend(GlState::Blend::Off);
+  gl_.depth_mask(true);
+  gl_.color_mask(true);
+  gl_.bind_vertex_array(0);
+  gl_.bind_texture(kFigureShadowUnit, 0);
+  gl_.bind_texture(kShadowUnit, 0);
+  gl_.bind_texture(kPatternUnit, 0);
+  glActiveTexture(GL_TEXTURE0);
+  gl_.use_program(0);
   return !cameras.empty();
 }
 

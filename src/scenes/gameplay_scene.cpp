@@ -56,6 +56,7 @@
 #include "scenes/gameplay_parts.hpp"
 #include "scenes/guidance_widgets.hpp"
 #include "scenes/level_builder.hpp"
+#include "core/level_table.hpp"
 
 #include <map>
 #include <string>
@@ -347,10 +348,13 @@ void build_levels(engine::Engine& e, mission::GameplayController& c, campaign::D
   hooks.on_soldier = [&soldier_templates](Entity& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
                                           const EnemyWave*) {
     auto found = soldier_templates.find(slot.slot);
-    if (found == soldier_templates.end())
-      found = soldier_templates
-                  .emplace(slot.slot, agents::soldier_template(agents::SoldierSettings::with_difficulty(slot.difficulty)))
-                  .first;
+    if (found == soldier_templates.end()) {
+      // The soldiers wear the uniform of the level's side.
+      auto settings = agents::SoldierSettings::with_difficulty(slot.difficulty);
+      if (const CampaignSlot* row = campaign_slot(slot.slot))
+        settings.uniform = agents::SoldierUniform::of_environment(row->environment);
+      found = soldier_templates.emplace(slot.slot, agents::soldier_template(settings)).first;
+    }
     auto& spawner = point.add<mission::PrefabSpawner>();
     spawner.itemToSpawn = found->second;
     if (soldier.patrols()) {

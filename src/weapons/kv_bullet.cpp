@@ -8,6 +8,7 @@
 #include "engine/physics/body.hpp"
 #include "engine/renderables/trail.hpp"
 #include "kit/bot_receivers.hpp"
+#include "kit/kv_crosshair.hpp"
 #include "kit/kv_game_settings.hpp"
 #include "kit/kv_object_pool.hpp"
 #include "kit/player_receivers.hpp"
@@ -96,12 +97,18 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
                                   hit.point);
 
   auto blood = [&] { pool.Spawn("blood", hit.point, from_up_to(hit.normal), &struck); };
+  // The local player's round in a body: the HUD shows a hit marker.
+  auto landed = [&] {
+    if (!AIFrom.empty() || isNetwork) return;
+    if (auto* crosshair = kit::kv_Crosshair::Find(engine())) crosshair->OnTargetHit(engine().clock().game_seconds());
+  };
   auto decal = [&](const char* name) { pool.Spawn(name, hit.point, facing(hit.normal), &struck); };
 
   if (struck.has_tag("HitBox")) {
     // A remote copy only shows the shot.
     if (!isNetwork)
       if (auto* receiver = struck.find<HitReceiver>()) receiver->TakeHit(damage, DirectionFrom, OwnGunID);
+    landed();
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("Projectile")) {
   } else if (struck.has_tag("BodyPart")) {
@@ -113,6 +120,7 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
       if (auto* part = struck.find<kit::PlayerBodyPartReceiver>())
         part->GetDamage(damage, from_bot ? AIFrom : settings.LocalPlayerName,
                         from_bot ? DamageCause::Bot : DamageCause::Player, DirectionFrom, OwnGunID);
+    landed();
     if (settings.ShowBlood) blood();
   } else if (struck.has_tag("AI")) {
     const engine::Entity* root = &struck;
@@ -125,6 +133,7 @@ void kv_Bullet::OnHit(const engine::RayHit& hit) {
       else if (auto* box = struck.find<kit::BotHitBoxReceiver>())
         box->GetDamage(static_cast<int>(damage), GunName, DirectionFrom, AIViewID, !AIFrom.empty(), team);
     }
+    landed();
     blood();
   } else if (struck.has_tag("Player")) {
     if (AIFrom.empty() || isNetwork) return;

@@ -7,6 +7,7 @@
 #include "engine/animation/animator.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/body.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "mission/gameplay_controller.hpp"
@@ -14,6 +15,9 @@
 #include "kit/health_bar_canvas.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,40 @@ TEST_F(EnemyDeath, TheRagdollGoesDynamicAndFalls) {
   }
   arena.runner.run_game_seconds(2.0);
   EXPECT_LT(soldier->find_child("Model/UpperBody/Head")->transform().position().y, head_height - 0.8f);
+}
+
+// A fallen body is a ragdoll with joints: head, arms and legs stay hung on the torso at their
+// pivots, where loose blocks would scatter.
+TEST_F(EnemyDeath, TheLimbsStayJointedToTheTorsoAsTheBodyFalls) {
+  const engine::Transform& torso_at = soldier->find_child("Model/UpperBody/Torso")->transform();
+  struct Limb {
+    const engine::Entity* part;
+    const engine::Joint* joint;
+    glm::vec3 on_torso{0.0f};  // the pivot in the torso's space, as he falls
+  };
+  std::vector<Limb> limbs;
+  for (const char* path : {"Model/UpperBody/Head", "Model/UpperBody/LeftArm", "Model/UpperBody/RightArm",
+                           "Model/LeftLeg", "Model/RightLeg"}) {
+    const engine::Entity* part = soldier->find_child(path);
+    ASSERT_NE(part, nullptr) << path;
+    const auto* joint = part->find<engine::Joint>();
+    ASSERT_NE(joint, nullptr) << path;
+    EXPECT_FALSE(joint->holds()) << path << ": a living figure is posed, not jointed";
+    limbs.push_back({part, joint});
+  }
+  torso->TakeHit(150.0f, glm::vec3(0, 1, -10), 1);
+  for (Limb& l : limbs) l.on_torso = torso_at.inverse_transform_point(l.part->transform().transform_point(l.joint->anchor));
+  float worst = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    arena.runner.step();
+    for (const Limb& l : limbs) {
+      EXPECT_TRUE(l.joint->holds()) << l.part->name;
+      const glm::vec3 pivot = l.part->transform().transform_point(l.joint->anchor);
+      worst = std::max(worst, glm::distance(pivot, torso_at.transform_point(l.on_torso)));
+    }
+  }
+  EXPECT_LT(worst, 0.1f) << "a limb came away from the torso";
+  EXPECT_LT(soldier->find_child("Model/UpperBody/Head")->transform().position().y, 1.0f) << "the body fell";
 }
 
 TEST_F(EnemyDeath, BehaviourStopsTheBarEmptiesAndTheBodyGoesLater) {

@@ -31,8 +31,10 @@ const std::pair<const char*, float> kFloatKeys[] = {
 };
 constexpr int kSlot = 12;
 // That run's seed was 127. The returning player's menu now draws the offers popup's two offers
-// from the game's random source before the mission, which moves every seeded road; on the road of
-// 129 the player follows the marker to the last soldiers.
+// from the game's random source before the mission, and fallen soldiers lie as jointed ragdolls;
+// both move every seeded road. On the road of 129 the player wins the slot and follows the marker
+// for seconds to the last soldiers; on some neighbouring seeds the last soldiers come to the
+// player and the marker is never walked.
 constexpr std::uint64_t kSeed = 129;
 
 TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
@@ -54,7 +56,9 @@ TEST(AutoplayHuntTest, TheSlotTwelveRunThatStoodForGoodNowEnds) {
   // The marker shows for the last quarter of the twelve; a player who got there walked its way.
   const AutoplayPlayer* player = AutoplayPlayer::of(game.engine());
   ASSERT_NE(player, nullptr);
-  if (report.kills >= 9) EXPECT_GT(player->combat().hunt_frames(), 0) << report.kills << " kills";
+  if (report.kills >= 9) {
+    EXPECT_GT(player->combat().hunt_frames(), 0) << report.kills << " kills";
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(FrameOverlay, ItsLinesStackInsideThePanelAtEverySize) {
                                 glm::ivec2(500, 700)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     const FrameOverlayLayout l = frame_overlay_layout(size, {});
-    std::vector<engine::Rect> lines = {l.title, l.rows[0], l.rows[1], l.rows[2], l.footer, l.graph};
+    std::vector<engine::Rect> lines = {l.title, l.rows[0], l.rows[1], l.rows[2], l.footer, l.counts[0], l.counts[1], l.graph};
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_GE(lines[i].min.x, l.panel.min.x);
       EXPECT_LE(lines[i].max.x, l.panel.max.x);

@@ -145,6 +145,15 @@ TEST_F(WindowCliTest, AnAutoplayedBenchmarkMeasuresTheMissionNotTheMenus) {
                                 << " green)";
 }
 
+// A fresh install has only the first slot open: a benchmark of a later one ends at the level list
+// with the reason, instead of waiting for a mission that never starts.
+TEST_F(WindowCliTest, AnAutoplayedBenchmarkOfALockedSlotEndsWithTheReason) {
+  const auto run = graylock({"--autoplay", "--level", "17", "--bench-frames", "3", "--quality", "0"});
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.err.find("level slot 17 is locked"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("\"frames\""), std::string::npos) << "no benchmark line without a mission: " << run.out;
+}
+
 TEST_F(WindowCliTest, WithoutADisplayTheGameRunsHeadless) {
   ScopedEnv no_driver("SDL_VIDEODRIVER", nullptr);
   ScopedEnv no_x("DISPLAY", nullptr);

@@ -71,15 +71,21 @@ TEST(Icons, EveryIconNameHasAShapeInTheAtlas) {
 TEST(QualityLevels, EachLevelUpDrawsMoreAndBetter) {
   for (int level = 1; level < 4; ++level) {
     const QualityProfile lower = quality_profile(level - 1), higher = quality_profile(level);
-    EXPECT_GE(higher.render_scale, lower.render_scale);
+    EXPECT_GE(higher.min_render_scale, lower.min_render_scale);
+    EXPECT_GE(higher.frame_budget_ms, lower.frame_budget_ms) << "the look before the frame rate, going up";
     EXPECT_GE(higher.shadow_map_size, lower.shadow_map_size);
     EXPECT_GT(higher.draw_distance, lower.draw_distance);
-    EXPECT_GE(higher.msaa_samples, lower.msaa_samples);
+    EXPECT_GE(higher.max_point_lights, lower.max_point_lights);
   }
-  EXPECT_EQ(quality_profile(0).shadow_map_size, 0) << "low draws no shadows";
-  EXPECT_GT(quality_profile(3).msaa_samples, 0) << "ultra smooths edges";
-  EXPECT_EQ(quality_profile(-5).render_scale, quality_profile(0).render_scale);
-  EXPECT_EQ(quality_profile(9).msaa_samples, quality_profile(3).msaa_samples);
+  const QualityProfile low = quality_profile(0), ultra = quality_profile(3);
+  EXPECT_EQ(low.shadow_map_size, 0) << "low draws no shadows";
+  EXPECT_FALSE(low.edge_smoothing) << "and no post effects";
+  EXPECT_LE(low.min_render_scale, 0.5f) << "and may drop to the lowest scale";
+  EXPECT_NEAR(low.frame_budget_ms, 1000.0f / 60.0f, 0.01f) << "to hold 60 frames a second";
+  EXPECT_TRUE(ultra.edge_smoothing && ultra.soft_shadows && ultra.moving_shadows) << "ultra is the full look";
+  EXPECT_EQ(ultra.max_point_lights, 8);
+  EXPECT_EQ(quality_profile(-5).min_render_scale, low.min_render_scale);
+  EXPECT_EQ(quality_profile(9).edge_smoothing, ultra.edge_smoothing);
 }
 
 }  // namespace

@@ -222,9 +222,13 @@ std::vector<Step> reach_menu_hover() {
   return s;
 }
 
-/// A level with a soldier standing in front of the camera, outlined as a target under the
-/// crosshair is. Built as a scene of its own, so nothing else of the mission is in the picture.
-void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector<std::string>& failures) {
+/// The highlight's colour in the yard: the red the player's gun marks its target with.
+constexpr glm::vec3 kTargetRed{1.0f, 0.15f, 0.1f};
+
+/// A level with a soldier in his side's uniform standing in front of the camera, outlined as a
+/// target under the crosshair is when `target`. Built as a scene of its own, so nothing else of
+/// the mission is in the picture.
+void build_soldier_yard(engine::Engine& e, const std::string& level, bool target, std::vector<std::string>& failures) {
   const scenes::BuiltLevel built = scenes::build_level(e, level);
   if (!built.root) {
     failures.push_back("level " + level + " not built");
@@ -246,12 +250,14 @@ void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector
   facing = glm::normalize(glm::vec3(facing.x, 0.0f, facing.z));
   auto settings = agents::SoldierSettings::for_slot(0);
   settings.health_bar = false;
+  settings.uniform = agents::SoldierUniform::of_environment(level);
   engine::Entity& soldier =
       e.spawn(agents::soldier_template(settings), at, glm::angleAxis(std::atan2(facing.x, facing.z), glm::vec3(0, 1, 0)));
-  if (auto* skinned = soldier.find_below<engine::SkinnedMeshView>()) {
+  // The gun's highlight: the outline values on the main mesh's two materials, nothing else.
+  if (auto* skinned = soldier.find_below<engine::SkinnedMeshView>(); skinned && target) {
     for (std::size_t i = 0; i < 2 && i < skinned->material_count(); ++i) {
       skinned->material_at(i)->set_float("_Outline", 0.00001f);
-      skinned->material_at(i)->set_color("_OutlineColor", glm::vec4(1.0f, 0.15f, 0.1f, 1.0f));
+      skinned->material_at(i)->set_color("_OutlineColor", glm::vec4(kTargetRed, 1.0f));
     }
   }
   // The camera stands to his front and side at eye height, looking at his chest.
@@ -265,10 +271,10 @@ void build_soldier_yard(engine::Engine& e, const std::string& level, std::vector
   cam.transform().look_at(at + glm::vec3(0.0f, 1.1f, 0.0f));
 }
 
-std::vector<Step> soldier_in(std::string level) {
-  return {act([level](ShotGame& g) {
+std::vector<Step> soldier_in(std::string level, bool target = false) {
+  return {act([level, target](ShotGame& g) {
             const std::string scene = "Yard " + level;
-            g.engine().add_scene(scene, [&g, level](engine::Engine& e) { build_soldier_yard(e, level, g.failures); });
+            g.engine().add_scene(scene, [&g, level, target](engine::Engine& e) { build_soldier_yard(e, level, target, g.failures); });
             g.engine().load_scene(scene);
           }),
           wait_seconds(1.0)};
@@ -369,11 +375,22 @@ const ShotCase kCases[] = {
      40},
     {"env1_soldier",
      [] { return soldier_in("env1"); },
-     {{"the soldier's red in the middle", {0.35f, 0.2f, 0.65f, 0.9f}, {0.7f, 0.12f, 0.1f}, 0.22f, 0.01f}},
+     {{"the navy jacket in the middle", {0.45f, 0.35f, 0.6f, 0.55f}, {0.10f, 0.19f, 0.52f}, 0.14f, 0.05f},
+      {"the grey trousers below it", {0.45f, 0.52f, 0.56f, 0.7f}, {0.18f, 0.23f, 0.33f}, 0.08f, 0.1f},
+      {"no red on him untargeted", {0.4f, 0.3f, 0.65f, 0.75f}, kTargetRed, 0.2f, 0.0f, 0.0005f}},
      0},
     {"env2_soldier",
      [] { return soldier_in("env2"); },
-     {{"the soldier's red in the middle", {0.35f, 0.2f, 0.65f, 0.9f}, {0.75f, 0.12f, 0.1f}, 0.22f, 0.01f}},
+     {{"the sand jacket in the middle", {0.45f, 0.35f, 0.6f, 0.55f}, {0.80f, 0.58f, 0.28f}, 0.16f, 0.05f},
+      {"the olive trousers below it", {0.45f, 0.52f, 0.56f, 0.7f}, {0.20f, 0.25f, 0.05f}, 0.08f, 0.1f}},
+     0},
+    // The target under the crosshair keeps his uniform and has a red ring round him.
+    {"env1_soldier_target",
+     [] { return soldier_in("env1", true); },
+     {{"the navy jacket in the middle", {0.45f, 0.35f, 0.6f, 0.55f}, {0.10f, 0.19f, 0.52f}, 0.14f, 0.05f},
+      {"the grey trousers below it", {0.45f, 0.52f, 0.56f, 0.7f}, {0.18f, 0.23f, 0.33f}, 0.08f, 0.1f},
+      {"the red outline round him", {0.4f, 0.3f, 0.65f, 0.75f}, kTargetRed, 0.2f, 0.01f},
+      {"but not over his jacket", {0.48f, 0.44f, 0.52f, 0.52f}, kTargetRed, 0.2f, 0.0f, 0.02f}},
      0},
 };
 
@@ -391,8 +408,11 @@ TEST_P(Screenshot, ShowsWhatTheScreenShouldShow) {
   const Variety v = variety(shot.image);
   EXPECT_GT(v.brightness_spread, 0.02f) << "the picture is blank";
   EXPECT_GT(v.colours, 40u) << "the picture is nearly blank";
-  for (const Region& r : c.expect)
-    EXPECT_GE(share_near(shot.image, r), r.min_share) << r.what << " (" << shot.file.string() << ")";
+  for (const Region& r : c.expect) {
+    const float share = share_near(shot.image, r);
+    EXPECT_GE(share, r.min_share) << r.what << " (" << shot.file.string() << ")";
+    EXPECT_LE(share, r.max_share) << r.what << " (" << shot.file.string() << ")";
+  }
   EXPECT_GE(shot.last_frame.glyphs, c.min_glyphs) << "text drawn";
 }
 

@@ -71,6 +71,8 @@ struct Region {
   glm::vec3 color;
   float tolerance = 0.08f;
   float min_share = 0.05f;
+  /// At most this share may be near the colour (a colour that must not cover the region).
+  float max_share = 1.0f;
 };
 
 inline float share_near(const Image& image, const Region& r) {

@@ -3,6 +3,7 @@
 #include "engine/camera/screen.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/renderables/draw_registry.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -35,9 +36,20 @@ Camera* Camera::main(const Engine& engine) {
 }
 
 std::vector<Camera*> Camera::all(const Engine& engine) {
-  std::vector<Camera*> cameras = engine.find_every<Camera>();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Camera*> cameras;
+  if (const DrawRegistry* registry = DrawRegistry::find(engine)) cameras = registry->cameras();
+  std::erase_if(cameras, [](const Camera* c) { return !c->is_live(); });
+  // Equal depths keep the order the cameras were made in.
+  std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->id() < b->id();
+  });
   return cameras;
+}
+
+void Camera::on_enabled() { DrawRegistry::of(engine()).add(*this); }
+
+void Camera::on_disabled() {
+  if (auto* registry = engine().subsystem<DrawRegistry>()) registry->remove(*this);
 }
 
 // Ready before the first projection, which may come from inside another subsystem's hook.

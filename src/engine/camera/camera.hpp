@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -92,8 +93,13 @@ class Camera : public Component {
   glm::mat4 projection_matrix(float aspect) const;
 
   void on_create() override;
+  /// A live camera is listed in the engine's DrawRegistry.
+  void on_enabled() override;
+  void on_disabled() override;
 
  private:
+  friend class DrawRegistry;
+  std::size_t registry_slot_ = static_cast<std::size_t>(-1);
   float aspect_for(glm::vec2 screen_size) const;
   glm::vec3 to_viewport(const glm::vec3& world, float aspect) const;
   glm::vec3 from_viewport(const glm::vec3& viewport, float aspect) const;

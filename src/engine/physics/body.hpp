@@ -14,6 +14,7 @@ namespace engine {
 class Physics;
 namespace physics_detail {
 struct Proxy;
+class JointSet;
 class PhysicsWorld;
 }  // namespace physics_detail
 
@@ -78,6 +79,7 @@ class Body final : public Component {
   void on_disabled() override;
 
  private:
+  friend class physics_detail::JointSet;
   friend class physics_detail::PhysicsWorld;
   void refresh();
 

@@ -1,6 +1,8 @@
 #include "engine/renderables/drawable.hpp"
 
+#include "engine/engine.hpp"
 #include "engine/entity.hpp"
+#include "engine/renderables/draw_registry.hpp"
 
 namespace engine {
 
@@ -32,6 +34,12 @@ Material* Drawable::material_at(std::size_t index) {
 const std::vector<MaterialRef>& Drawable::materials() {
   for (std::size_t i = 0; i < materials_.size(); ++i) material_at(i);
   return materials_;
+}
+
+void Drawable::on_enabled() { DrawRegistry::of(engine()).add(*this); }
+
+void Drawable::on_disabled() {
+  if (auto* registry = engine().subsystem<DrawRegistry>()) registry->remove(*this);
 }
 
 Mesh::Bounds Drawable::bounds() const {

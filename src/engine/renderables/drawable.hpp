@@ -40,9 +40,15 @@ class Drawable : public Component {
   /// World-space box around the mesh.
   Mesh::Bounds bounds() const;
 
+  /// A live drawable is listed in the engine's DrawRegistry. Overrides call these.
+  void on_enabled() override;
+  void on_disabled() override;
+
  private:
+  friend class DrawRegistry;
   std::vector<MaterialRef> materials_;
   std::vector<bool> instanced_;
+  std::size_t registry_slot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -19,6 +19,10 @@ class Effects final : public Subsystem {
 
   void after_routines() override;
 
+  /// Every particle system and trail registered (entries go null once gone; some may be idle).
+  const std::vector<WeakRef<ParticleEmitter>>& systems() const { return systems_; }
+  const std::vector<WeakRef<Trail>>& trails() const { return trails_; }
+
  private:
   friend class ParticleEmitter;
   friend class Trail;

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstddef>
+
 namespace engine {
 
 enum class LightType { Directional, Point, Spot };
@@ -21,6 +23,14 @@ class Light : public Component {
   LightShadows shadows = LightShadows::None;
   float shadow_strength = 1.0f;
   int culling_mask = ~0;
+
+  /// A live light is listed in the engine's DrawRegistry.
+  void on_enabled() override;
+  void on_disabled() override;
+
+ private:
+  friend class DrawRegistry;
+  std::size_t registry_slot_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace engine

@@ -65,6 +65,8 @@ Proxy* PhysicsWorld::insert(std::unique_ptr<Proxy> owned) {
 
 void PhysicsWorld::erase(Proxy& p) {
   if (btRigidBody* rb = p.bt_body()) {
+    // Joints on the leaving body go first: Bullet would keep pointing at it.
+    joints_.on_body_leaving(*rb, *world_);
     world_->removeRigidBody(rb);
     --body_count_;
   } else {

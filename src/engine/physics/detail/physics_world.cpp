@@ -133,6 +133,7 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first; whatever is left is unhooked so that none points here.
+  joints_.clear(*world_);
   while (!proxies_.empty()) {
     Proxy& p = *proxies_.back();
     if (p.collider) p.collider->proxy_ = nullptr;
@@ -273,6 +274,7 @@ void PhysicsWorld::step(float dt) {
   sync_transforms();
   for (auto& owned : proxies_)
     if (btRigidBody* rb = owned->bt_body()) owned->pre_step_velocity = rb->getLinearVelocity();
+  joints_.before_step(*world_);
   world_->stepSimulation(dt, 0, dt);
   write_back();
   contacts_.after_step(*this, *dispatcher_);

@@ -3,6 +3,7 @@
 // in step with the scene's components and transforms, and answers the queries. Private to the
 // physics layer: nothing outside src/engine/physics includes this header.
 #include "engine/physics/detail/contact_tracker.hpp"
+#include "engine/physics/detail/joint_set.hpp"
 #include "engine/physics/detail/proxy.hpp"
 #include "engine/physics/layers.hpp"
 #include "engine/physics/ray_hit.hpp"
@@ -126,6 +127,7 @@ class PhysicsWorld {
   /// Whether Bullet may pair these two objects (layers, same object, something that moves).
   bool pair_allowed(const Proxy& a, const Proxy& b) const;
   btDiscreteDynamicsWorld& bullet() { return *world_; }
+  JointSet& joints() { return joints_; }
   const std::vector<std::unique_ptr<Proxy>>& proxies() const { return proxies_; }
 
  private:
@@ -154,6 +156,7 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<Proxy>> proxies_;
   std::array<LayerMask, kLayerCount> layer_masks_;
   ContactTracker contacts_;
+  JointSet joints_;
   PoseCache poses_;
   int body_count_ = 0;
 };
