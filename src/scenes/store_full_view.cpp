@@ -84,7 +84,7 @@ void build_full_view(Context& c, Entity& section) {
   store.descriptionText = &k.label(view, "Description", top_left(24.0f, 452.0f, 628.0f, 120.0f), "", style::kSmallSize + 1,
                                    TextAnchor::UpperLeft, style::kTextMuted);
 
-  k.bold(view, "StatsCaption", top_left(kStatsX, 28.0f, 400.0f, 30.0f), "SPECIFICATION", style::kSmallSize,
+  k.bold(view, "StatsCaption", top_left(kStatsX, 28.0f, 400.0f, 30.0f), "FIGURES", style::kSmallSize,
          TextAnchor::MiddleLeft, style::kAccent);
   stat_row(c, view, 0, "DAMAGE", store.damageFillBar, store.damageAmount);
   stat_row(c, view, 1, "RANGE", store.rangeFillBar, store.rangeAmount);
