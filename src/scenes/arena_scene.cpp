@@ -30,7 +30,8 @@
 #include "mission/gameplay_controller.hpp"
 #include "kit/health_bar.hpp"
 #include "kit/health_bar_canvas.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 #include "scenes/arena_finish_panel.hpp"
 #include "scenes/arena_hud_panel.hpp"
 #include "scenes/level_builder.hpp"
@@ -168,7 +169,7 @@ void build_arena_scene(engine::Engine& e) {
   controls.bgMusic = &music;
   if (level.root) (settings.Level == 2 ? controls.env2 : controls.env1) = level.root;
 
-  Entity& canvas = mission::ui::canvas(e, arena_names::kCanvas, 0);
+  Entity& canvas = frontend::widgets::hud_canvas(e, arena_names::kCanvas, 0);
   Entity& board_object = e.create_entity("Scoreboard");
   auto& board = board_object.add<kit::kv_Scoreboard>();
   Entity& cam_object = e.create_entity("KillCam");

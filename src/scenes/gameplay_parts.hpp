@@ -3,7 +3,8 @@
 // placement helpers and the result panels' builders (gameplay_results.cpp). Internal to
 // gameplay_*.cpp.
 #include "engine/entity.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <glm/glm.hpp>
 
@@ -24,7 +25,8 @@ class EnemyMarker;
 
 namespace scenes::gameplay_parts {
 
-namespace ui = mission::ui;
+namespace ui = frontend::widgets;
+namespace palette = frontend::style;
 using engine::Entity;
 using ui::ButtonStyle;
 using ui::Place;
@@ -49,17 +51,17 @@ struct Scene {
   Entity& canvas;
 };
 
-inline Place at(glm::vec2 pos, glm::vec2 size) { return Place{pos, size}; }
+inline Place at(glm::vec2 pos, glm::vec2 size) { return Place{{0.5f, 0.5f}, pos, size}; }
 inline Place anchored(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
-  return Place{pos, size, anchor, pivot};
+  return Place{anchor, pos, size, pivot};
 }
 
 /// A full-screen overlay panel under the canvas, inactive until the controller shows it.
-Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = ui::kDim);
+Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = palette::kHudDim);
 /// A card that shrinks to fit a window too small for it (a portrait one).
 Entity& fitted_card(Scene& s, const std::string& name, Entity& parent, glm::vec2 size);
 /// A card's title across its width, `y` above its centre.
-engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = ui::kAmber);
+engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = palette::kHudAccent);
 
 Entity& build_complete_label(Scene& s);
 Entity& build_complete_panel(Scene& s);
