@@ -1,6 +1,7 @@
 #pragma once
 // What the builders of the "GamePlay 1" scene share: the scene's handles while it is made, the
-// placement helpers and the result panels' builders (gameplay_results.cpp). Internal to
+// placement helpers and the panels' builders (gameplay_hud_panel.cpp, gameplay_pause_panel.cpp,
+// gameplay_settings_panel.cpp and the result panels of gameplay_results.cpp). Internal to
 // gameplay_*.cpp.
 #include "engine/entity.hpp"
 #include "kit/menu_style.hpp"
@@ -62,6 +63,13 @@ Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = pale
 Entity& fitted_card(Scene& s, const std::string& name, Entity& parent, glm::vec2 size);
 /// A card's title across its width, `y` above its centre.
 engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = palette::kHudAccent);
+
+/// The HUD's widgets on `panel`, wired to the kit's parts on `kit_hud` (gameplay_hud_panel.cpp).
+void build_hud(Scene& s, Entity& kit_hud, Entity& panel);
+/// The pause panel (gameplay_pause_panel.cpp).
+Entity& build_pause(Scene& s);
+/// The settings panel (gameplay_settings_panel.cpp).
+Entity& build_settings(Scene& s);
 
 Entity& build_complete_label(Scene& s);
 Entity& build_complete_panel(Scene& s);
