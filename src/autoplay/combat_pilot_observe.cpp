@@ -31,7 +31,7 @@ using namespace combat_tuning;
 bool CombatPilot::find_body(engine::Engine& engine) {
   engine::Entity* player = player_.get();
   if (!player || player->is_destroying() || !player->active_in_tree()) {
-    player = engine.find_tagged(kit::kPlayerTag);
+    player = engine.find_tagged(mission::kPlayerTag);
     player_ = player;
   }
   engine::Camera* camera = camera_.get();
@@ -56,9 +56,9 @@ void CombatPilot::learn_map(engine::Engine& engine) {
   if (!level || map_ == &level->layout()) return;
   map_ = &level->layout();
   const glm::vec3 feet = player_.get()->transform().position();
-  const scenes::SlotSpawns* slot = nullptr;
+  const core::SlotSpawns* slot = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (const scenes::SlotSpawns& s : level->layout().slots) {
+  for (const core::SlotSpawns& s : level->layout().slots) {
     const float d = glm::distance(s.player.position, feet);
     if (d < best) {
       best = d;
@@ -68,7 +68,7 @@ void CombatPilot::learn_map(engine::Engine& engine) {
   goals_.clear();
   if (slot) {
     slot_ = slot->slot;
-    auto add = [&](const scenes::SoldierSpawn& soldier) {
+    auto add = [&](const core::SoldierSpawn& soldier) {
       goals_.push_back(soldier.position);
       for (const glm::vec3& p : soldier.patrol_route) goals_.push_back(p);
       if (soldier.key_point) goals_.push_back(*soldier.key_point);

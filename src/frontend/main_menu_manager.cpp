@@ -134,9 +134,9 @@ void MainMenuManager::EnablePanel(engine::Entity* target) {
   for (const auto& ref : _gameObjects) {
     engine::Entity* other = ref.get();
     if (!other || other == target || !other->active_in_tree()) continue;
-    if (auto* popup = other->find<Popup>()) popup->set_enabled(false);
+    if (auto* popup = other->find<kit::Popup>()) popup->set_enabled(false);
   }
-  if (auto* popup = target->find<Popup>()) popup->set_enabled(true);
+  if (auto* popup = target->find<kit::Popup>()) popup->set_enabled(true);
   target->set_active(true);
 }
 
@@ -323,7 +323,7 @@ void MainMenuManager::open_store() {
     engine::log::warn("the main menu has no store panel");
     return;
   }
-  if (auto* popup = store_panel->find<Popup>()) popup->set_enabled(true);
+  if (auto* popup = store_panel->find<kit::Popup>()) popup->set_enabled(true);
   store_panel->set_active(true);
 }
 

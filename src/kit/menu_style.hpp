@@ -5,7 +5,7 @@
 // pure white type). Every screen takes its colours from here.
 #include <glm/glm.hpp>
 
-namespace frontend::style {
+namespace kit::style {
 
 inline constexpr glm::vec4 kBackground{0.063f, 0.078f, 0.098f, 1.0f};
 inline constexpr glm::vec4 kBackgroundBand{0.082f, 0.102f, 0.129f, 1.0f};
@@ -54,4 +54,4 @@ inline constexpr int kHudHeadingSize = 26;
 inline constexpr int kHudBodySize = 20;
 inline constexpr int kHudSmallSize = 15;
 
-}  // namespace frontend::style
+}  // namespace kit::style

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace frontend::widgets {
+namespace kit::widgets {
 namespace {
 
 glm::vec2 pivot_of(const Place& place) {
@@ -286,4 +286,4 @@ engine::Toggle& toggle(engine::Engine& engine, engine::Entity& parent, std::stri
   return t;
 }
 
-}  // namespace frontend::widgets
+}  // namespace kit::widgets

@@ -23,7 +23,7 @@ class Slider;
 class Toggle;
 }  // namespace engine
 
-namespace frontend::widgets {
+namespace kit::widgets {
 
 /// Where a rectangle sits in its parent: the anchor point (0..1 of the parent), the pivot's offset
 /// from it and the size. The pivot defaults to the anchor point, so {1, 1} places by the
@@ -109,4 +109,4 @@ engine::Entity& modal(engine::Engine& engine, engine::Entity& parent, std::strin
 /// The card inside a modal made by `modal`.
 engine::Entity& modal_card(engine::Entity& modal_object);
 
-}  // namespace frontend::widgets
+}  // namespace kit::widgets

@@ -13,8 +13,8 @@
 namespace scenes {
 namespace {
 
-namespace ui = frontend::widgets;
-namespace palette = frontend::style;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using arena::kv_GameTexts;
 

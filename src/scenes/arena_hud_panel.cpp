@@ -32,8 +32,8 @@
 namespace scenes {
 namespace {
 
-namespace ui = frontend::widgets;
-namespace palette = frontend::style;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using ui::ButtonStyle;
 using ui::Place;
@@ -142,7 +142,7 @@ void build_arena_hud(engine::Engine& e, Entity& canvas, const ArenaHudParts& par
   kit_hud.add<kit::kv_Crosshair>();
   auto& interface = kit_hud.add<kit::kv_PlayerInterface>();
   kit_hud.add<kit::kv_LoadoutDisplay>();
-  kit_hud.add<kit::kv_WeaponSwitcher>();
+  kit_hud.add<weapons::kv_WeaponSwitcher>();
   kit_hud.add<kit::kv_TouchControls>();
   kit_hud.add<kit::kv_AutoFire>().set_enabled(false);
 

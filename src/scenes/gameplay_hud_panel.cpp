@@ -92,7 +92,7 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
         &ui::label(e, slot, "Name", at({0, 0}, {140, 40}), "-", palette::kHudSmallSize, engine::TextAnchor::MiddleCenter,
                    palette::kHudTextMuted, engine::FontStyle::Bold);
   }
-  auto& switcher = *kit_hud.find<kit::kv_WeaponSwitcher>();
+  auto& switcher = *kit_hud.find<weapons::kv_WeaponSwitcher>();
   ui::hud_button(e, strip, "PreviousWeaponButton", at({-350, 0}, {48, 40}), "<", ButtonStyle::Ghost,
              [&switcher] { switcher.OnPrevious(); });
   ui::hud_button(e, strip, hud_names::kNextWeaponButton, at({350, 0}, {48, 40}), ">", ButtonStyle::Ghost,

@@ -26,8 +26,8 @@ class EnemyMarker;
 
 namespace scenes::gameplay_parts {
 
-namespace ui = frontend::widgets;
-namespace palette = frontend::style;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using ui::ButtonStyle;
 using ui::Place;

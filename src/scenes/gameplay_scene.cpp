@@ -78,18 +78,18 @@ using namespace gameplay_parts;
 void build_levels(engine::Engine& e, mission::GameplayController& c, campaign::DialogueController& dialogue) {
   std::map<int, engine::Template> soldier_templates;
   LevelBuildHooks hooks;
-  hooks.on_player_start = [](Entity& point, const SlotSpawns&) {
+  hooks.on_player_start = [](Entity& point, const core::SlotSpawns&) {
     auto& spawner = point.add<mission::PrefabSpawner>();
     spawner.isPlayer = true;
-    spawner.itemToSpawn = kit::player_template();
+    spawner.itemToSpawn = mission::player_template();
   };
-  hooks.on_soldier = [&soldier_templates](Entity& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
-                                          const EnemyWave*) {
+  hooks.on_soldier = [&soldier_templates](Entity& point, const core::SoldierSpawn& soldier, const core::SlotSpawns& slot,
+                                          const core::EnemyWave*) {
     auto found = soldier_templates.find(slot.slot);
     if (found == soldier_templates.end()) {
       // The soldiers wear the uniform of the level's side.
       auto settings = agents::SoldierSettings::with_difficulty(slot.difficulty);
-      if (const CampaignSlot* row = campaign_slot(slot.slot))
+      if (const core::CampaignSlot* row = core::campaign_slot(slot.slot))
         settings.uniform = agents::SoldierUniform::of_environment(row->environment);
       found = soldier_templates.emplace(slot.slot, agents::soldier_template(settings)).first;
     }
@@ -103,7 +103,7 @@ void build_levels(engine::Engine& e, mission::GameplayController& c, campaign::D
       spawner.keyPoint = *soldier.key_point;
     }
   };
-  hooks.on_wave = [](Entity& wave_object, const EnemyWave& wave, const SlotSpawns&) {
+  hooks.on_wave = [](Entity& wave_object, const core::EnemyWave& wave, const core::SlotSpawns&) {
     // The wave waits inactive; the group above it watches the kill count.
     Entity* group = wave_object.parent();
     if (!group) return;
@@ -119,11 +119,11 @@ void build_levels(engine::Engine& e, mission::GameplayController& c, campaign::D
   mission::FuelPick::pickBomb = 0;
   for (const BuiltLevel& level : levels)
     if (level.root && level.environment) build_mission_props(e, *level.root, level.environment->layout(), &dialogue);
-  c.playerSpawnPoints.assign(kCampaignSlotCount, {});
-  c.enemySpawnPoints.assign(kCampaignSlotCount, {});
+  c.playerSpawnPoints.assign(core::kCampaignSlotCount, {});
+  c.enemySpawnPoints.assign(core::kCampaignSlotCount, {});
   for (const BuiltLevel& level : levels) {
     if (!level.root) continue;
-    for (int slot = 0; slot < kCampaignSlotCount; ++slot) {
+    for (int slot = 0; slot < core::kCampaignSlotCount; ++slot) {
       const SlotObjects& objects = level.slots[static_cast<std::size_t>(slot)];
       if (objects.player_spawn) c.playerSpawnPoints[static_cast<std::size_t>(slot)] = objects.player_spawn;
       if (objects.enemy_spawn) c.enemySpawnPoints[static_cast<std::size_t>(slot)] = objects.enemy_spawn;
@@ -177,13 +177,13 @@ void build_gameplay_scene(engine::Engine& engine) {
   kit_hud.add<kit::kv_Crosshair>();
   kit_hud.add<kit::kv_PlayerInterface>();
   kit_hud.add<kit::kv_LoadoutDisplay>();
-  kit_hud.add<kit::kv_WeaponSwitcher>();
+  kit_hud.add<weapons::kv_WeaponSwitcher>();
   kit_hud.add<kit::kv_TouchControls>();
   auto& sensor = kit_hud.add<kit::kv_AutoFire>();
   sensor.set_enabled(false);  // switched on by the fire mode, 5 s into an automatic-fire mission
   controller.autoFireScript = &sensor;
 
-  Entity& health_canvas = mission::build_health_canvas(engine);
+  Entity& health_canvas = kit::build_health_canvas(engine);
 
   // The overlay panels, in draw order (later ones on top).
   Entity& canvas = ui::hud_canvas(engine, kGameplayCanvasName, 0);

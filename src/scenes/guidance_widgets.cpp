@@ -18,8 +18,8 @@
 namespace scenes {
 namespace {
 
-namespace ui = frontend::widgets;
-namespace palette = frontend::style;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using ui::Place;
 

@@ -37,8 +37,8 @@ Entity& Menu::dialog(Entity& parent, std::string name, glm::vec2 size, std::stri
   return scrim;
 }
 
-frontend::Popup& add_popup(Entity& panel) {
-  auto& popup = panel.add<frontend::Popup>();
+kit::Popup& add_popup(Entity& panel) {
+  auto& popup = panel.add<kit::Popup>();
   popup.doScaleY = true;
   popup.dropAnimation = true;
   return popup;

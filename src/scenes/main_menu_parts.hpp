@@ -19,8 +19,8 @@
 
 namespace scenes::menu_parts {
 
-namespace style = frontend::style;
-namespace w = frontend::widgets;
+namespace style = kit::style;
+namespace w = kit::widgets;
 using engine::Entity;
 using engine::TextAnchor;
 using Placement = engine::UiAspectSwitch::Placement;
@@ -65,7 +65,7 @@ struct Menu {
 };
 
 /// A popup behaviour that unfolds a panel vertically and folds it away when the panel switch closes it.
-frontend::Popup& add_popup(Entity& panel);
+kit::Popup& add_popup(Entity& panel);
 
 struct CampaignPanel {
   Entity* panel;
