@@ -91,7 +91,7 @@ struct Fight {
     if (auto mesh = engine::NavMesh::build(geometry))
       agents::AgentNavMesh::of(engine).set_mesh(std::make_shared<const engine::NavMesh>(std::move(*mesh)));
 
-    engine::Entity& player = kit::build_player(engine, {0.0f, 0.0f, -22.0f}, 0.0f);
+    engine::Entity& player = mission::build_player(engine, {0.0f, 0.0f, -22.0f}, 0.0f);
     player_damage = player.find<kit::kv_PlayerDamage>();
 
     agents::SoldierSettings settings;

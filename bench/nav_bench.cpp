@@ -9,7 +9,7 @@
 namespace {
 
 void build_level_mesh(benchmark::State& state, const char* name) {
-  const scenes::LevelLayout layout = scenes::load_level_layout(scenes::level_file(name));
+  const core::LevelLayout layout = scenes::load_level_layout(scenes::level_file(name));
   int polygons = 0;
   for (auto _ : state) {
     auto mesh = engine::NavMesh::build(scenes::navigation_geometry(layout));
@@ -30,7 +30,7 @@ BENCHMARK(BM_Nav_BuildEnv2)->Unit(benchmark::kMillisecond);
 
 // From the first slot's start to the start farthest from it.
 void BM_Nav_FindPathEnv1(benchmark::State& state) {
-  const scenes::LevelLayout layout = scenes::load_level_layout(scenes::level_file("env1"));
+  const core::LevelLayout layout = scenes::load_level_layout(scenes::level_file("env1"));
   const auto mesh = engine::NavMesh::build(scenes::navigation_geometry(layout));
   if (!mesh) {
     state.SkipWithError("the navigation mesh was not built");

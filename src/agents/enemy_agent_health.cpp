@@ -53,7 +53,7 @@ void EnemyAgentHealth::Die(const glm::vec3& from_position) {
 
   if (auto* ragdoll = entity().find<Ragdoll>()) ragdoll->SetRagdoll(true, from_position, kDeathPush);
   kit::kv_EventHub::of(engine()).EnemyKilled.raise();
-  if (auto* bar = entity().find<mission::HealthBar>()) bar->OnDeath();
+  if (auto* bar = entity().find<kit::HealthBar>()) bar->OnDeath();
 
   if (agent) agent->set_enabled(false);
   // The movement capsule goes too, so the falling parts and the player pass where he stood.

@@ -10,7 +10,7 @@
 
 namespace agents {
 
-class EnemyAgentHealth : public engine::Component, public mission::RemoteFieldSource {
+class EnemyAgentHealth : public engine::Component, public kit::RemoteFieldSource {
  public:
   /// Speed (m/s) at which the killing hit pushes the body parts away.
   static constexpr float kDeathPush = 2.0f;

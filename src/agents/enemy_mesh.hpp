@@ -5,7 +5,7 @@
 #include "engine/object.hpp"
 #include "kit/bot_receivers.hpp"
 
-namespace mission {
+namespace agents {
 
 class EnemyMesh : public engine::Component, public kit::EnemyMeshSource {
  public:
@@ -14,4 +14,4 @@ class EnemyMesh : public engine::Component, public kit::EnemyMeshSource {
   engine::Entity* MainMesh() const override { return mainMesh.get(); }
 };
 
-}  // namespace mission
+}  // namespace agents

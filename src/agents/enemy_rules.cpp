@@ -16,9 +16,9 @@ int enemy_level_slot(const engine::Prefs& prefs) {
 
 float raised_enemy_damage(float base_damage, int slot) { return base_damage + static_cast<float>(slot) / 50.5f; }
 
-scenes::SlotDifficulty default_slot_difficulty(int slot) {
+core::SlotDifficulty default_slot_difficulty(int slot) {
   const float t = static_cast<float>(std::clamp(slot, 0, 19)) / 19.0f;
-  scenes::SlotDifficulty d;
+  core::SlotDifficulty d;
   d.reaction_time = 0.9f + (0.45f - 0.9f) * t;
   d.spread = 6.5f + (4.0f - 6.5f) * t;
   d.sight_range = 40.0f + (55.0f - 40.0f) * t;
@@ -49,7 +49,7 @@ float settled_spread(float spread, float aim_seconds, float target_speed, float 
   return std::max(0.0f, s);
 }
 
-DamageFalloff falloff_of(const scenes::SlotDifficulty& d) { return {d.falloff_start, d.falloff_end, d.falloff_floor}; }
+DamageFalloff falloff_of(const core::SlotDifficulty& d) { return {d.falloff_start, d.falloff_end, d.falloff_floor}; }
 
 float fallen_off_damage(float damage, float distance, const DamageFalloff& d) {
   if (d.floor >= 1.0f || distance <= d.start) return damage;

@@ -21,7 +21,7 @@ float raised_enemy_damage(float base_damage, int slot);
 /// How hard the soldiers of `slot` fight when the level gives no values: slot 0 reacts in 0.9 s
 /// with a wide cone and rarely holds cover; slot 19 reacts in 0.45 s, aims tighter, holds cover
 /// and flanks. Slots outside 0 to 19 are clamped.
-scenes::SlotDifficulty default_slot_difficulty(int slot);
+core::SlotDifficulty default_slot_difficulty(int slot);
 
 /// The aim cone's half-angle (degrees) after aiming `aim_seconds` at the target: the cone settles
 /// to `settled_share` of `spread` over three seconds, and a target moving faster than a walk widens
@@ -35,7 +35,7 @@ struct DamageFalloff {
   float end = 45.0f;
   float floor = 1.0f;
 };
-DamageFalloff falloff_of(const scenes::SlotDifficulty& difficulty);
+DamageFalloff falloff_of(const core::SlotDifficulty& difficulty);
 float fallen_off_damage(float damage, float distance, const DamageFalloff& falloff);
 
 /// Where a warning round goes: beside and above the target's body `target`, seen from `muzzle`,

@@ -20,7 +20,7 @@ SoldierUniform SoldierUniform::of_environment(std::string_view environment) {
 
 SoldierSettings SoldierSettings::for_slot(int slot) { return with_difficulty(default_slot_difficulty(slot)); }
 
-SoldierSettings SoldierSettings::with_difficulty(const scenes::SlotDifficulty& difficulty) {
+SoldierSettings SoldierSettings::with_difficulty(const core::SlotDifficulty& difficulty) {
   SoldierSettings s;
   s.difficulty = difficulty;
   s.bullet_damage = difficulty.round_damage;

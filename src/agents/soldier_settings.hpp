@@ -25,7 +25,7 @@ struct SoldierUniform {
 struct SoldierSettings {
   std::string name = "Soldier";
   /// Reaction, aim cone, sight, cover use and flanking (the level's values for its slot).
-  scenes::SlotDifficulty difficulty;
+  core::SlotDifficulty difficulty;
 
   // --- Body ---
   float health = 100.0f;
@@ -73,7 +73,7 @@ struct SoldierSettings {
   /// The settings of a soldier at `slot` (difficulty from the slot, the rest as above).
   static SoldierSettings for_slot(int slot);
   /// The settings of a soldier with a level's difficulty values.
-  static SoldierSettings with_difficulty(const scenes::SlotDifficulty& difficulty);
+  static SoldierSettings with_difficulty(const core::SlotDifficulty& difficulty);
 };
 
 }  // namespace agents

@@ -262,12 +262,12 @@ engine::Template soldier_template(const SoldierSettings& settings) {
     root.add<EnemyAgent>(settings);
     root.add<Ragdoll>();
     root.add<ShotFlash>();
-    root.add<mission::EnemyMesh>().mainMesh = torso;
+    root.add<agents::EnemyMesh>().mainMesh = torso;
 
     if (settings.health_bar) {
-      auto& bar = root.add<mission::HealthBar>();
-      bar.healthLink = mission::RemoteFloatHealth(&health, "Health");
-      bar.HealthbarPrefab = mission::health_bar_template();
+      auto& bar = root.add<kit::HealthBar>();
+      bar.healthLink = kit::RemoteFloatHealth(&health, "Health");
+      bar.HealthbarPrefab = kit::health_bar_template();
       bar.yOffset = 2.1f;
       // A bar over a soldier behind a wall would give him away: it shows while his head is in
       // the player's sight, or for a moment after a hit.

@@ -71,7 +71,7 @@ void ArenaFighter::on_create() {
         if (IsLocalPlayer() || copy_dead_) return;
         copy_dead_ = true;
         // The marker every fighter's search reads as a fallen body.
-        entity().name += " (" + std::string(kit::kv_AIShooterAgent::kDeadMarker) + ")";
+        entity().name += " (" + std::string(arena::kv_AIShooterAgent::kDeadMarker) + ")";
       },
       engine::net::NetObject::Senders::Controller);
 }
@@ -110,7 +110,7 @@ void ArenaFighter::on_enabled() { kit::NetworkedPlayers::of(engine()).sign_in(*t
 void ArenaFighter::on_disabled() { kit::NetworkedPlayers::of(engine()).sign_out(*this); }
 
 engine::Template arena_player_template() {
-  const engine::Template base = kit::player_template();
+  const engine::Template base = mission::player_template();
   return engine::Template(kit::kv_GameData::Instance().PlayerTemplate, [base](engine::Entity& root) {
     base.build(root);
     root.add<engine::net::NetObject>().set_streams_pose(true);

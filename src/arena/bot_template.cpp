@@ -108,7 +108,7 @@ void hit_shape(engine::Entity& parent, const char* name, Shape shape, glm::vec3 
   hit.transform().local_position = position;
   if (shape == Shape::Sphere) hit.add<engine::SphereCollider>(size.x * 0.5f);
   else hit.add<engine::BoxCollider>(size);
-  hit.add<kit::kv_AIShooterHitBox>(multiplier);
+  hit.add<arena::kv_AIShooterHitBox>(multiplier);
 }
 
 /// A piece that only shows (no collider), under `parent` at a local position.
@@ -155,7 +155,7 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
   // The master moves the bots; every other client's copies follow the poses it streams.
   root.add<engine::net::NetObject>().set_streams_pose(true);
 
-  engine::Entity& aim = engine.create_entity(kit::kv_AIShooterAgent::kAimTargetName, &root);
+  engine::Entity& aim = engine.create_entity(arena::kv_AIShooterAgent::kAimTargetName, &root);
   aim.transform().local_position = {0.0f, 1.25f, 0.0f};
   engine::Entity& grenade_point = engine.create_entity("GrenadePoint", &root);
   grenade_point.transform().local_position = {0.25f, 1.6f, 0.3f};
@@ -219,15 +219,15 @@ void build_bot(engine::Entity& root, kit::Team team, const BotBodySettings& sett
     skinned->root_bone = &model;
   }
   if (settings.presentation) root.add<engine::Animator>().set_controller(bot_animation_graph());
-  auto& agent = root.add<kit::kv_AIShooterAgent>();
+  auto& agent = root.add<arena::kv_AIShooterAgent>();
   agent.SetMainMesh(torso);
-  auto& health = root.add<kit::kv_AIShooterHealth>();
+  auto& health = root.add<arena::kv_AIShooterHealth>();
   health.health = health.maxHealth = settings.health;
   root.add<agents::Ragdoll>();
   if (settings.health_bar) {
-    auto& bar = root.add<mission::HealthBar>();
-    bar.healthLink = mission::RemoteFloatHealth(&health, kit::kv_AIShooterHealth::kHealthField);
-    bar.HealthbarPrefab = mission::health_bar_template(team_color);
+    auto& bar = root.add<kit::HealthBar>();
+    bar.healthLink = kit::RemoteFloatHealth(&health, arena::kv_AIShooterHealth::kHealthField);
+    bar.HealthbarPrefab = kit::health_bar_template(team_color);
     bar.yOffset = 2.1f;
   }
 }

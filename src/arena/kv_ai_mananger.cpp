@@ -32,7 +32,7 @@ engine::Entity& root_of(engine::Entity& e) {
   return *r;
 }
 
-bool marked_dead(const engine::Entity& root) { return root.name.find(kit::kv_AIShooterAgent::kDeadMarker) != std::string::npos; }
+bool marked_dead(const engine::Entity& root) { return root.name.find(arena::kv_AIShooterAgent::kDeadMarker) != std::string::npos; }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ void kv_AIMananger::SetUpSlots() {
   Team2PlayersSlots.resize(static_cast<std::size_t>(std::max(0, NumberOfBots / 2)));
 }
 
-bool kv_AIMananger::CheckPlayerSlot(const kit::kv_AIShooterAgent& agent, Team team) {
+bool kv_AIMananger::CheckPlayerSlot(const arena::kv_AIShooterAgent& agent, Team team) {
   if (isOneTeamMode() || (team != Team::Delta && team != Team::Recon)) return true;
   std::vector<PlayersSlots>& slots = SlotsOf(team);
   for (const PlayersSlots& s : slots)
@@ -225,7 +225,7 @@ std::string kv_AIMananger::TakeName() {
   }
 }
 
-kit::kv_AIShooterAgent* kv_AIMananger::SpawnBody(Team team, const std::string& name) {
+arena::kv_AIShooterAgent* kv_AIMananger::SpawnBody(Team team, const std::string& name) {
   const kit::kv_GameData& data = kit::kv_GameData::Instance();
   const std::string& template_name = team == Team::Recon ? data.BotTeam2 : data.BotTeam1;
   kit::kv_GameManager* manager = GameManager.get();
@@ -234,7 +234,7 @@ kit::kv_AIShooterAgent* kv_AIMananger::SpawnBody(Team team, const std::string& n
   const glm::vec3 position = point ? point->transform().position() : glm::vec3(0.0f);
   const glm::quat rotation = point ? point->transform().rotation() : glm::quat(1, 0, 0, 0);
   engine::Entity* body = Network().spawn(template_name, position, rotation, true);
-  auto* agent = body ? body->find<kit::kv_AIShooterAgent>() : nullptr;
+  auto* agent = body ? body->find<arena::kv_AIShooterAgent>() : nullptr;
   if (!agent) {
     engine::log::error("bot {} could not be spawned from \"{}\"", name, template_name);
     if (body) Network().despawn(*body);
@@ -246,13 +246,13 @@ kit::kv_AIShooterAgent* kv_AIMananger::SpawnBody(Team team, const std::string& n
   return agent;
 }
 
-void kv_AIMananger::SpawnBot(kit::kv_AIShooterAgent* agent, Team team) {
+void kv_AIMananger::SpawnBot(arena::kv_AIShooterAgent* agent, Team team) {
   if (agent) {
     Respawn(Pending{agent, agent->AIName, agent->AITeam});
     return;
   }
   const std::string name = TakeName();
-  kit::kv_AIShooterAgent* body = SpawnBody(team, name);
+  arena::kv_AIShooterAgent* body = SpawnBody(team, name);
   if (!body) return;
   BotsStatistics.push_back(BotsStats{name, 0, 0, 0, team, body->ViewID()});
   CheckPlayerSlot(*body, team);
@@ -285,7 +285,7 @@ void kv_AIMananger::Respawn(const Pending& p) {
       return;
     }
   }
-  kit::kv_AIShooterAgent* body = SpawnBody(p.team, p.name);
+  arena::kv_AIShooterAgent* body = SpawnBody(p.team, p.name);
   if (!body) return;
   if (BotsStats* stats = FindStats(p.name)) stats->ViewID = body->ViewID();
   SendStat(p.name, body->ViewID(), StatCommand::NewBody);
@@ -295,7 +295,7 @@ void kv_AIMananger::Respawn(const Pending& p) {
   AllBotsTransforms.emplace_back(&body->AimTarget()->entity());
 }
 
-void kv_AIMananger::OnBotDeath(kit::kv_AIShooterAgent& dead, kit::kv_AIShooterAgent* killer) {
+void kv_AIMananger::OnBotDeath(arena::kv_AIShooterAgent& dead, arena::kv_AIShooterAgent* killer) {
   auto it = std::find_if(AllBots.begin(), AllBots.end(), [&](const auto& ref) { return ref.get() == &dead; });
   // A second report of one death (or of a bot this roster did not spawn) is ignored.
   if (it == AllBots.end()) return;
@@ -303,7 +303,7 @@ void kv_AIMananger::OnBotDeath(kit::kv_AIShooterAgent& dead, kit::kv_AIShooterAg
   AllBots.erase(it);
   if (index < AllBotsTransforms.size()) AllBotsTransforms.erase(AllBotsTransforms.begin() + static_cast<std::ptrdiff_t>(index));
   for (const auto& ref : AllBots)
-    if (kit::kv_AIShooterAgent* bot = ref.get()) bot->CheckTargets();
+    if (arena::kv_AIShooterAgent* bot = ref.get()) bot->CheckTargets();
   SpawningBots.push_back(Pending{&dead, dead.AIName, dead.AITeam});
   start_routine(RespawnLater(kit::kv_GameData::Instance().PlayerRespawnTime));
 }
@@ -319,7 +319,7 @@ void kv_AIMananger::SpawnPendingBot() {
   const Pending entry = SpawningBots.front();
   SpawningBots.pop_front();
   Respawn(entry);
-  if (kit::kv_AIShooterAgent* old = entry.body.get()) Network().despawn(old->entity());
+  if (arena::kv_AIShooterAgent* old = entry.body.get()) Network().despawn(old->entity());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,7 +335,7 @@ std::vector<engine::Transform*> kv_AIMananger::GetOtherBots(const engine::Transf
     const engine::Entity& root = root_of(*aim);
     if (marked_dead(root) || &root == &asker) continue;
     if (!one_team) {
-      const kit::kv_AIShooterAgent* agent = i < AllBots.size() ? AllBots[i].get() : nullptr;
+      const arena::kv_AIShooterAgent* agent = i < AllBots.size() ? AllBots[i].get() : nullptr;
       if (!agent || agent->AITeam == team || agent->AITeam == Team::None) continue;
     }
     out.push_back(&aim->transform());
@@ -372,9 +372,9 @@ void kv_AIMananger::SetBotDeath(const std::string& killed) {
   SendStat(s->Name, 0, StatCommand::Death);
 }
 
-kit::kv_AIShooterAgent* kv_AIMananger::GetBot(int viewID) {
+arena::kv_AIShooterAgent* kv_AIMananger::GetBot(int viewID) {
   for (const auto& ref : AllBots)
-    if (kit::kv_AIShooterAgent* bot = ref.get(); bot && bot->ViewID() == viewID) return bot;
+    if (arena::kv_AIShooterAgent* bot = ref.get(); bot && bot->ViewID() == viewID) return bot;
   return nullptr;
 }
 
@@ -436,7 +436,7 @@ void kv_AIMananger::SyncAllBotsStats(const std::string& text, engine::net::Actor
 }
 
 void kv_AIMananger::ApplyToBodies() {
-  for (kit::kv_AIShooterAgent* agent : engine().find_every<kit::kv_AIShooterAgent>())
+  for (arena::kv_AIShooterAgent* agent : engine().find_every<arena::kv_AIShooterAgent>())
     for (const BotsStats& s : BotsStatistics)
       if (s.ViewID == agent->ViewID() && !agent->IsDead()) agent->ApplyIdentity(s.Name, s.Team);
 }
@@ -515,7 +515,7 @@ void kv_AIMananger::OnBecameMaster() {
   SetUpSlots();
   AllBots.clear();
   AllBotsTransforms.clear();
-  for (kit::kv_AIShooterAgent* agent : engine().find_every<kit::kv_AIShooterAgent>()) {
+  for (arena::kv_AIShooterAgent* agent : engine().find_every<arena::kv_AIShooterAgent>()) {
     const BotsStats* s = FindStats(agent->AIName);
     if (!s) continue;
     if (agent->IsDead() || marked_dead(agent->entity())) {

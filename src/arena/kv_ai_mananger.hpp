@@ -24,8 +24,12 @@ class Entity;
 class Transform;
 }  // namespace engine
 
-namespace kit {
+namespace arena {
 class kv_AIShooterAgent;
+}  // namespace arena
+
+namespace kit {
+
 class kv_GameManager;
 class kv_RoomSettings;
 }  // namespace kit
@@ -42,7 +46,7 @@ class kv_AIMananger : public kit::kv_NetworkedPart, public kit::BotRoster {
   enum class StatCommand : std::uint8_t { Kill = 0, Death = 1, Remove = 2, NewBody = 3 };
 
   int NumberOfBots = 5;
-  std::vector<engine::WeakRef<kit::kv_AIShooterAgent>> AllBots;
+  std::vector<engine::WeakRef<arena::kv_AIShooterAgent>> AllBots;
   std::vector<engine::WeakRef<engine::Entity>> AllBotsTransforms;
   std::vector<BotsStats> BotsStatistics;
   engine::WeakRef<kit::kv_GameManager> GameManager;
@@ -66,8 +70,8 @@ class kv_AIMananger : public kit::kv_NetworkedPart, public kit::BotRoster {
 
   static kv_AIMananger* Instance(engine::Engine& engine);
 
-  void SpawnBot(kit::kv_AIShooterAgent* agent, kit::Team team);
-  bool CheckPlayerSlot(const kit::kv_AIShooterAgent& agent, kit::Team team);
+  void SpawnBot(arena::kv_AIShooterAgent* agent, kit::Team team);
+  bool CheckPlayerSlot(const arena::kv_AIShooterAgent& agent, kit::Team team);
   bool hasSpaceInTeam(kit::Team team) const;
   bool hasSpaceInTeamForBot(kit::Team team) const;
   void SpawnPendingBot();
@@ -90,10 +94,10 @@ class kv_AIMananger : public kit::kv_NetworkedPart, public kit::BotRoster {
 
   // --- kit::BotRoster ---
   std::vector<engine::Transform*> GetOtherBots(const engine::Transform& bot, kit::Team team) override;
-  void OnBotDeath(kit::kv_AIShooterAgent& dead, kit::kv_AIShooterAgent* killer) override;
+  void OnBotDeath(arena::kv_AIShooterAgent& dead, arena::kv_AIShooterAgent* killer) override;
   void SetBotKill(const std::string& killer) override;
   void SetBotDeath(const std::string& killed) override;
-  kit::kv_AIShooterAgent* GetBot(int viewID) override;
+  arena::kv_AIShooterAgent* GetBot(int viewID) override;
   std::optional<kit::BotScore> GetBotWithMoreKills() const override;
   std::vector<kit::BotScore> BotScores() const override;
 
@@ -105,7 +109,7 @@ class kv_AIMananger : public kit::kv_NetworkedPart, public kit::BotRoster {
  private:
   /// A dead bot waiting for its next body: its old body (which may vanish) and who it is.
   struct Pending {
-    engine::WeakRef<kit::kv_AIShooterAgent> body;
+    engine::WeakRef<arena::kv_AIShooterAgent> body;
     std::string name;
     kit::Team team = kit::Team::None;
   };
@@ -114,7 +118,7 @@ class kv_AIMananger : public kit::kv_NetworkedPart, public kit::BotRoster {
   std::vector<PlayersSlots>& SlotsOf(kit::Team team);
   const std::vector<PlayersSlots>& SlotsOf(kit::Team team) const;
   std::string TakeName();
-  kit::kv_AIShooterAgent* SpawnBody(kit::Team team, const std::string& name);
+  arena::kv_AIShooterAgent* SpawnBody(kit::Team team, const std::string& name);
   void Respawn(const Pending& pending);
   void ReleasePlace(const std::string& nickname, kit::Team team);
   void OnBecameMaster();

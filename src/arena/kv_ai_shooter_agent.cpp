@@ -18,12 +18,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kit {
+namespace arena {
 namespace {
 
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 /// Only level geometry hides a fighter; bodies do not.
-constexpr engine::LayerMask kSightLayers = engine::layer_bit(kDefaultLayer);
+constexpr engine::LayerMask kSightLayers = engine::layer_bit(kit::kDefaultLayer);
 /// Candidates checked with a ray per look, nearest first.
 constexpr int kRaysPerLook = 3;
 /// Anyone this close is noticed whatever way the bot faces.
@@ -50,7 +50,7 @@ engine::Entity& root_of(engine::Entity& e) {
 bool is_dead_body(const engine::Entity& root) {
   if (root.name.find(kv_AIShooterAgent::kDeadMarker) != std::string::npos) return true;
   if (const auto* agent = root.find<kv_AIShooterAgent>()) return agent->IsDead();
-  if (const auto* damage = root.find<kv_PlayerDamage>()) return damage->isDead();
+  if (const auto* damage = root.find<kit::kv_PlayerDamage>()) return damage->isDead();
   return false;
 }
 
@@ -71,7 +71,7 @@ engine::Transform* kv_AIShooterAgent::AimTarget() const {
 void kv_AIShooterAgent::on_create() {
   if (engine::Entity* aim = entity().find_child(kAimTargetName)) aim_target_ = aim;
   animator_ = entity().find_below<engine::Animator>(true);
-  weapon_ = entity().find<BotWeapon>();
+  weapon_ = entity().find<kit::BotWeapon>();
   if (weapon_) weapon_component_ = dynamic_cast<engine::Component*>(weapon_);
   // Looks are spread over the interval so that a roster of bots does not think in one frame.
   const double now = engine().clock().game_seconds();
@@ -86,13 +86,13 @@ void kv_AIShooterAgent::Init() {
   if (initialized_) return;
   initialized_ = true;
   if (!AIName.empty()) entity().name = AIName;
-  if (weapon_ && weapon_component_) weapon_->SetGrenades(bot_skill_profile(Skill).grenades);
+  if (weapon_ && weapon_component_) weapon_->SetGrenades(kit::bot_skill_profile(Skill).grenades);
   const double now = engine().clock().game_seconds();
   last_moved_time_ = now;
   last_shot_time_ = now;
 }
 
-void kv_AIShooterAgent::ApplyIdentity(const std::string& name, Team team) {
+void kv_AIShooterAgent::ApplyIdentity(const std::string& name, kit::Team team) {
   AIName = name;
   AITeam = team;
   entity().name = name;
@@ -143,9 +143,9 @@ bool kv_AIShooterAgent::playerInFront() const {
   return std::abs(wrap_degrees(yaw_of(to) - yaw_of(transform().forward()))) < 30.0f;
 }
 
-BotRoster* kv_AIShooterAgent::Roster() const {
+kit::BotRoster* kv_AIShooterAgent::Roster() const {
   if (roster_ && roster_component_) return roster_;
-  roster_ = BotRoster::Find(engine());
+  roster_ = kit::BotRoster::Find(engine());
   roster_component_ = dynamic_cast<engine::Component*>(roster_);
   return roster_;
 }
@@ -172,20 +172,20 @@ void kv_AIShooterAgent::on_frame() {
 
 std::vector<kv_AIShooterAgent::Candidate> kv_AIShooterAgent::Candidates() const {
   std::vector<Candidate> out;
-  const float range = bot_skill_profile(Skill).sight_range;
+  const float range = kit::bot_skill_profile(Skill).sight_range;
   const glm::vec3 feet = Feet();
   const bool one_team = isOneTeamMode();
-  for (NetworkedPlayer* player : NetworkedPlayers::of(engine()).live()) {
+  for (kit::NetworkedPlayer* player : kit::NetworkedPlayers::of(engine()).live()) {
     auto* component = dynamic_cast<engine::Component*>(player);
     if (!component) continue;
     engine::Entity& root = root_of(component->entity());
     if (is_dead_body(root)) continue;
-    if (!one_team && (player->PlayerTeam() == AITeam || player->PlayerTeam() == Team::None)) continue;
+    if (!one_team && (player->PlayerTeam() == AITeam || player->PlayerTeam() == kit::Team::None)) continue;
     const glm::vec3 point = aim_point_of(root);
     const float d = glm::distance(feet, point);
     if (d <= range) out.push_back({&root, point, d});
   }
-  if (BotRoster* roster = Roster()) {
+  if (kit::BotRoster* roster = Roster()) {
     for (engine::Transform* aim : roster->GetOtherBots(*AimTarget(), AITeam)) {
       engine::Entity& root = root_of(aim->entity());
       if (&root == &entity()) continue;
@@ -210,7 +210,7 @@ void kv_AIShooterAgent::Think(double now) {
 }
 
 void kv_AIShooterAgent::ChooseTarget(double now, std::vector<Candidate>& candidates) {
-  const BotSkillProfile& profile = bot_skill_profile(Skill);
+  const kit::BotSkillProfile& profile = kit::bot_skill_profile(Skill);
   engine::Entity* current = target_.get();
   const Candidate* current_c = nullptr;
   for (const Candidate& c : candidates)
@@ -341,10 +341,10 @@ void kv_AIShooterAgent::Roam(double now) {
   // Most roams head for somewhere near an enemy (a bot knows roughly where the fight is); the
   // rest wander, so that the fights move about the level.
   std::vector<glm::vec3> enemies;
-  if (BotRoster* roster = Roster())
+  if (kit::BotRoster* roster = Roster())
     for (engine::Transform* aim : roster->GetOtherBots(*AimTarget(), AITeam)) enemies.push_back(aim->position());
-  for (NetworkedPlayer* player : NetworkedPlayers::of(engine()).live())
-    if (isOneTeamMode() || (player->PlayerTeam() != AITeam && player->PlayerTeam() != Team::None))
+  for (kit::NetworkedPlayer* player : kit::NetworkedPlayers::of(engine()).live())
+    if (isOneTeamMode() || (player->PlayerTeam() != AITeam && player->PlayerTeam() != kit::Team::None))
       enemies.push_back(player->PlayerPosition());
   engine::Random& random = engine().random();
   if (mesh) {
@@ -382,7 +382,7 @@ void kv_AIShooterAgent::Aim(double now) {
 void kv_AIShooterAgent::Shoot(double now) {
   if (!sees_target_ || now < fire_ready_time_ || !weapon_ || !weapon_component_) return;
   const glm::vec3 muzzle = weapon_->FirePoint().position();
-  const float spread = agents::settled_spread(bot_skill_profile(Skill).spread, static_cast<float>(now - aim_since_),
+  const float spread = agents::settled_spread(kit::bot_skill_profile(Skill).spread, static_cast<float>(now - aim_since_),
                                               glm::length(glm::vec2(velocity_.x, velocity_.z)));
   const glm::vec3 to = target_point_ - muzzle;
   const float distance = glm::length(to);
@@ -390,7 +390,7 @@ void kv_AIShooterAgent::Shoot(double now) {
                      ? muzzle + agents::spread_direction(to / distance, spread, engine().random()) * distance
                      : target_point_;
   const bool running = glm::length(velocity_) > StrafeSpeed * 1.2f;
-  weapon_->Fire(running ? FireReason::OnMove : FireReason::Normal);
+  weapon_->Fire(running ? kit::FireReason::OnMove : kit::FireReason::Normal);
 }
 
 // --- Movement ---
@@ -475,4 +475,4 @@ void kv_AIShooterAgent::Animate(double now) {
   if (!animator->is_in_state(state)) animator->cross_fade(state, 0.12f);
 }
 
-}  // namespace kit
+}  // namespace arena

@@ -27,12 +27,14 @@ class Transform;
 }  // namespace engine
 
 namespace kit {
-
 class BotRoster;
 class BotWeapon;
 class NetworkedPlayer;
+}  // namespace kit
 
-class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public EnemyMeshSource {
+namespace arena {
+
+class kv_AIShooterAgent : public kit::kv_NetworkedPart, public kit::BotIdentity, public kit::EnemyMeshSource {
  public:
   static constexpr const char* kAimTargetName = "AimTarget";
   /// The marker the bot's health adds to the body's name at death.
@@ -45,7 +47,7 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
 
   // --- Identity (set by the roster before Init) ---
   std::string AIName;
-  Team AITeam = Team::None;
+  kit::Team AITeam = kit::Team::None;
   /// 0 recruit to 4 elite.
   int Skill = 2;
 
@@ -65,7 +67,7 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   /// Drops the current target when it has died.
   void CheckTargets();
   /// The roster's names for this body, on clients that did not spawn it: renames the object.
-  void ApplyIdentity(const std::string& name, Team team);
+  void ApplyIdentity(const std::string& name, kit::Team team);
 
   // --- What the health tells it ---
   /// Hit by a shot or blast from `from` (turns toward it when it has no target).
@@ -93,7 +95,7 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   int ShotsFired() const { return shots_fired_; }
   bool InCover() const { return cover_.has_value() && arrived_at_cover_; }
 
-  Team BotTeam() const override { return AITeam; }
+  kit::Team BotTeam() const override { return AITeam; }
   engine::Entity* MainMesh() const override { return main_mesh_.get(); }
   /// The body part the player's highlight outlines (the torso).
   void SetMainMesh(engine::Entity* mesh) { main_mesh_ = mesh; }
@@ -111,7 +113,7 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   glm::vec3 Feet() const;
   glm::vec3 Eye() const;
   /// The scene's roster, looked up once (a search walks every component of the scene).
-  BotRoster* Roster() const;
+  kit::BotRoster* Roster() const;
   void Think(double now);
   std::vector<Candidate> Candidates() const;
   bool CanSee(const Candidate& c) const;
@@ -127,14 +129,14 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   void Roam(double now);
 
   // The scene
-  mutable BotRoster* roster_ = nullptr;
+  mutable kit::BotRoster* roster_ = nullptr;
   mutable engine::WeakRef<engine::Component> roster_component_;
 
   // Body
   engine::WeakRef<engine::Entity> aim_target_;
   engine::WeakRef<engine::Entity> main_mesh_;
   engine::WeakRef<engine::Animator> animator_;
-  BotWeapon* weapon_ = nullptr;
+  kit::BotWeapon* weapon_ = nullptr;
   engine::WeakRef<engine::Component> weapon_component_;
 
   // Senses and target
@@ -177,4 +179,4 @@ class kv_AIShooterAgent : public kv_NetworkedPart, public BotIdentity, public En
   bool dead_ = false;
 };
 
-}  // namespace kit
+}  // namespace arena

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace kit {
+namespace arena {
 namespace {
 
 using engine::net::ValueKind;
@@ -31,7 +31,7 @@ engine::Entity& root_of(engine::Entity& e) {
 
 /// The weapon table's entry of a gun name (the grenade for a blast); 0 when the name is unknown.
 int gun_id_of(const std::string& name) {
-  const auto& table = kv_GameSettings::Instance().Weapons;
+  const auto& table = kit::kv_GameSettings::Instance().Weapons;
   for (std::size_t i = 0; i < table.size(); ++i)
     if (table[i].Name == name) return static_cast<int>(i);
   return 0;
@@ -57,7 +57,7 @@ void kv_AIShooterHealth::on_create() {
           }
           if (!NetView() || !NetView()->is_controlled_here()) return;
           Apply(damage, *engine::net::as_string(a[1]), *engine::net::as_vec3(a[2]), *engine::net::as_int(a[3]),
-                *engine::net::as_bool(a[4]), static_cast<Team>(team), *engine::net::as_bool(a[6]));
+                *engine::net::as_bool(a[4]), static_cast<kit::Team>(team), *engine::net::as_bool(a[6]));
         });
     view->define_call(
         "RpcBotDeath", {ValueKind::Vec3},
@@ -69,7 +69,7 @@ void kv_AIShooterHealth::on_create() {
 }
 
 void kv_AIShooterHealth::GetDamage(int damage, const std::string& weaponName, glm::vec3 direction, int viewId,
-                                   bool fromBot, Team team, bool headShot) {
+                                   bool fromBot, kit::Team team, bool headShot) {
   if (dead_) return;
   engine::net::NetObject* view = NetView();
   if (view && view->is_bound() && !view->is_controlled_here()) {
@@ -81,11 +81,11 @@ void kv_AIShooterHealth::GetDamage(int damage, const std::string& weaponName, gl
 }
 
 void kv_AIShooterHealth::Apply(int damage, const std::string& weaponName, glm::vec3 direction, int viewId,
-                               bool fromBot, Team team, bool headShot) {
+                               bool fromBot, kit::Team team, bool headShot) {
   if (dead_ || damage <= 0) return;
   auto* agent = entity().find<kv_AIShooterAgent>();
   // Team mates do not hurt each other; in free-for-all nobody has a team mate.
-  if (agent && !isOneTeamMode() && team != Team::None && team == agent->AITeam) return;
+  if (agent && !isOneTeamMode() && team != kit::Team::None && team == agent->AITeam) return;
   health = std::max(0.0f, health - static_cast<float>(damage));
   if (agent) agent->OnHit(direction);
   if (health <= 0.0f) Die(weaponName, direction, viewId, fromBot, headShot);
@@ -102,7 +102,7 @@ void kv_AIShooterHealth::Fall(glm::vec3 direction) {
       for (auto* collider : hit->entity().find_all<engine::Collider>()) collider->set_enabled(false);
   for (auto* body : root.find_all_below<engine::Body>(true)) body->set_enabled(true);
   if (auto* ragdoll = root.find<agents::Ragdoll>()) ragdoll->SetRagdoll(true, direction, kDeathPush);
-  if (auto* bar = root.find<mission::HealthBar>()) bar->OnDeath();
+  if (auto* bar = root.find<kit::HealthBar>()) bar->OnDeath();
 }
 
 void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot,
@@ -115,12 +115,12 @@ void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction,
   if (engine::net::NetObject* view = NetView(); view && view->is_bound())
     view->call("RpcBotDeath", engine::net::CallTarget::others(), {direction});
 
-  KillReport report;
+  kit::KillReport report;
   report.Victim = name;
-  report.VictimTeam = agent ? agent->AITeam : Team::None;
+  report.VictimTeam = agent ? agent->AITeam : kit::Team::None;
   report.GunID = gun_id_of(weaponName);
   report.HeadShot = headShot;
-  BotRoster* roster = BotRoster::Find(engine());
+  kit::BotRoster* roster = kit::BotRoster::Find(engine());
   kv_AIShooterAgent* killer = nullptr;
   if (fromBot && roster) killer = roster->GetBot(viewId);
   if (killer) {
@@ -134,9 +134,9 @@ void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction,
     if (const engine::net::RoomPlayer* player = Network().player(actor)) {
       report.Killer = player->nickname;
       report.KillerActor = actor;
-      if (const engine::net::NetValue* team = engine::net::find_property(player->properties, room_keys::kTeam))
+      if (const engine::net::NetValue* team = engine::net::find_property(player->properties, kit::room_keys::kTeam))
         if (auto text = engine::net::as_string(*team))
-          report.KillerTeam = static_cast<Team>(team_from_name(*text).value_or(0));
+          report.KillerTeam = static_cast<kit::Team>(kit::team_from_name(*text).value_or(0));
     }
   }
   killer_name_ = report.Killer;
@@ -145,11 +145,11 @@ void kv_AIShooterHealth::Die(const std::string& weaponName, glm::vec3 direction,
     if (killer) roster->SetBotKill(killer->AIName);
     if (agent) roster->OnBotDeath(*agent, killer);
   }
-  kv_KillFeed::Report(engine(), report);
+  kit::kv_KillFeed::Report(engine(), report);
 }
 
 void kv_AIShooterHitBox::GetDamage(int damage, const std::string& weaponName, glm::vec3 direction, int viewId,
-                                   bool fromBot, Team team) {
+                                   bool fromBot, kit::Team team) {
   auto* health = entity().find_above<kv_AIShooterHealth>();
   if (!health) return;
   const int dealt = static_cast<int>(static_cast<float>(damage) * damageMultiplier);
@@ -161,4 +161,4 @@ engine::Entity* kv_AIShooterHitBox::MainMesh() const {
   return agent ? agent->MainMesh() : nullptr;
 }
 
-}  // namespace kit
+}  // namespace arena

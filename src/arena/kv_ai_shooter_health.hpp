@@ -11,11 +11,11 @@
 
 #include <string>
 
-namespace kit {
+namespace arena {
 
 class kv_AIShooterAgent;
 
-class kv_AIShooterHealth : public kv_NetworkedPart, public BotDamageReceiver, public mission::RemoteFieldSource {
+class kv_AIShooterHealth : public kit::kv_NetworkedPart, public kit::BotDamageReceiver, public kit::RemoteFieldSource {
  public:
   static constexpr const char* kHealthField = "health";
   /// Push (m/s) the killing hit gives the falling body.
@@ -26,7 +26,7 @@ class kv_AIShooterHealth : public kv_NetworkedPart, public BotDamageReceiver, pu
   float health = 100.0f;
   float maxHealth = 100.0f;
 
-  void GetDamage(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, Team team,
+  void GetDamage(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, kit::Team team,
                  bool headShot) override;
   bool IsDead() const { return dead_; }
   /// Who dealt the killing hit (for tests and the kill cam).
@@ -35,7 +35,7 @@ class kv_AIShooterHealth : public kv_NetworkedPart, public BotDamageReceiver, pu
   void on_create() override;
 
  private:
-  void Apply(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, Team team,
+  void Apply(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, kit::Team team,
              bool headShot);
   void Die(const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot, bool headShot);
   /// The body falls (here, and on a copy when the master's "RpcBotDeath" arrives).
@@ -47,7 +47,7 @@ class kv_AIShooterHealth : public kv_NetworkedPart, public BotDamageReceiver, pu
 
 /// A hit box of a bot's body (tag "AI"): multiplies the damage (a head box counts a head shot)
 /// and hands it to the bot's health; also names the body part the player's highlight outlines.
-class kv_AIShooterHitBox : public engine::Component, public BotHitBoxReceiver, public EnemyMeshSource {
+class kv_AIShooterHitBox : public engine::Component, public kit::BotHitBoxReceiver, public kit::EnemyMeshSource {
  public:
   explicit kv_AIShooterHitBox(float multiplier = 1.0f) : damageMultiplier(multiplier) {}
 
@@ -55,8 +55,8 @@ class kv_AIShooterHitBox : public engine::Component, public BotHitBoxReceiver, p
   bool IsHead() const { return damageMultiplier > 1.0f; }
 
   void GetDamage(int damage, const std::string& weaponName, glm::vec3 direction, int viewId, bool fromBot,
-                 Team team) override;
+                 kit::Team team) override;
   engine::Entity* MainMesh() const override;
 };
 
-}  // namespace kit
+}  // namespace arena

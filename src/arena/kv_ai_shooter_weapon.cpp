@@ -48,7 +48,7 @@ engine::Transform& kv_AIShooterWeapon::FirePoint() {
 }
 
 void kv_AIShooterWeapon::on_create() {
-  AI = entity().find<kit::kv_AIShooterAgent>();
+  AI = entity().find<arena::kv_AIShooterAgent>();
   Anim = entity().find_below<engine::Animator>(true);
   Pooling = &weapons::effect_pool(engine());
   engine::net::NetObject* view = NetView();
@@ -142,7 +142,7 @@ void kv_AIShooterWeapon::PlayFire(bool respect_enabled) {
 }
 
 void kv_AIShooterWeapon::Fire(FireReason reason) {
-  kit::kv_AIShooterAgent* agent = AI.get();
+  arena::kv_AIShooterAgent* agent = AI.get();
   const AIWeapon* weapon = Weapon();
   const double now = engine().clock().game_seconds();
   if (!agent || !canFire || agent->ObstacleBetweenTarget() || !weapon || now < attackTime) return;
@@ -254,7 +254,7 @@ engine::Routine kv_AIShooterWeapon::ThrowGrenade(bool networkCopy, glm::vec3 vel
   if (const AIWeapon* weapon = Weapon()) attackTime = engine().clock().game_seconds() + weapon->AttackRate;
   co_await engine::wait_seconds(0.7);
   if (!Grenade.valid()) co_return;
-  kit::kv_AIShooterAgent* agent = AI.get();
+  arena::kv_AIShooterAgent* agent = AI.get();
   engine::Entity* point = GrenadeFirePoint.get();
   const glm::vec3 from = point ? point->transform().position() : transform().position() + glm::vec3(0.0f, 1.6f, 0.0f);
   engine::Entity& grenade = engine().spawn(Grenade, from, root_of(entity()).transform().rotation());

@@ -24,8 +24,12 @@ class SoundSource;
 class Transform;
 }  // namespace engine
 
-namespace kit {
+namespace arena {
 class kv_AIShooterAgent;
+}  // namespace arena
+
+namespace kit {
+
 class kv_ObjectPool;
 }  // namespace kit
 
@@ -49,7 +53,7 @@ class kv_AIShooterWeapon : public kit::kv_NetworkedPart, public kit::BotWeapon {
   bool canFire = true;
   double attackTime = 0.0;
   int FollowingShoots = 0;
-  engine::WeakRef<kit::kv_AIShooterAgent> AI;
+  engine::WeakRef<arena::kv_AIShooterAgent> AI;
   engine::WeakRef<engine::Animator> Anim;
   engine::WeakRef<engine::Entity> bullet;
   engine::WeakRef<kit::kv_ObjectPool> Pooling;

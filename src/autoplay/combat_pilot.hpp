@@ -109,6 +109,46 @@ class CombatPilot {
     std::optional<int> health, ammo, clips, grenades, injections;
     std::string gun;
   };
+  /// What one step saw: the clock, the HUD, where the player stands, the HUD marker and the
+  /// soldier picked, and what follows from them.
+  struct Observation {
+    engine::Camera* camera = nullptr;
+    double now = 0.0;
+    float dt = 0.0f;
+    Own own;
+    glm::vec3 feet{0.0f};
+    std::optional<glm::vec3> marker;
+    EnemySight::Contact* target = nullptr;
+    int health = 100;
+    bool has_injection = false;
+    bool can_fire = false;
+    bool firing = false;
+    bool close_fight = false;
+    bool committed = false;
+  };
+  /// What one step does with the view, the stick and the stance.
+  struct Steer {
+    Aim want;
+    std::optional<glm::vec3> move;
+    bool run = false;
+    bool throwing = false;
+    bool steady = false;    // aimed down the sights and crouched, for the tightest spread
+    bool strafing = false;  // sidestepping, upright
+  };
+
+  // One step is observe, then the pure decide_mode on situation_of, then apply and act.
+  /// Looks (through the camera and at the HUD) and notes what changed since the last step.
+  Observation observe(engine::Engine& engine, const ScreenView& view);
+  /// The situation decide_mode judges.
+  CombatSituation situation_of(const Observation& seen) const;
+  /// Steers, turns, holds the stance for the mode taken; answers the HUD button wanted.
+  Wish act(engine::Engine& engine, const ScreenView& view, const Observation& seen);
+  void steer_to_cover(engine::Engine& engine, const Observation& seen, Steer& steer);
+  void steer_in_fight(engine::Engine& engine, const ScreenView& view, const Observation& seen, Steer& steer);
+  /// Walks to the nearest soldier seen lately, or turns to searching when there is none.
+  void steer_to_memory(engine::Engine& engine, const Observation& seen, Steer& steer);
+  void steer_to_marker(engine::Engine& engine, const Observation& seen, Steer& steer);
+  void steer_searching(engine::Engine& engine, const Observation& seen, Steer& steer);
 
   bool find_body(engine::Engine& engine);
   void learn_map(engine::Engine& engine);

@@ -267,7 +267,7 @@ void MissionController::_ShopButton() {
     engine::log::warn("the briefing has no store to open");
     return;
   }
-  if (auto* popup = store->find<frontend::Popup>()) popup->set_enabled(true);
+  if (auto* popup = store->find<kit::Popup>()) popup->set_enabled(true);
   store->set_active(true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace scenes {
+namespace core {
 
 std::optional<SurfaceTag> surface_tag_from_name(std::string_view name) {
   for (std::size_t i = 0; i < kSurfaceTagNames.size(); ++i)
@@ -34,4 +34,4 @@ const SlotSpawns* LevelLayout::find_slot(int slot) const {
   return nullptr;
 }
 
-}  // namespace scenes
+}  // namespace core

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scenes {
+namespace core {
 
 /// What a surface is made of; the scene object's tag is this name (footsteps, impacts, decals).
 enum class SurfaceTag { Wood, Concrete, Metal, Dirt, Water };
@@ -217,4 +217,4 @@ struct LevelLayout {
   const SlotSpawns* find_slot(int slot) const;
 };
 
-}  // namespace scenes
+}  // namespace core

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace economy {
+namespace core {
 namespace {
 
 namespace keys = core::keys;
@@ -73,4 +73,4 @@ LevelUpdate apply_level_update(engine::Prefs& prefs) {
   return update;
 }
 
-}  // namespace economy
+}  // namespace core

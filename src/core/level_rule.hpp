@@ -11,7 +11,7 @@ namespace engine {
 class Prefs;
 }
 
-namespace economy {
+namespace core {
 
 /// 0 for n below 2, 1 for n = 2, MultiPliyer(n - 1) + (n - 1) above 2: n (n - 1) / 2.
 std::int64_t MultiPliyer(std::int64_t n);
@@ -41,4 +41,4 @@ struct LevelUpdate {
 /// logged and taken as 0.
 LevelUpdate apply_level_update(engine::Prefs& prefs);
 
-}  // namespace economy
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace scenes {
+namespace core {
 
 struct CampaignSlot {
   int slot;
@@ -28,4 +28,4 @@ constexpr bool is_campaign_environment(std::string_view environment) {
   return false;
 }
 
-}  // namespace scenes
+}  // namespace core

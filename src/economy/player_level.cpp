@@ -21,9 +21,9 @@ bool PlayerLevel::update_pending(const engine::Prefs& prefs) {
   if (!keys::kExperience.exists(prefs)) return false;
   const int level = keys::kLastLevel.read(prefs);
   const std::int64_t experience = keys::kExperience.read(prefs);
-  if (level < 0 || experience > level_threshold(static_cast<std::int64_t>(level) + 1)) return true;
-  return level_threshold(level) + keys::kCurrentExp.read(prefs) != experience ||
-         level_span(level) != keys::kNext.read(prefs);
+  if (level < 0 || experience > core::level_threshold(static_cast<std::int64_t>(level) + 1)) return true;
+  return core::level_threshold(level) + keys::kCurrentExp.read(prefs) != experience ||
+         core::level_span(level) != keys::kNext.read(prefs);
 }
 
 void PlayerLevel::on_start() {
@@ -32,7 +32,7 @@ void PlayerLevel::on_start() {
     keys::kLastLevel.write(prefs, 0);
   } else if (update_pending(prefs)) {
     engine::log::info("the level update of the latest award had not run; it runs now");
-    apply_level_update(prefs);
+    core::apply_level_update(prefs);
   }
   started_ = true;
   show();

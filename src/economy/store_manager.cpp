@@ -411,7 +411,7 @@ void StoreManager::_CloseFullSpecificationPanelButton() {
 void StoreManager::close_store() {
   clear_pending();
   // Folded away by its popup behaviour when that is on; otherwise (opened without it) at once.
-  if (auto* popup = entity().find<frontend::Popup>(); popup && popup->dropAnimation && popup->enabled())
+  if (auto* popup = entity().find<kit::Popup>(); popup && popup->dropAnimation && popup->enabled())
     popup->set_enabled(false);
   else
     entity().set_active(false);

@@ -28,10 +28,13 @@ class DailyBonusManager;
 class StoreManager;
 }  // namespace economy
 
+namespace kit {
+class Popup;
+}  // namespace kit
+
 namespace frontend {
 
 class OnlineLobby;
-class Popup;
 
 class MainMenuManager : public engine::Component {
  public:

@@ -72,19 +72,19 @@ void MultiSetting::on_frame() {
 
 engine::Routine MultiSetting::GetHealthBar() {
   co_await engine::wait_seconds(5.0);
-  if (engine::Entity* root = engine().find(mission::HealthBar::kRootName)) healthBarObject = root;
+  if (engine::Entity* root = engine().find(kit::HealthBar::kRootName)) healthBarObject = root;
 }
 
 void MultiSetting::OnSetting() {
   // Opened before the bars were looked up: look now rather than reach for nothing.
   if (!healthBarObject)
-    if (engine::Entity* root = engine().find(mission::HealthBar::kRootName)) healthBarObject = root;
+    if (engine::Entity* root = engine().find(kit::HealthBar::kRootName)) healthBarObject = root;
   set_active(healthBarObject, false);
 }
 
 void MultiSetting::OnCrossSetting() {
   if (!healthBarObject)
-    if (engine::Entity* root = engine().find(mission::HealthBar::kRootName)) healthBarObject = root;
+    if (engine::Entity* root = engine().find(kit::HealthBar::kRootName)) healthBarObject = root;
   set_active(healthBarObject, true);
 }
 

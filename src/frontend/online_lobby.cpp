@@ -48,7 +48,7 @@ void set_text(const engine::WeakRef<engine::Text>& t, const std::string& text) {
 
 void set_caption(const engine::WeakRef<engine::Button>& b, const std::string& text) {
   if (engine::Button* button = b.get())
-    if (engine::Text* caption = widgets::caption_of(button->entity())) caption->text = text;
+    if (engine::Text* caption = kit::widgets::caption_of(button->entity())) caption->text = text;
 }
 
 void show(const engine::WeakRef<engine::Entity>& e, bool shown) {

@@ -9,7 +9,7 @@
 
 namespace frontend {
 
-namespace w = widgets;
+namespace w = kit::widgets;
 
 SaveNotice& SaveNotice::install(engine::Engine& engine) {
   if (SaveNotice* live = Instance.get(); live && !live->is_destroying()) return *live;
@@ -18,10 +18,10 @@ SaveNotice& SaveNotice::install(engine::Engine& engine) {
   auto& notice = root.add<SaveNotice>();
   // A band along the top edge that never catches a press, so play goes on beneath it.
   engine::Entity& band = w::panel(engine, root, "Banner", {{0.5f, 1.0f}, {0.0f, -12.0f}, {760.0f, 52.0f}, {0.5f, 1.0f}},
-                                  style::kDanger);
+                                  kit::style::kDanger);
   if (auto* image = band.find<engine::Image>()) image->catches_presses = false;
-  notice.text = &w::label(engine, band, "Message", {{0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 44.0f}}, "", style::kBodySize,
-                          engine::TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
+  notice.text = &w::label(engine, band, "Message", {{0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 44.0f}}, "", kit::style::kBodySize,
+                          engine::TextAnchor::MiddleCenter, kit::style::kText, engine::FontStyle::Bold);
   notice.banner = &band;
   band.set_active(false);
   return notice;

@@ -52,7 +52,7 @@ engine::Entity& WeaponPreview::build_stage(engine::Engine& engine, WeaponPreview
   camera.culling_mask = 1 << kit::kMenuPreviewLayer;
   camera.clear_flags = engine::Camera::ClearFlags::SolidColor;
   // Lighter than the panel, so dark guns stand out against it.
-  camera.background_color = style::kLine;
+  camera.background_color = kit::style::kLine;
   camera.set_field_of_view(40.0f);
   camera.set_near_clip_plane(0.05f);
   camera.set_far_clip_plane(10.0f);

@@ -13,9 +13,11 @@ class Engine;
 class Transform;
 }  // namespace engine
 
-namespace kit {
-
+namespace arena {
 class kv_AIShooterAgent;
+}  // namespace arena
+
+namespace kit {
 
 /// One bot's row of the statistics.
 struct BotScore {
@@ -33,11 +35,11 @@ class BotRoster {
   /// The aim points of the bots that the bot at `bot` (of `team`) may target.
   virtual std::vector<engine::Transform*> GetOtherBots(const engine::Transform& bot, Team team) = 0;
   /// A bot's health ran out (on the master): `killer` is the bot that killed it, if a bot did.
-  virtual void OnBotDeath(kv_AIShooterAgent& dead, kv_AIShooterAgent* killer) = 0;
+  virtual void OnBotDeath(arena::kv_AIShooterAgent& dead, arena::kv_AIShooterAgent* killer) = 0;
   virtual void SetBotKill(const std::string& killer) = 0;
   virtual void SetBotDeath(const std::string& killed) = 0;
   /// The live bot whose body has this view identifier, or null.
-  virtual kv_AIShooterAgent* GetBot(int viewID) = 0;
+  virtual arena::kv_AIShooterAgent* GetBot(int viewID) = 0;
   /// The bot with the most kills (the earliest on a tie); nothing while the roster is empty.
   virtual std::optional<BotScore> GetBotWithMoreKills() const = 0;
   /// Every bot's row, in roster order.

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace mission {
+namespace kit {
 namespace {
 
 // Where a bar waits until its first placement: far outside any screen.
@@ -289,4 +289,4 @@ void HealthBar::update_size() {
   }
 }
 
-}  // namespace mission
+}  // namespace kit

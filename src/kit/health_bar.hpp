@@ -27,7 +27,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-namespace mission {
+namespace kit {
 
 class HealthBar : public engine::Component {
  public:
@@ -157,4 +157,4 @@ class HealthBar : public engine::Component {
   float lastHitTime_ = -1.0e9f;
 };
 
-}  // namespace mission
+}  // namespace kit

@@ -7,7 +7,7 @@
 #include "kit/health_bar.hpp"
 #include "kit/healthbar_root.hpp"
 
-namespace mission {
+namespace kit {
 
 engine::Entity& build_health_canvas(engine::Engine& engine) {
   engine::Entity& object = engine.create_entity(HealthBar::kCanvasTag);
@@ -28,4 +28,4 @@ engine::Entity& ensure_health_canvas(engine::Engine& engine) {
   return build_health_canvas(engine);
 }
 
-}  // namespace mission
+}  // namespace kit

@@ -6,7 +6,7 @@ class Engine;
 class Entity;
 }  // namespace engine
 
-namespace mission {
+namespace kit {
 
 /// Draw order of the health canvas among the overlay canvases: below the HUD and the panels.
 inline constexpr int kHealthCanvasSortOrder = -10;
@@ -17,4 +17,4 @@ engine::Entity& build_health_canvas(engine::Engine& engine);
 /// The scene's health canvas, built when the scene has none yet.
 engine::Entity& ensure_health_canvas(engine::Engine& engine);
 
-}  // namespace mission
+}  // namespace kit

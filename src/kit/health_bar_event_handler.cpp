@@ -3,7 +3,7 @@
 #include "engine/entity.hpp"
 #include "kit/health_bar.hpp"
 
-namespace mission {
+namespace kit {
 
 void HealthBarEventHandler::on_start() {
   if (!healthBar) healthBar = entity().find<HealthBar>();
@@ -33,4 +33,4 @@ void HealthBarEventHandler::on_frame() {
   }
 }
 
-}  // namespace mission
+}  // namespace kit

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace mission {
+namespace kit {
 
 class HealthBar;
 
@@ -35,4 +35,4 @@ class HealthBarEventHandler : public engine::Component {
   void on_frame() override;
 };
 
-}  // namespace mission
+}  // namespace kit

@@ -1,6 +1,6 @@
 #pragma once
 // The plain settings of a floating health bar: where its text sits and how it fades.
-namespace mission {
+namespace kit {
 
 /// Where a bar's health text sits.
 enum class HealthInfoAlignment { top = 0, center = 1, bottom = 2 };
@@ -30,4 +30,4 @@ struct AlphaSettings {
   OnHit onHit;
 };
 
-}  // namespace mission
+}  // namespace kit

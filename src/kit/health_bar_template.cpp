@@ -7,7 +7,7 @@
 #include "engine/ui/ui_rect.hpp"
 #include "engine/ui/text.hpp"
 
-namespace mission {
+namespace kit {
 namespace {
 
 constexpr glm::vec4 kFrameColor{0.08f, 0.10f, 0.13f, 0.85f};
@@ -62,4 +62,4 @@ engine::Template health_bar_template(glm::vec4 fill_color) {
   });
 }
 
-}  // namespace mission
+}  // namespace kit

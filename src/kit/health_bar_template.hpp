@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-namespace mission {
+namespace kit {
 
 /// Fill colours: enemies in the warm red they wear, the player in green.
 inline constexpr glm::vec4 kEnemyHealthColor{0.90f, 0.20f, 0.18f, 1.0f};
@@ -18,4 +18,4 @@ inline constexpr glm::vec2 kHealthBarTemplateSize{800.0f, 90.0f};
 /// "Background", "Health" and "HealthInfo", drawn in that order.
 engine::Template health_bar_template(glm::vec4 fill_color = kEnemyHealthColor);
 
-}  // namespace mission
+}  // namespace kit

@@ -10,7 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
-namespace mission {
+namespace kit {
 
 void HealthbarRoot::Register(engine::Entity& bar_copy, HealthBar& owner) { owners_[bar_copy.id()] = &owner; }
 
@@ -79,4 +79,4 @@ void HealthbarRoot::on_frame() {
   }
 }
 
-}  // namespace mission
+}  // namespace kit

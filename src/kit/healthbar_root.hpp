@@ -14,7 +14,7 @@ class Entity;
 class UiRect;
 }  // namespace engine
 
-namespace mission {
+namespace kit {
 
 class HealthBar;
 
@@ -45,4 +45,4 @@ class HealthbarRoot : public engine::Component {
   std::unordered_map<engine::ObjectId, engine::WeakRef<HealthBar>> owners_;
 };
 
-}  // namespace mission
+}  // namespace kit

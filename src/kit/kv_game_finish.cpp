@@ -95,7 +95,7 @@ void kv_GameFinish::Finish(const std::string& winner) {
   if (pay.Gold > 0) keys::kGold.write(prefs, keys::kGold.read(prefs) + pay.Gold);
   keys::kExperience.write(prefs, keys::kExperience.read(prefs) + pay.Total);
   // The match stands still behind its sheet, bars and all.
-  mission::HealthBar::MatchFinished = true;
+  kit::HealthBar::MatchFinished = true;
   engine().clock().set_speed(0.0f);
   start_routine(LevelUpLater());
 }
@@ -122,13 +122,13 @@ engine::Routine kv_GameFinish::LevelUpLater() {
 }
 
 void kv_GameFinish::ShowLevelUp() {
-  const economy::LevelUpdate update = economy::apply_level_update(engine().prefs());
+  const core::LevelUpdate update = core::apply_level_update(engine().prefs());
   if (update.rose)
     if (engine::Entity* screen = levelUp.get()) screen->set_active(true);
 }
 
 void kv_GameFinish::_ReturnButton() {
-  mission::HealthBar::MatchFinished = false;
+  kit::HealthBar::MatchFinished = false;
   engine().clock().set_speed(1.0f);
   if (OnReturn) OnReturn();
 }

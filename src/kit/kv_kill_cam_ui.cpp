@@ -70,7 +70,7 @@ bool kv_KillCamUI::Show(const std::string& killer, int gunID) {
       // A bot shows its health as a field others may read (the kit does not know the arena's bots).
       std::optional<double> bot_health;
       for (const engine::Component* part : actor->find_all_below<engine::Component>(true))
-        if (const auto* source = dynamic_cast<const mission::RemoteFieldSource*>(part))
+        if (const auto* source = dynamic_cast<const kit::RemoteFieldSource*>(part))
           if ((bot_health = source->read_remote_field("health"))) break;
       if (bot_health)
         health = "HEALTH: " + std::to_string(static_cast<int>(std::floor(*bot_health)));

@@ -3,7 +3,7 @@
 // (engine::CapsuleMover) through the level, and turns the body (yaw) and the head (pitch)
 // with the saved look sensitivity.
 //
-// Rig it expects (kit::build_player makes it): the controller on the player's root object, whose
+// Rig it expects (mission::build_player makes it): the controller on the player's root object, whose
 // origin is at the feet; a child "Head" that carries the pitch, the eye height and the head bob; the
 // camera below the head (the camera's own local pose is left to the camera shaker).
 //

@@ -97,7 +97,7 @@ void kv_PlayerDamage::Die() {
   if (dead_) return;
   dead_ = true;
   health = 0.0f;
-  if (auto* bar = entity().find<mission::HealthBar>()) bar->OnDeath();
+  if (auto* bar = entity().find<kit::HealthBar>()) bar->OnDeath();
   if (auto* controller = entity().find<kv_PlayerController>()) controller->isControlable = false;
   UpdateUI();
   onDeath.invoke();

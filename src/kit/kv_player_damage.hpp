@@ -25,7 +25,7 @@ class Text;
 
 namespace kit {
 
-class kv_PlayerDamage : public engine::Component, public mission::RemoteFieldSource, public PlayerDamageReceiver {
+class kv_PlayerDamage : public engine::Component, public kit::RemoteFieldSource, public PlayerDamageReceiver {
  public:
   /// At or below this health a campaign mission shows the fail label.
   static constexpr float kFailLabelHealth = 5.0f;

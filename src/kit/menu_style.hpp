@@ -1,9 +1,11 @@
 #pragma once
-// The menus' look: dark slate panels, one amber accent for the action the player most likely
-// wants, white type in three sizes. Every screen of the front end takes its colours from here.
+// The game's one palette: dark slate panels, one amber accent for the action the player most
+// likely wants, white type in three sizes. The menus take the plain entries; the mission's HUD and
+// overlays, drawn over a moving 3-D view, take the kHud entries (a lighter slate, a warmer amber,
+// pure white type). Every screen takes its colours from here.
 #include <glm/glm.hpp>
 
-namespace frontend::style {
+namespace kit::style {
 
 inline constexpr glm::vec4 kBackground{0.063f, 0.078f, 0.098f, 1.0f};
 inline constexpr glm::vec4 kBackgroundBand{0.082f, 0.102f, 0.129f, 1.0f};
@@ -34,4 +36,22 @@ inline constexpr float kPadding = 24.0f;
 inline constexpr float kBarHeight = 84.0f;
 inline constexpr float kButtonHeight = 60.0f;
 
-}  // namespace frontend::style
+// The mission's HUD and overlays (the 1280x720 mission canvas).
+inline constexpr glm::vec4 kHudSlate{0.105f, 0.125f, 0.155f, 0.96f};
+inline constexpr glm::vec4 kHudSlateRaised{0.18f, 0.21f, 0.26f, 1.0f};
+inline constexpr glm::vec4 kHudLine{0.27f, 0.31f, 0.37f, 1.0f};
+inline constexpr glm::vec4 kHudAccent{1.0f, 0.69f, 0.18f, 1.0f};
+inline constexpr glm::vec4 kHudOnAccent{0.16f, 0.11f, 0.03f, 1.0f};
+inline constexpr glm::vec4 kHudText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kHudTextMuted{0.68f, 0.72f, 0.78f, 1.0f};
+inline constexpr glm::vec4 kHudDim{0.02f, 0.03f, 0.05f, 0.62f};
+inline constexpr glm::vec4 kHudDanger{0.86f, 0.24f, 0.2f, 1.0f};
+/// The see-through backing of the HUD's corner readouts.
+inline constexpr glm::vec4 kHudGlass{0.07f, 0.09f, 0.12f, 0.55f};
+
+inline constexpr int kHudTitleSize = 40;
+inline constexpr int kHudHeadingSize = 26;
+inline constexpr int kHudBodySize = 20;
+inline constexpr int kHudSmallSize = 15;
+
+}  // namespace kit::style

@@ -3,7 +3,7 @@
 #include "engine/engine.hpp"
 #include "engine/tween/tween.hpp"
 
-namespace frontend {
+namespace kit {
 
 void Popup::stop_motion() {
   unfold_.cancel();
@@ -62,4 +62,4 @@ void Popup::on_disabled() {
   close_.set_use_real_time();
 }
 
-}  // namespace frontend
+}  // namespace kit

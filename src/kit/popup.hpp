@@ -7,7 +7,7 @@
 #include "engine/tween/tween_handle.hpp"
 #include "engine/ui/image.hpp"
 
-namespace frontend {
+namespace kit {
 
 class Popup : public engine::Component {
  public:
@@ -33,4 +33,4 @@ class Popup : public engine::Component {
   engine::TweenHandle close_;
 };
 
-}  // namespace frontend
+}  // namespace kit

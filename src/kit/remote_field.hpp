@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-namespace mission {
+namespace kit {
 
 template <typename T>
   requires std::is_arithmetic_v<T>
@@ -63,4 +63,4 @@ using RemoteFloatHealth = RemoteField<float>;
 /// A link to an integer health field.
 using RemoteIntHealth = RemoteField<int>;
 
-}  // namespace mission
+}  // namespace kit

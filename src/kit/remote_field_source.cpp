@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace mission {
+namespace kit {
 
 std::optional<double> RemoteFieldSource::read_remote_field(std::string_view name) const {
   const Field* field = find(name);
@@ -60,4 +60,4 @@ const RemoteFieldSource::Field* RemoteFieldSource::find(std::string_view name) c
   return nullptr;
 }
 
-}  // namespace mission
+}  // namespace kit

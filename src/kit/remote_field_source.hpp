@@ -2,7 +2,7 @@
 // Numeric fields that a component lets other objects read and write by name, so that a health bar
 // (or anything else holding a RemoteField) can follow a value without knowing the component's type.
 //
-//   class EnemyHealth : public engine::Component, public mission::RemoteFieldSource {
+//   class EnemyHealth : public engine::Component, public kit::RemoteFieldSource {
 //    public:
 //     EnemyHealth() { expose_field("Health", Health); }
 //     float Health = 100.0f;
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mission {
+namespace kit {
 
 class RemoteFieldSource {
  public:
@@ -51,4 +51,4 @@ class RemoteFieldSource {
   std::vector<Field> fields_;
 };
 
-}  // namespace mission
+}  // namespace kit

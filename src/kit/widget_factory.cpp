@@ -1,12 +1,17 @@
 #include "kit/widget_factory.hpp"
 
 #include "engine/engine.hpp"
+#include "engine/ui/radio_group.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_fit_inside.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "kit/menu_style.hpp"
 
-namespace frontend::widgets {
+#include <algorithm>
+
+namespace kit::widgets {
 namespace {
 
 glm::vec2 pivot_of(const Place& place) {
@@ -27,6 +32,29 @@ ButtonLook look_of(ButtonStyle style) {
     case ButtonStyle::Danger: return {style::kDanger, style::kText, engine::FontStyle::Bold};
   }
   return {style::kPanelRaised, style::kText, engine::FontStyle::Bold};
+}
+
+// The HUD's buttons, over a moving 3-D view: the ghost button is a see-through raised slate.
+ButtonLook hud_look_of(ButtonStyle style) {
+  switch (style) {
+    case ButtonStyle::Primary: return {style::kHudAccent, style::kHudOnAccent, engine::FontStyle::Bold};
+    case ButtonStyle::Secondary: return {style::kHudSlateRaised, style::kHudText, engine::FontStyle::Bold};
+    case ButtonStyle::Ghost:
+      return {glm::vec4(style::kHudSlateRaised.r, style::kHudSlateRaised.g, style::kHudSlateRaised.b, 0.55f),
+              style::kHudTextMuted, engine::FontStyle::Normal};
+    case ButtonStyle::Danger: return {style::kHudDanger, style::kHudText, engine::FontStyle::Bold};
+  }
+  return {style::kHudSlateRaised, style::kHudText, engine::FontStyle::Normal};
+}
+
+constexpr const char* kHudCaptionName = "Caption";
+
+// A child laid out by anchors and offsets directly (fills, tracks, handles of the HUD's widgets).
+engine::Entity& part(engine::Engine& engine, engine::Entity& parent, std::string name, glm::vec2 anchor_min,
+                     glm::vec2 anchor_max, glm::vec2 size_delta) {
+  engine::Entity& object = engine.create_entity(std::move(name), &parent);
+  engine::UiRect::of(object).set_layout(anchor_min, anchor_max, {0.5f, 0.5f}, {0.0f, 0.0f}, size_delta);
+  return object;
 }
 
 }  // namespace
@@ -141,6 +169,7 @@ engine::Button& button(engine::Engine& engine, engine::Entity& parent, std::stri
 
 engine::Text* caption_of(engine::Entity& button_object) {
   engine::Entity* label_object = button_object.find_child("Label");
+  if (!label_object) label_object = button_object.find_child(kHudCaptionName);
   return label_object ? label_object->find<engine::Text>() : nullptr;
 }
 
@@ -165,4 +194,96 @@ engine::Entity& modal_card(engine::Entity& modal_object) {
   return card ? *card : modal_object;
 }
 
-}  // namespace frontend::widgets
+engine::Entity& hud_canvas(engine::Engine& engine, std::string name, int sort_order) {
+  engine::Entity& object = engine.create_entity(std::move(name));
+  auto& c = object.add<engine::UiRoot>();
+  c.root_mode = engine::UiRootMode::Overlay;
+  c.scale_mode = engine::UiScaleMode::FitDesign;
+  c.design_size = kHudDesignSize;
+  c.sort_order = sort_order;
+  return object;
+}
+
+engine::Image& sprite_image(engine::Entity& object, glm::vec4 color, std::string_view sprite, bool catches_presses) {
+  auto& img = image(object, color, catches_presses);
+  img.sprite = std::string(sprite);
+  return img;
+}
+
+engine::Entity& dimmer(engine::Engine& engine, engine::Entity& parent, glm::vec4 color) {
+  engine::Entity& object = stretch(engine, parent, "Dimmer");
+  image(object, color);
+  return object;
+}
+
+engine::Entity& framed_card(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place) {
+  // The frame is the card's own picture; the slate face sits 2 units inside it.
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  image(object, style::kHudLine);
+  engine::Entity& face = part(engine, object, "Face", {0.0f, 0.0f}, {1.0f, 1.0f}, {-4.0f, -4.0f});
+  image(face, glm::vec4(style::kHudSlate.r, style::kHudSlate.g, style::kHudSlate.b, 1.0f), false);
+  return object;
+}
+
+engine::Button& hud_button(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                           std::string caption, ButtonStyle style, std::function<void()> on_click) {
+  const ButtonLook look = hud_look_of(style);
+  engine::Entity& object = panel(engine, parent, std::move(name), place, look.background);
+  auto& b = object.add<engine::Button>();
+  if (on_click) b.on_click.add_listener(std::move(on_click));
+  int size = place.size.y >= 64.0f ? style::kHudHeadingSize - 4
+                                   : (place.size.y >= 44.0f ? style::kHudBodySize : style::kHudSmallSize);
+  // Narrow buttons take a smaller size rather than breaking a word over two lines (bold
+  // capitals run about 0.74 of the size wide).
+  std::size_t longest = 0, run = 0;
+  for (char ch : caption) {
+    run = ch == '\n' ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  if (longest > 0) {
+    const int fits = static_cast<int>((place.size.x - 14.0f) / (0.74f * static_cast<float>(longest)));
+    size = std::max(11, std::min(size, fits));
+  }
+  engine::Text& text = label(engine, object, kHudCaptionName, {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size},
+                             std::move(caption), size, engine::TextAnchor::MiddleCenter, look.caption, look.style);
+  engine::UiRect::of(text.entity()).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                               {-12.0f, 0.0f});
+  return b;
+}
+
+engine::Slider& slider(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                       float min, float max) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  // The whole rectangle takes presses; the track is drawn as a thin bar through its middle.
+  image(object, glm::vec4(0.0f, 0.0f, 0.0f, 0.001f));
+  engine::Entity& track = part(engine, object, "Track", {0.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 8.0f});
+  image(track, style::kHudLine, false);
+  engine::Entity& fill = part(engine, track, "Fill", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+  image(fill, style::kHudAccent, false);
+  engine::Entity& handle_area = part(engine, object, "HandleArea", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
+  engine::Entity& handle = part(engine, handle_area, "Handle", {0.0f, 0.0f}, {0.0f, 1.0f}, {24.0f, 0.0f});
+  sprite_image(handle, style::kHudText, "round", false);
+
+  auto& s = object.add<engine::Slider>();
+  s.fill_rect = &engine::UiRect::of(fill);
+  s.handle_rect = &engine::UiRect::of(handle);
+  s.set_min_value(min);
+  s.set_max_value(max);
+  return s;
+}
+
+engine::Toggle& toggle(engine::Engine& engine, engine::Entity& parent, std::string name, const Place& place,
+                       std::string caption, engine::RadioGroup* group) {
+  engine::Entity& object = rect(engine, parent, std::move(name), place);
+  image(object, style::kHudSlateRaised);
+  engine::Entity& check = part(engine, object, "Checkmark", {0.0f, 0.0f}, {1.0f, 1.0f}, {-6.0f, -6.0f});
+  auto& mark = image(check, style::kHudAccent, false);
+  label(engine, object, kHudCaptionName, {{0.5f, 0.5f}, {0.0f, 0.0f}, place.size}, std::move(caption),
+        style::kHudBodySize, engine::TextAnchor::MiddleCenter, style::kHudText, engine::FontStyle::Bold);
+  auto& t = object.add<engine::Toggle>();
+  t.set_checkmark(&mark);
+  if (group) t.set_group(group);
+  return t;
+}
+
+}  // namespace kit::widgets

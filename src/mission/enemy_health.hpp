@@ -11,7 +11,7 @@ class ClipPlayer;
 
 namespace mission {
 
-class EnemyHealth : public engine::Component, public RemoteFieldSource {
+class EnemyHealth : public engine::Component, public kit::RemoteFieldSource {
  public:
   EnemyHealth();
 

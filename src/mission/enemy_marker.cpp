@@ -22,7 +22,7 @@ constexpr float kChestHeight = 1.3f;
 
 bool standing(const engine::Entity& soldier) {
   // The soldier's health bar reads his health; one without a bar is taken to be alive.
-  if (const HealthBar* bar = soldier.find<HealthBar>()) return bar->GetCurrentHealth() > 0.0f;
+  if (const kit::HealthBar* bar = soldier.find<kit::HealthBar>()) return bar->GetCurrentHealth() > 0.0f;
   return true;
 }
 

@@ -42,10 +42,10 @@ constexpr const char* kHealthBarRootName = "HealthbarRoot";
 
 // The campaign's slot table, as the controller shows it (environment 1 or 2).
 constexpr std::array<GameplayController::LevelRow, GameplayController::kSlotCount> kLevelTable = [] {
-  static_assert(scenes::kCampaignSlotCount == GameplayController::kSlotCount);
+  static_assert(core::kCampaignSlotCount == GameplayController::kSlotCount);
   std::array<GameplayController::LevelRow, GameplayController::kSlotCount> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i)
-    rows[i] = {scenes::kCampaignSlots[i].environment == "env1" ? 1 : 2, scenes::kCampaignSlots[i].kill_target};
+    rows[i] = {core::kCampaignSlots[i].environment == "env1" ? 1 : 2, core::kCampaignSlots[i].kill_target};
   return rows;
 }();
 

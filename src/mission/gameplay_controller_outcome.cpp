@@ -133,14 +133,14 @@ engine::Routine GameplayController::ShowLevelUpLater(bool real_time) {
 }
 
 int GameplayController::MultiPliyer(int n) {
-  return static_cast<int>(std::min<std::int64_t>(economy::MultiPliyer(n), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<std::int64_t>(core::MultiPliyer(n), std::numeric_limits<int>::max()));
 }
 
-std::int64_t GameplayController::LevelThreshold(int level) { return economy::level_threshold(level); }
+std::int64_t GameplayController::LevelThreshold(int level) { return core::level_threshold(level); }
 
 void GameplayController::ShowLevelUp() {
   // The shared level rule reads and writes the keys; the controller only shows its screen.
-  const economy::LevelUpdate update = economy::apply_level_update(engine().prefs());
+  const core::LevelUpdate update = core::apply_level_update(engine().prefs());
   if (update.rose) set_active(levelUp, true);
 }
 

@@ -8,7 +8,7 @@
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_loadout_display.hpp"
 #include "kit/kv_player_interface.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
 
 #include <string>
 
@@ -38,7 +38,7 @@ void MissionHud::DrawCrosshair() {
   if (root->active() != shown) root->set_active(shown);
   if (!shown) return;
   const float gap = 6.0f + (kit_crosshair->scale + kit_crosshair->pulse) * tickSpread * (kit_crosshair->aiming ? 0.5f : 1.0f);
-  glm::vec4 color = kit_crosshair->enemyTargeted ? ui::kDanger : ui::kWhite;
+  glm::vec4 color = kit_crosshair->enemyTargeted ? kit::style::kHudDanger : kit::style::kHudText;
   if (kit_crosshair->blocked) color.a = 0.35f;
   const std::array<glm::vec2, 4> directions{glm::vec2(0, 1), glm::vec2(0, -1), glm::vec2(-1, 0), glm::vec2(1, 0)};
   for (std::size_t i = 0; i < crosshairTicks.size(); ++i) {
@@ -59,9 +59,9 @@ void MissionHud::DrawLoadout() {
     const bool current = static_cast<int>(i) == loadout->current && slot.gunId >= 0;
     if (engine::Text* name = loadoutNames[i].get()) {
       name->text = slot.gunId >= 0 ? slot.name : "-";
-      name->color = current ? ui::kAmberDark : ui::kMuted;
+      name->color = current ? kit::style::kHudOnAccent : kit::style::kHudTextMuted;
     }
-    if (engine::Image* back = loadoutBacks[i].get()) back->color = current ? ui::kAmber : ui::kHudGlass;
+    if (engine::Image* back = loadoutBacks[i].get()) back->color = current ? kit::style::kHudAccent : kit::style::kHudGlass;
   }
 }
 

@@ -24,7 +24,7 @@
 #include "weapons/kv_gun.hpp"
 #include "weapons/kv_gun_manager.hpp"
 
-namespace kit {
+namespace mission {
 namespace {
 
 void set_layer(engine::Entity& object, int layer) {
@@ -33,8 +33,8 @@ void set_layer(engine::Entity& object, int layer) {
 }
 
 // The health readout at the bottom centre of the screen: a framed bar with the number on it.
-void build_health_display(engine::Engine& engine, kv_PlayerDamage& damage) {
-  engine::Entity& canvas = mission::ensure_health_canvas(engine);
+void build_health_display(engine::Engine& engine, kit::kv_PlayerDamage& damage) {
+  engine::Entity& canvas = kit::ensure_health_canvas(engine);
   engine::Entity* display = canvas.find_child(kPlayerHealthDisplayName);
   if (!display) {
     display = &engine.create_entity(kPlayerHealthDisplayName, &canvas);
@@ -46,7 +46,7 @@ void build_health_display(engine::Engine& engine, kv_PlayerDamage& damage) {
     engine::Entity& fill_object = engine.create_entity("Fill", display);
     engine::UiRect::of(fill_object).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-6.0f, -6.0f});
     auto& fill = fill_object.add<engine::Image>();
-    fill.color = mission::kPlayerHealthColor;
+    fill.color = kit::kPlayerHealthColor;
     fill.type = engine::ImageType::Filled;
     fill.fill_method = engine::FillMethod::Horizontal;
     fill.catches_presses = false;
@@ -82,20 +82,20 @@ void build_player_object(engine::Entity& root) {
   auto& camera = camera_object.add<engine::Camera>();
   camera.set_field_of_view(kPlayerFieldOfView);
   // The player's own field of view, once chosen in the settings, for this window's shape.
-  camera_object.add<FieldOfViewFit>();
+  camera_object.add<kit::FieldOfViewFit>();
   camera.set_near_clip_plane(kPlayerNearClip);
   camera_object.add<engine::Listener>();
 
-  auto& controller = root.add<kv_PlayerController>();
+  auto& controller = root.add<kit::kv_PlayerController>();
   controller.Head = &head;
   controller.Controller = &capsule;
   controller.FootstepSource = &steps;
 
-  auto& damage = root.add<kv_PlayerDamage>();
+  auto& damage = root.add<kit::kv_PlayerDamage>();
 
-  auto& bar = root.add<mission::HealthBar>();
-  bar.healthLink = mission::RemoteFloatHealth(&damage, kv_PlayerDamage::kHealthField);
-  bar.HealthbarPrefab = mission::health_bar_template(mission::kPlayerHealthColor);
+  auto& bar = root.add<kit::HealthBar>();
+  bar.healthLink = kit::RemoteFloatHealth(&damage, kit::kv_PlayerDamage::kHealthField);
+  bar.HealthbarPrefab = kit::health_bar_template(kit::kPlayerHealthColor);
   bar.yOffset = 2.1f;
   // Seen from its own eyes the player's bar is always "too far" (a negative draw distance), so it
   // never covers the view; it still follows the health and fades out at death.
@@ -103,7 +103,7 @@ void build_player_object(engine::Entity& root) {
   bar.drawDistance = -100.0f;
 
   // The rig's objects keep the layers the rig gives them (its guns draw on their own layer).
-  set_layer(root, kPlayerLayer);
+  set_layer(root, kit::kPlayerLayer);
 
   weapons::build_gun_rig(camera_object);
   // The controller looks slower while the gun in hand aims; the kit knows no guns, so it asks.
@@ -114,8 +114,8 @@ void build_player_object(engine::Entity& root) {
     return gun && gun->isAimed;
   };
   // The rig brings the camera shaker and the network copy; the player needs exactly one of each.
-  if (!camera_object.find<kv_CameraShaker>()) camera_object.add<kv_CameraShaker>();
-  if (!root.find_below<kv_PlayerSync>(true)) root.add<kv_PlayerSync>();
+  if (!camera_object.find<kit::kv_CameraShaker>()) camera_object.add<kit::kv_CameraShaker>();
+  if (!root.find_below<kit::kv_PlayerSync>(true)) root.add<kit::kv_PlayerSync>();
 
   build_health_display(engine, damage);
 }
@@ -131,4 +131,4 @@ engine::Entity& build_player(engine::Engine& engine, glm::vec3 position, float y
   return player;
 }
 
-}  // namespace kit
+}  // namespace mission

@@ -20,7 +20,7 @@ class Engine;
 class Entity;
 }  // namespace engine
 
-namespace kit {
+namespace mission {
 
 /// The player camera's default vertical field of view in degrees.
 inline constexpr float kPlayerFieldOfView = 65.0f;
@@ -37,4 +37,4 @@ engine::Template player_template();
 /// mission controller when there is one, and answers the player object.
 engine::Entity& build_player(engine::Engine& engine, glm::vec3 position, float yaw);
 
-}  // namespace kit
+}  // namespace mission

@@ -57,7 +57,7 @@ render::FrameView GameView::gather(engine::Engine& engine) {
   render::FrameView view;
   view.viewmodel_layer = kit::kGunRigLayer;
   if (scenes::LevelEnvironment* env = level_.get(); env && env->is_live()) {
-    const scenes::LevelLook& look = env->look();
+    const core::LevelLook& look = env->look();
     view.has_level = true;
     view.look.sky_zenith = look.sky_zenith;
     view.look.sky_horizon = look.sky_horizon;

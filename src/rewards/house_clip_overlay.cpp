@@ -12,8 +12,8 @@
 namespace rewards {
 namespace {
 
-namespace style = frontend::style;
-namespace w = frontend::widgets;
+namespace style = kit::style;
+namespace w = kit::widgets;
 using engine::TextAnchor;
 
 }  // namespace
@@ -83,7 +83,7 @@ void HouseClipOverlay::refresh(const engine::HouseAdProvider& p) {
     f->set_fill_amount(static_cast<float>(p.elapsed() / engine::HouseAdProvider::kClipSeconds));
   if (auto* b = skipButton.get()) {
     b->interactable = p.can_skip();
-    if (engine::Text* caption = frontend::widgets::caption_of(b->entity())) {
+    if (engine::Text* caption = kit::widgets::caption_of(b->entity())) {
       const int until_skip =
           static_cast<int>(std::ceil(engine::HouseAdProvider::kSkippableAfterSeconds - p.elapsed()));
       caption->text = p.can_skip() ? std::string("Skip") : "Skip in " + std::to_string(until_skip);

@@ -30,7 +30,8 @@
 #include "mission/gameplay_controller.hpp"
 #include "kit/health_bar.hpp"
 #include "kit/health_bar_canvas.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 #include "scenes/arena_finish_panel.hpp"
 #include "scenes/arena_hud_panel.hpp"
 #include "scenes/level_builder.hpp"
@@ -54,7 +55,7 @@ const char* level_name(int level) { return level == 2 ? "env2" : "env1"; }
 void add_spawn_points(engine::Engine& e, const BuiltLevel& level, kit::kv_GameManager& manager) {
   if (!level.root || !level.environment) return;
   Entity& group = e.create_entity("ArenaSpawns", level.root);
-  auto add = [&](const std::vector<PlayerStart>& points, const char* team,
+  auto add = [&](const std::vector<core::PlayerStart>& points, const char* team,
                  std::vector<engine::WeakRef<Entity>>& into) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       Entity& point = e.create_entity(std::string(team) + " Spawn " + std::to_string(i), &group);
@@ -64,7 +65,7 @@ void add_spawn_points(engine::Engine& e, const BuiltLevel& level, kit::kv_GameMa
       manager.SpawnPoints.emplace_back(&point);
     }
   };
-  const ArenaSpawns& spawns = level.environment->layout().arena;
+  const core::ArenaSpawns& spawns = level.environment->layout().arena;
   add(spawns.delta, "Delta", manager.Team1SpawnPoints);
   add(spawns.recon, "Recon", manager.Team2SpawnPoints);
   if (spawns.empty()) engine::log::error("level {} has no arena spawn points", level.root->name);
@@ -78,7 +79,7 @@ void return_to_mode_selection(engine::Engine& e) {
     frontend::MainMenuManager::multiMode = true;
   else
     frontend::ModeSelection::openOnArrival = true;
-  mission::HealthBar::MatchFinished = false;
+  kit::HealthBar::MatchFinished = false;
   e.clock().set_speed(1.0f);
   engine::net::service(e).leave_room();
   e.load_scene(kMainMenu);
@@ -103,7 +104,7 @@ void build_arena_scene(engine::Engine& e) {
   e.clock().set_physics_step_seconds(options.physics_step > 0.0f ? options.physics_step
                                                                   : mission::GameplayController::kPhysicsStep);
   e.clock().set_speed(1.0f);
-  mission::HealthBar::MatchFinished = false;
+  kit::HealthBar::MatchFinished = false;
   kit::kv_GameSettings::Instance().OneTeamMode = kit::is_one_team_mode(settings.Mode);
   kit::kv_GameSettings::Instance().LocalTeam = kit::Team::None;
 
@@ -123,7 +124,7 @@ void build_arena_scene(engine::Engine& e) {
 
   if (options.presentation) {
     engine::UiSystem::of(e);
-    mission::build_health_canvas(e);
+    kit::build_health_canvas(e);
   }
   const BuiltLevel level = build_level(e, level_name(settings.Level));
   if (level.root) level.root->set_active(true);
@@ -168,7 +169,7 @@ void build_arena_scene(engine::Engine& e) {
   controls.bgMusic = &music;
   if (level.root) (settings.Level == 2 ? controls.env2 : controls.env1) = level.root;
 
-  Entity& canvas = mission::ui::canvas(e, arena_names::kCanvas, 0);
+  Entity& canvas = kit::widgets::hud_canvas(e, arena_names::kCanvas, 0);
   Entity& board_object = e.create_entity("Scoreboard");
   auto& board = board_object.add<kit::kv_Scoreboard>();
   Entity& cam_object = e.create_entity("KillCam");

@@ -9,17 +9,19 @@
 #include "engine/ui/ui_aspect_switch.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "engine/ui/ui_rect.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 namespace scenes {
 namespace {
 
-namespace ui = mission::ui;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using ui::Place;
 
 engine::Text& line(engine::Engine& e, const char* name, Entity& parent, int size, glm::vec4 color) {
-  engine::Text& t = ui::label(e, name, parent, "", Place{}, size, engine::TextAnchor::MiddleLeft, color);
+  engine::Text& t = ui::label(e, parent, name, Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 40.0f}}, "", size, engine::TextAnchor::MiddleLeft, color);
   t.best_fit = false;
   return t;
 }
@@ -29,7 +31,7 @@ engine::Text& line(engine::Engine& e, const char* name, Entity& parent, int size
 void build_dialogue_hud(engine::Engine& e, Entity& hud, campaign::DialogueController& dialogue) {
   // The star objectives sit under the objective banner, as wide as it is.
   Entity& stars = e.create_entity(kStarObjectivesName, &hud);
-  ui::image(stars, ui::kHudGlass, {}, false);
+  ui::image(stars, palette::kHudGlass, false);
   auto& stars_group = stars.add<engine::UiGroup>();
   stars_group.blocks_presses = false;
   stars_group.interactable = false;
@@ -39,25 +41,25 @@ void build_dialogue_hud(engine::Engine& e, Entity& hud, campaign::DialogueContro
   stars_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -176}, {-712, 48}};
   // Portrait: under the banner, clear of the controls hint on the right.
   stars_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {-172, -268}, {-392, 48}};
-  engine::Text& star1 = line(e, "Star1Text", stars, ui::kSmallSize - 1, ui::kMuted);
+  engine::Text& star1 = line(e, "Star1Text", stars, palette::kHudSmallSize - 1, palette::kHudTextMuted);
   engine::UiRect::of(star1.entity()).set_layout({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -1}, {-28, -4});
-  engine::Text& star2 = line(e, "Star2Text", stars, ui::kSmallSize - 1, ui::kMuted);
+  engine::Text& star2 = line(e, "Star2Text", stars, palette::kHudSmallSize - 1, palette::kHudTextMuted);
   engine::UiRect::of(star2.entity()).set_layout({0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 1}, {-28, -4});
 
   // The intercom box under the star objectives, as wide as they are (clear of the touch buttons
   // below and the controls hint beside); a tap on it brings the objective again.
-  Entity& box = ui::card(e, kDialogueBoxName, hud, Place{});
+  Entity& box = ui::framed_card(e, hud, kDialogueBoxName, Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 40.0f}});
   engine::UiRect::of(box).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-712, 84});
   auto& box_place = box.add<engine::UiAspectSwitch>();
   box_place.wide = {{0, 1}, {1, 1}, {0.5f, 1}, {0, -232}, {-712, 84}};
   box_place.tall = {{0, 1}, {1, 1}, {0.5f, 1}, {-172, -324}, {-392, 84}};
   auto& tap = box.add<engine::Button>();
   tap.on_click.add_listener([&dialogue] { dialogue.OnTap(); });
-  engine::Text& caller = ui::label(e, "Caller", box, "INTERCOM", Place{}, ui::kSmallSize - 2,
-                                   engine::TextAnchor::MiddleLeft, ui::kAmber, engine::FontStyle::Bold);
+  engine::Text& caller = ui::label(e, box, "Caller", Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 40.0f}}, "INTERCOM", palette::kHudSmallSize - 2,
+                                   engine::TextAnchor::MiddleLeft, palette::kHudAccent, engine::FontStyle::Bold);
   engine::UiRect::of(caller.entity()).set_layout({0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {-28, 18});
-  engine::Text& message = ui::label(e, kDialogueMessageName, box, "", Place{}, 17, engine::TextAnchor::UpperLeft,
-                                    ui::kWhite);
+  engine::Text& message = ui::label(e, box, kDialogueMessageName, Place{{0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 40.0f}}, "", 17, engine::TextAnchor::UpperLeft,
+                                    palette::kHudText);
   engine::UiRect::of(message.entity()).set_layout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -10}, {-28, -30});
   message.best_fit = true;
   message.min_size = 11;
@@ -65,9 +67,9 @@ void build_dialogue_hud(engine::Engine& e, Entity& hud, campaign::DialogueContro
   box.set_active(false);
 
   // The objective-complete banner, just above the crosshair.
-  Entity& complete = ui::card(e, kObjectiveCompleteName, hud, Place{{0, 120}, {420, 56}});
-  engine::Text& complete_text = ui::label(e, "ObjectiveCText", complete, "OBJECTIVE COMPLETE", Place{{0, 0}, {400, 44}},
-                                          ui::kHeadingSize, engine::TextAnchor::MiddleCenter, ui::kAmber,
+  Entity& complete = ui::framed_card(e, hud, kObjectiveCompleteName, Place{{0.5f, 0.5f}, {0, 120}, {420, 56}});
+  engine::Text& complete_text = ui::label(e, complete, "ObjectiveCText", Place{{0.5f, 0.5f}, {0, 0}, {400, 44}}, "OBJECTIVE COMPLETE",
+                                          palette::kHudHeadingSize, engine::TextAnchor::MiddleCenter, palette::kHudAccent,
                                           engine::FontStyle::Bold);
   complete.set_active(false);
 

@@ -1,9 +1,11 @@
 #pragma once
 // What the builders of the "GamePlay 1" scene share: the scene's handles while it is made, the
-// placement helpers and the result panels' builders (gameplay_results.cpp). Internal to
+// placement helpers and the panels' builders (gameplay_hud_panel.cpp, gameplay_pause_panel.cpp,
+// gameplay_settings_panel.cpp and the result panels of gameplay_results.cpp). Internal to
 // gameplay_*.cpp.
 #include "engine/entity.hpp"
-#include "mission/mission_widgets.hpp"
+#include "kit/menu_style.hpp"
+#include "kit/widget_factory.hpp"
 
 #include <glm/glm.hpp>
 
@@ -24,7 +26,8 @@ class EnemyMarker;
 
 namespace scenes::gameplay_parts {
 
-namespace ui = mission::ui;
+namespace ui = kit::widgets;
+namespace palette = kit::style;
 using engine::Entity;
 using ui::ButtonStyle;
 using ui::Place;
@@ -49,17 +52,24 @@ struct Scene {
   Entity& canvas;
 };
 
-inline Place at(glm::vec2 pos, glm::vec2 size) { return Place{pos, size}; }
+inline Place at(glm::vec2 pos, glm::vec2 size) { return Place{{0.5f, 0.5f}, pos, size}; }
 inline Place anchored(glm::vec2 anchor, glm::vec2 pivot, glm::vec2 pos, glm::vec2 size) {
-  return Place{pos, size, anchor, pivot};
+  return Place{anchor, pos, size, pivot};
 }
 
 /// A full-screen overlay panel under the canvas, inactive until the controller shows it.
-Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = ui::kDim);
+Entity& overlay(Scene& s, const char* name, bool dim, glm::vec4 dim_color = palette::kHudDim);
 /// A card that shrinks to fit a window too small for it (a portrait one).
 Entity& fitted_card(Scene& s, const std::string& name, Entity& parent, glm::vec2 size);
 /// A card's title across its width, `y` above its centre.
-engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = ui::kAmber);
+engine::Text& title(Scene& s, Entity& parent, const std::string& text, float y, glm::vec4 color = palette::kHudAccent);
+
+/// The HUD's widgets on `panel`, wired to the kit's parts on `kit_hud` (gameplay_hud_panel.cpp).
+void build_hud(Scene& s, Entity& kit_hud, Entity& panel);
+/// The pause panel (gameplay_pause_panel.cpp).
+Entity& build_pause(Scene& s);
+/// The settings panel (gameplay_settings_panel.cpp).
+Entity& build_settings(Scene& s);
 
 Entity& build_complete_label(Scene& s);
 Entity& build_complete_panel(Scene& s);

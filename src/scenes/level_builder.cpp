@@ -25,7 +25,7 @@ glm::quat yaw_rotation(float yaw) { return glm::angleAxis(glm::radians(yaw), glm
 
 class Builder {
  public:
-  Builder(engine::Engine& engine, const LevelLayout& layout) : engine_(engine) {
+  Builder(engine::Engine& engine, const core::LevelLayout& layout) : engine_(engine) {
     for (const auto& m : layout.materials) {
       auto material = engine::make_material(m.name, "Standard");
       material->set_color(glm::vec4(m.color, 1.0f));
@@ -43,7 +43,7 @@ class Builder {
   void dress(Entity& target, const LevelSolid& s) {
     target.transform().set_position(s.center);
     target.transform().set_rotation(yaw_rotation(s.yaw));
-    target.tag = std::string(surface_tag_name(s.surface));
+    target.tag = std::string(core::surface_tag_name(s.surface));
     switch (s.shape) {
       case SolidShape::Box:
         target.add<engine::BoxCollider>(s.size);
@@ -65,7 +65,7 @@ class Builder {
   // A piece or prop of one solid is one object; of several (stairs, cranes, lamps) a parent with
   // one child per solid.
   Entity& solids_object(const std::string& name, const std::vector<LevelSolid>& solids, const glm::vec3& position,
-                            float yaw, SurfaceTag surface, Entity& parent) {
+                            float yaw, core::SurfaceTag surface, Entity& parent) {
     Entity& obj = object(name, &parent);
     if (solids.size() == 1) {
       dress(obj, solids.front());
@@ -73,7 +73,7 @@ class Builder {
     }
     obj.transform().set_position(position);
     obj.transform().set_rotation(yaw_rotation(yaw));
-    obj.tag = std::string(surface_tag_name(surface));
+    obj.tag = std::string(core::surface_tag_name(surface));
     for (const auto& s : solids) {
       const auto slash = s.name.rfind('/');
       dress(object(slash == std::string::npos ? s.name : s.name.substr(slash + 1), &obj), s);
@@ -92,7 +92,7 @@ class Builder {
     return obj;
   }
 
-  void soldier(Entity& parent, int index, const SoldierSpawn& s, const SlotSpawns& slot, const EnemyWave* wave,
+  void soldier(Entity& parent, int index, const core::SoldierSpawn& s, const core::SlotSpawns& slot, const core::EnemyWave* wave,
                const LevelBuildHooks& hooks, std::vector<Entity*>* out) {
     Entity& obj = object("Soldier " + std::to_string(index), &parent);
     obj.transform().set_position(s.position);
@@ -139,10 +139,10 @@ class Builder {
 std::string player_spawn_name(int slot) { return "PlayerSpawn " + std::to_string(slot); }
 std::string enemy_spawn_name(int slot) { return "EnemySpawn " + std::to_string(slot); }
 
-BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout> layout, const LevelBuildHooks& hooks) {
+BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const core::LevelLayout> layout, const LevelBuildHooks& hooks) {
   BuiltLevel built;
   if (!layout) return built;
-  const LevelLayout& L = *layout;
+  const core::LevelLayout& L = *layout;
   Builder b(engine, L);
   // Everything is created under an inactive root, so nothing wakes until the mission shows it.
   Entity& root = engine.create_entity(L.name);
@@ -152,7 +152,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
 
   Entity& geometry = b.object("Geometry", &root);
   for (std::size_t i = 0; i < L.geometry.size(); ++i) {
-    const LevelPiece& piece = L.geometry[i];
+    const core::LevelPiece& piece = L.geometry[i];
     b.solids_object(piece.name, piece_solids(piece, static_cast<int>(i)), piece.center, piece.yaw, piece.surface,
                     geometry);
   }
@@ -169,10 +169,10 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
     light.shadows = engine::LightShadows::Soft;
   }
   for (std::size_t i = 0; i < L.props.size(); ++i) {
-    const LevelProp& prop = L.props[i];
+    const core::LevelProp& prop = L.props[i];
     const auto solids = prop_solids(prop, static_cast<int>(i));
     if (!solids.empty()) {
-      const SurfaceTag surface = solids.front().surface;
+      const core::SurfaceTag surface = solids.front().surface;
       b.solids_object(prop.name, solids, prop.position, prop.yaw, surface, props);
     }
     if (auto lamp = prop_light(prop)) b.light_object(*lamp, lights);
@@ -188,7 +188,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
   }
 
   Entity& spawns = b.object("Spawns", &root);
-  for (const SlotSpawns& slot : L.slots) {
+  for (const core::SlotSpawns& slot : L.slots) {
     SlotObjects& objects = built.slots[static_cast<std::size_t>(slot.slot)];
     Entity& player = b.object(player_spawn_name(slot.slot), &spawns);
     player.transform().set_position(slot.player.position);
@@ -203,7 +203,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout
     for (std::size_t k = 0; k < slot.soldiers.size(); ++k)
       b.soldier(group, static_cast<int>(k), slot.soldiers[k], slot, nullptr, hooks, &objects.soldiers);
     for (std::size_t w = 0; w < slot.waves.size(); ++w) {
-      const EnemyWave& wave = slot.waves[w];
+      const core::EnemyWave& wave = slot.waves[w];
       Entity& wave_object = b.object("Wave " + std::to_string(w), &group);
       wave_object.set_active(false);
       objects.waves.push_back(&wave_object);
@@ -223,7 +223,7 @@ BuiltLevel build_level(engine::Engine& engine, std::string_view name, const Leve
   }
   auto layout = try_load_level_layout(file);
   if (!layout) return {};
-  return build_level(engine, std::make_shared<const LevelLayout>(std::move(*layout)), hooks);
+  return build_level(engine, std::make_shared<const core::LevelLayout>(std::move(*layout)), hooks);
 }
 
 }  // namespace scenes

@@ -45,22 +45,22 @@ struct SlotObjects {
 struct BuiltLevel {
   engine::Entity* root = nullptr;  ///< null when the level could not be loaded
   LevelEnvironment* environment = nullptr;
-  std::array<SlotObjects, kCampaignSlotCount> slots{};
+  std::array<SlotObjects, core::kCampaignSlotCount> slots{};
 };
 
 /// Called while the spawn objects are made, so that the mission scene can put its spawners on them.
 struct LevelBuildHooks {
-  std::function<void(engine::Entity& point, const SlotSpawns& slot)> on_player_start;
+  std::function<void(engine::Entity& point, const core::SlotSpawns& slot)> on_player_start;
   /// For the group's soldiers and the waves' soldiers alike (`wave` null for the group).
-  std::function<void(engine::Entity& point, const SoldierSpawn& soldier, const SlotSpawns& slot,
-                     const EnemyWave* wave)>
+  std::function<void(engine::Entity& point, const core::SoldierSpawn& soldier, const core::SlotSpawns& slot,
+                     const core::EnemyWave* wave)>
       on_soldier;
-  std::function<void(engine::Entity& wave_object, const EnemyWave& wave, const SlotSpawns& slot)> on_wave;
+  std::function<void(engine::Entity& wave_object, const core::EnemyWave& wave, const core::SlotSpawns& slot)> on_wave;
 };
 
 /// Builds `layout` into the engine's active scene (or the batch being built) under a new root
 /// named after the level, which is left inactive.
-BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const LevelLayout> layout,
+BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const core::LevelLayout> layout,
                        const LevelBuildHooks& hooks = {});
 
 /// Loads the shipped file of level `name` and builds it. A missing or bad file is logged and

@@ -32,7 +32,7 @@ std::uint64_t fingerprint(const engine::NavGeometry& geometry) {
 
 }  // namespace
 
-LevelEnvironment::LevelEnvironment(std::shared_ptr<const LevelLayout> layout) : layout_(std::move(layout)) {}
+LevelEnvironment::LevelEnvironment(std::shared_ptr<const core::LevelLayout> layout) : layout_(std::move(layout)) {}
 
 std::shared_ptr<const engine::NavMesh> LevelEnvironment::navigation() {
   if (navigation_ || navigation_failed_) return navigation_;

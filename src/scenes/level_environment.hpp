@@ -16,14 +16,14 @@ namespace scenes {
 
 class LevelEnvironment final : public engine::Component {
  public:
-  explicit LevelEnvironment(std::shared_ptr<const LevelLayout> layout);
+  explicit LevelEnvironment(std::shared_ptr<const core::LevelLayout> layout);
 
-  const LevelLayout& layout() const { return *layout_; }
-  std::shared_ptr<const LevelLayout> shared_layout() const { return layout_; }
+  const core::LevelLayout& layout() const { return *layout_; }
+  std::shared_ptr<const core::LevelLayout> shared_layout() const { return layout_; }
   /// Sky, fog, sun and ambient light for the renderer.
-  const LevelLook& look() const { return layout_->look; }
+  const core::LevelLook& look() const { return layout_->look; }
   /// The spawns of `slot`, or null when the slot does not play here.
-  const SlotSpawns* slot(int slot) const { return layout_->find_slot(slot); }
+  const core::SlotSpawns* slot(int slot) const { return layout_->find_slot(slot); }
 
   /// The navigation mesh, built on first use; null when it cannot be built (logged once).
   std::shared_ptr<const engine::NavMesh> navigation();
@@ -38,7 +38,7 @@ class LevelEnvironment final : public engine::Component {
   void on_disabled() override;
 
  private:
-  std::shared_ptr<const LevelLayout> layout_;
+  std::shared_ptr<const core::LevelLayout> layout_;
   std::shared_ptr<const engine::NavMesh> navigation_;
   bool navigation_failed_ = false;
 };

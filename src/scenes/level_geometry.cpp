@@ -20,7 +20,7 @@ glm::vec3 rotate_yaw(const glm::vec3& v, float yaw_degrees) {
   return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
 }
 
-LevelSolid solid_from(const LevelPiece& piece, int index, SolidShape shape) {
+LevelSolid solid_from(const core::LevelPiece& piece, int index, SolidShape shape) {
   LevelSolid s;
   s.shape = shape;
   s.center = piece.center;
@@ -35,8 +35,8 @@ LevelSolid solid_from(const LevelPiece& piece, int index, SolidShape shape) {
   return s;
 }
 
-LevelSolid prop_part(const LevelProp& prop, int index, std::string part, SolidShape shape, const glm::vec3& local_center,
-                     const glm::vec3& size, SurfaceTag surface) {
+LevelSolid prop_part(const core::LevelProp& prop, int index, std::string part, SolidShape shape, const glm::vec3& local_center,
+                     const glm::vec3& size, core::SurfaceTag surface) {
   LevelSolid s;
   s.shape = shape;
   s.center = prop.position + rotate_yaw(local_center, prop.yaw);
@@ -101,15 +101,15 @@ glm::vec3 LevelSolid::to_local(const glm::vec3& world) const { return rotate_yaw
 
 int stair_step_count(float rise) { return std::max(1, static_cast<int>(std::lround(rise / kStepRise))); }
 
-std::vector<LevelSolid> piece_solids(const LevelPiece& piece, int index) {
+std::vector<LevelSolid> piece_solids(const core::LevelPiece& piece, int index) {
   switch (piece.shape) {
-    case PieceShape::Box:
+    case core::PieceShape::Box:
       return {solid_from(piece, index, SolidShape::Box)};
-    case PieceShape::Ramp:
+    case core::PieceShape::Ramp:
       return {solid_from(piece, index, SolidShape::Wedge)};
-    case PieceShape::Cylinder:
+    case core::PieceShape::Cylinder:
       return {solid_from(piece, index, SolidShape::Cylinder)};
-    case PieceShape::Stairs: break;
+    case core::PieceShape::Stairs: break;
   }
   // Stairs: one solid block per step, each as deep as one run and as high as its own tread.
   const int steps = stair_step_count(piece.size.y);
@@ -129,20 +129,20 @@ std::vector<LevelSolid> piece_solids(const LevelPiece& piece, int index) {
   return out;
 }
 
-std::vector<LevelSolid> prop_solids(const LevelProp& prop, int index) {
+std::vector<LevelSolid> prop_solids(const core::LevelProp& prop, int index) {
   const glm::vec3 size = prop.size;
   switch (prop.type) {
-    case PropType::Crate:
-      return {prop_part(prop, index, "", SolidShape::Box, {0.0f, size.y * 0.5f, 0.0f}, size, SurfaceTag::Wood)};
-    case PropType::Barrel:
-      return {prop_part(prop, index, "", SolidShape::Cylinder, {0.0f, size.y * 0.5f, 0.0f}, size, SurfaceTag::Metal)};
-    case PropType::Lamp: {
+    case core::PropType::Crate:
+      return {prop_part(prop, index, "", SolidShape::Box, {0.0f, size.y * 0.5f, 0.0f}, size, core::SurfaceTag::Wood)};
+    case core::PropType::Barrel:
+      return {prop_part(prop, index, "", SolidShape::Cylinder, {0.0f, size.y * 0.5f, 0.0f}, size, core::SurfaceTag::Metal)};
+    case core::PropType::Lamp: {
       const float h = size.y;
-      return {prop_part(prop, index, "pole", SolidShape::Box, {0.0f, h * 0.5f, 0.0f}, {0.2f, h, 0.2f}, SurfaceTag::Metal),
+      return {prop_part(prop, index, "pole", SolidShape::Box, {0.0f, h * 0.5f, 0.0f}, {0.2f, h, 0.2f}, core::SurfaceTag::Metal),
               prop_part(prop, index, "head", SolidShape::Box, {0.0f, h + 0.1f, 0.25f}, {0.4f, 0.2f, 0.7f},
-                        SurfaceTag::Metal)};
+                        core::SurfaceTag::Metal)};
     }
-    case PropType::Crane: {
+    case core::PropType::Crane: {
       // A gantry that straddles the quay: four legs with room to walk between them, two girders,
       // cross beams, a cab under one girder and a boom reaching out over the water (-Z).
       const float span = size.x, h = size.y, depth = size.z;
@@ -153,30 +153,30 @@ std::vector<LevelSolid> prop_solids(const LevelProp& prop, int index) {
       for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
           out.push_back(prop_part(prop, index, "leg " + std::to_string(n++), SolidShape::Box, {sx * lx, h * 0.5f, sz * lz},
-                                  {leg, h, leg}, SurfaceTag::Metal));
+                                  {leg, h, leg}, core::SurfaceTag::Metal));
       for (float sz : {-1.0f, 1.0f})
         out.push_back(prop_part(prop, index, sz < 0 ? "girder front" : "girder back", SolidShape::Box,
-                                {0.0f, h + 0.6f, sz * lz}, {span, 1.2f, leg}, SurfaceTag::Metal));
+                                {0.0f, h + 0.6f, sz * lz}, {span, 1.2f, leg}, core::SurfaceTag::Metal));
       for (float sx : {-1.0f, 1.0f})
         out.push_back(prop_part(prop, index, sx < 0 ? "beam left" : "beam right", SolidShape::Box,
-                                {sx * lx, h + 0.6f, 0.0f}, {leg, 1.2f, depth - 2.0f * leg}, SurfaceTag::Metal));
+                                {sx * lx, h + 0.6f, 0.0f}, {leg, 1.2f, depth - 2.0f * leg}, core::SurfaceTag::Metal));
       out.push_back(prop_part(prop, index, "cab", SolidShape::Box, {span * 0.2f, h - 1.4f, -lz}, {2.4f, 2.4f, 2.4f},
-                              SurfaceTag::Metal));
+                              core::SurfaceTag::Metal));
       out.push_back(prop_part(prop, index, "boom", SolidShape::Box, {0.0f, h + 0.6f, -depth * 0.5f - depth * 0.6f},
-                              {1.0f, 1.0f, depth * 1.2f}, SurfaceTag::Metal));
+                              {1.0f, 1.0f, depth * 1.2f}, core::SurfaceTag::Metal));
       return out;
     }
-    case PropType::Light:
+    case core::PropType::Light:
       return {};
   }
   return {};
 }
 
-std::optional<PropLight> prop_light(const LevelProp& prop) {
-  if (prop.type != PropType::Lamp && prop.type != PropType::Light) return std::nullopt;
+std::optional<PropLight> prop_light(const core::LevelProp& prop) {
+  if (prop.type != core::PropType::Lamp && prop.type != core::PropType::Light) return std::nullopt;
   PropLight light;
   light.name = prop.name;
-  light.position = prop.type == PropType::Lamp ? prop.position + glm::vec3(0.0f, prop.size.y - 0.1f, 0.0f) +
+  light.position = prop.type == core::PropType::Lamp ? prop.position + glm::vec3(0.0f, prop.size.y - 0.1f, 0.0f) +
                                                      rotate_yaw({0.0f, 0.0f, 0.35f}, prop.yaw)
                                                : prop.position;
   light.color = prop.light_color;
@@ -185,7 +185,7 @@ std::optional<PropLight> prop_light(const LevelProp& prop) {
   return light;
 }
 
-std::vector<LevelSolid> boundary_solids(const LevelBoundary& b, float floor_y) {
+std::vector<LevelSolid> boundary_solids(const core::LevelBoundary& b, float floor_y) {
   constexpr float kThickness = 1.0f;
   const float bottom = floor_y, top = b.height;
   const float height = std::max(top - bottom, 0.5f);
@@ -215,7 +215,7 @@ std::vector<LevelSolid> boundary_solids(const LevelBoundary& b, float floor_y) {
   return out;
 }
 
-std::vector<LevelSolid> level_solids(const LevelLayout& layout, bool with_boundary) {
+std::vector<LevelSolid> level_solids(const core::LevelLayout& layout, bool with_boundary) {
   std::vector<LevelSolid> out;
   for (std::size_t i = 0; i < layout.geometry.size(); ++i) {
     auto part = piece_solids(layout.geometry[i], static_cast<int>(i));
@@ -339,7 +339,7 @@ void local_triangles(const LevelSolid& s, std::vector<glm::vec3>& v, std::vector
   }
 }
 
-engine::NavGeometry navigation_geometry(const LevelLayout& layout) {
+engine::NavGeometry navigation_geometry(const core::LevelLayout& layout) {
   engine::NavGeometry out;
   // Nothing beyond the boundary walls can be walked; leaving it out keeps the build small.
   out.area_min = layout.boundary.min - glm::vec2(1.5f);

@@ -25,7 +25,7 @@ struct LevelSolid {
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
   float yaw = 0.0f;
-  SurfaceTag surface = SurfaceTag::Concrete;
+  core::SurfaceTag surface = core::SurfaceTag::Concrete;
   std::string material;  ///< empty for the invisible boundary walls
   bool walkable = false;
   std::string name;
@@ -52,14 +52,14 @@ struct PropLight {
 /// Number of steps of a flight that climbs `rise` metres: steps of about 0.2, at least one.
 int stair_step_count(float rise);
 
-std::vector<LevelSolid> piece_solids(const LevelPiece& piece, int index);
-std::vector<LevelSolid> prop_solids(const LevelProp& prop, int index);
-std::optional<PropLight> prop_light(const LevelProp& prop);
+std::vector<LevelSolid> piece_solids(const core::LevelPiece& piece, int index);
+std::vector<LevelSolid> prop_solids(const core::LevelProp& prop, int index);
+std::optional<PropLight> prop_light(const core::LevelProp& prop);
 /// Four invisible walls just outside the boundary rectangle, from `floor_y` up to its height.
-std::vector<LevelSolid> boundary_solids(const LevelBoundary& boundary, float floor_y);
+std::vector<LevelSolid> boundary_solids(const core::LevelBoundary& boundary, float floor_y);
 
 /// Every solid of the layout: pieces in file order, then props, then (if asked) the boundary.
-std::vector<LevelSolid> level_solids(const LevelLayout& layout, bool with_boundary = true);
+std::vector<LevelSolid> level_solids(const core::LevelLayout& layout, bool with_boundary = true);
 
 /// Height of the solid's upper surface above the world point (x, z), or nothing when the point is
 /// outside its footprint.
@@ -80,6 +80,6 @@ void local_triangles(const LevelSolid& solid, std::vector<glm::vec3>& vertices, 
 
 /// The layout as input to the navigation mesh: walkable pieces as ground, everything else
 /// (obstacles, props, boundary walls) as obstacles.
-engine::NavGeometry navigation_geometry(const LevelLayout& layout);
+engine::NavGeometry navigation_geometry(const core::LevelLayout& layout);
 
 }  // namespace scenes

@@ -160,7 +160,7 @@ class LevelParser {
  public:
   explicit LevelParser(std::string file) : file_(file), r_(std::move(file)) {}
 
-  LevelLayout parse(std::string_view text) {
+  core::LevelLayout parse(std::string_view text) {
     const json doc = parse_json(text);
     r_.object(doc, "", {"format", "name", "title", "look", "materials", "boundary", "geometry", "props", "mission_props", "slots", "arena"});
     const int format = r_.integer(doc, "", "format", 0, 1000000);
@@ -177,7 +177,7 @@ class LevelParser {
     read_slots(r_.required(doc, "", "slots"), "/slots");
     if (const json* arena = r_.find(doc, "arena")) {
       read_arena(*arena, "/arena");
-    } else if (is_campaign_environment(layout_.name)) {
+    } else if (core::is_campaign_environment(layout_.name)) {
       // The shipped levels host the arena's matches too.
       r_.fail("/arena", "missing: " + layout_.name + " needs the arena's team spawn points");
     }
@@ -202,7 +202,7 @@ class LevelParser {
   void read_look(const json& j, const std::string& ptr) {
     r_.object(j, ptr, {"sky_zenith", "sky_horizon", "fog_color", "fog_start", "fog_end", "sun_color", "sun_intensity",
                        "sun_yaw", "sun_pitch", "ambient_color", "ambient_intensity"});
-    LevelLook& look = layout_.look;
+    core::LevelLook& look = layout_.look;
     look.sky_zenith = r_.colour(j, ptr, "sky_zenith");
     look.sky_horizon = r_.colour(j, ptr, "sky_horizon");
     look.fog_color = r_.colour(j, ptr, "fog_color");
@@ -223,7 +223,7 @@ class LevelParser {
       const std::string at = Reader::child(ptr, item.key());
       const json& m = item.value();
       r_.object(m, at, {"color", "roughness", "metallic", "pattern", "emission"});
-      LevelMaterial material;
+      core::LevelMaterial material;
       material.name = item.key();
       if (material.name.empty()) r_.fail(at, "a material needs a name");
       material.color = r_.colour(m, at, "color");
@@ -231,7 +231,7 @@ class LevelParser {
       material.metallic = r_.number_or(m, at, "metallic", 0, 1, 0.0f);
       material.pattern = r_.string_or(m, at, "pattern", "");
       if (!material.pattern.empty() &&
-          std::find(kMaterialPatterns.begin(), kMaterialPatterns.end(), material.pattern) == kMaterialPatterns.end())
+          std::find(core::kMaterialPatterns.begin(), core::kMaterialPatterns.end(), material.pattern) == core::kMaterialPatterns.end())
         r_.fail(at + "/pattern", "unknown pattern '" + material.pattern + "'");
       material.emission = r_.vec3_or(m, at, "emission", 0, 100, glm::vec3(0.0f));
       layout_.materials.push_back(std::move(material));
@@ -240,7 +240,7 @@ class LevelParser {
 
   void read_boundary(const json& j, const std::string& ptr) {
     r_.object(j, ptr, {"min", "max", "height"});
-    LevelBoundary& b = layout_.boundary;
+    core::LevelBoundary& b = layout_.boundary;
     b.min = r_.vec2(j, ptr, "min");
     b.max = r_.vec2(j, ptr, "max");
     if (b.max.x - b.min.x < 2.0f || b.max.y - b.min.y < 2.0f) r_.fail(ptr + "/max", "must lie at least 2 m beyond min");
@@ -261,19 +261,19 @@ class LevelParser {
       const std::string at = Reader::child(ptr, i);
       const json& p = j[i];
       r_.object(p, at, {"name", "shape", "center", "size", "yaw", "surface", "material", "walkable"});
-      LevelPiece piece;
+      core::LevelPiece piece;
       const std::string shape = r_.string(p, at, "shape");
-      if (shape == "box") piece.shape = PieceShape::Box;
-      else if (shape == "ramp") piece.shape = PieceShape::Ramp;
-      else if (shape == "stairs") piece.shape = PieceShape::Stairs;
-      else if (shape == "cylinder") piece.shape = PieceShape::Cylinder;
+      if (shape == "box") piece.shape = core::PieceShape::Box;
+      else if (shape == "ramp") piece.shape = core::PieceShape::Ramp;
+      else if (shape == "stairs") piece.shape = core::PieceShape::Stairs;
+      else if (shape == "cylinder") piece.shape = core::PieceShape::Cylinder;
       else r_.fail(at + "/shape", "unknown shape '" + shape + "' (box, ramp, stairs, cylinder)");
       piece.name = r_.string_or(p, at, "name", shape + " " + std::to_string(i));
       piece.center = r_.position(p, at, "center");
       piece.size = r_.vec3(p, at, "size", 0.01f, kMaxSize);
       piece.yaw = r_.yaw(p, at);
       const std::string surface = r_.string(p, at, "surface");
-      const auto tag = surface_tag_from_name(surface);
+      const auto tag = core::surface_tag_from_name(surface);
       if (!tag) r_.fail(at + "/surface", "unknown surface tag '" + surface + "' (Wood, Concrete, Metal, Dirt, Water)");
       piece.surface = *tag;
       piece.material = material_ref(p, at);
@@ -285,15 +285,15 @@ class LevelParser {
     if (!any_floor) r_.fail(ptr, "no piece is walkable, so nobody can stand anywhere");
   }
 
-  void check_shape(const LevelPiece& piece, const std::string& at) {
+  void check_shape(const core::LevelPiece& piece, const std::string& at) {
     const glm::vec3& s = piece.size;
     switch (piece.shape) {
-      case PieceShape::Box: break;
-      case PieceShape::Ramp:
+      case core::PieceShape::Box: break;
+      case core::PieceShape::Ramp:
         if (piece.walkable && glm::degrees(std::atan2(s.y, s.z)) > kMaxWalkableSlope + 1e-3f)
           r_.fail(at + "/size", "a walkable ramp may rise at most 45 degrees (its rise exceeds its run)");
         break;
-      case PieceShape::Stairs: {
+      case core::PieceShape::Stairs: {
         if (s.y > kMaxStairRise) r_.fail(at + "/size", "stairs may rise at most 50 m");
         const int steps = stair_step_count(s.y);
         if (s.z / static_cast<float>(steps) < kMinStepRun - 1e-4f) {
@@ -303,7 +303,7 @@ class LevelParser {
         }
         break;
       }
-      case PieceShape::Cylinder:
+      case core::PieceShape::Cylinder:
         if (std::abs(s.x - s.z) > 1e-3f) r_.fail(at + "/size", "a cylinder's x and z (its diameter) must be equal");
         break;
     }
@@ -315,25 +315,25 @@ class LevelParser {
       const std::string at = Reader::child(ptr, i);
       const json& p = j[i];
       r_.object(p, at, {"name", "type", "position", "yaw", "size", "material", "color", "range", "intensity"});
-      LevelProp prop;
+      core::LevelProp prop;
       const std::string type = r_.string(p, at, "type");
-      const auto it = std::find(kPropTypeNames.begin(), kPropTypeNames.end(), type);
-      if (it == kPropTypeNames.end()) r_.fail(at + "/type", "unknown prop type '" + type + "' (crate, barrel, crane, lamp, light)");
-      prop.type = static_cast<PropType>(it - kPropTypeNames.begin());
+      const auto it = std::find(core::kPropTypeNames.begin(), core::kPropTypeNames.end(), type);
+      if (it == core::kPropTypeNames.end()) r_.fail(at + "/type", "unknown prop type '" + type + "' (crate, barrel, crane, lamp, light)");
+      prop.type = static_cast<core::PropType>(it - core::kPropTypeNames.begin());
       prop.name = r_.string_or(p, at, "name", type + " " + std::to_string(i));
       prop.position = r_.position(p, at, "position");
       prop.yaw = r_.yaw(p, at);
       static constexpr glm::vec3 kDefaultSizes[] = {{1.2f, 1.0f, 1.2f}, {0.6f, 0.9f, 0.6f}, {24.0f, 18.0f, 12.0f},
                                                     {0.2f, 6.0f, 0.2f}, {0.1f, 0.1f, 0.1f}};
       prop.size = r_.vec3_or(p, at, "size", 0.05f, kMaxSize, kDefaultSizes[static_cast<int>(prop.type)]);
-      if (prop.type == PropType::Barrel && std::abs(prop.size.x - prop.size.z) > 1e-3f)
+      if (prop.type == core::PropType::Barrel && std::abs(prop.size.x - prop.size.z) > 1e-3f)
         r_.fail(at + "/size", "a barrel's x and z (its diameter) must be equal");
-      if (prop.type == PropType::Light) {
+      if (prop.type == core::PropType::Light) {
         if (r_.find(p, "material")) r_.fail(at + "/material", "a light has no material");
       } else {
         prop.material = material_ref(p, at);
       }
-      const bool lit = prop.type == PropType::Lamp || prop.type == PropType::Light;
+      const bool lit = prop.type == core::PropType::Lamp || prop.type == core::PropType::Light;
       if (!lit)
         for (const char* key : {"color", "range", "intensity"})
           if (r_.find(p, key)) r_.fail(Reader::child(at, key), "only lamps and lights have a light");
@@ -351,43 +351,43 @@ class LevelParser {
       const std::string at = Reader::child(ptr, i);
       const json& p = j[i];
       r_.object(p, at, {"name", "type", "position", "yaw", "width", "locked", "door"});
-      LevelMissionProp prop;
+      core::LevelMissionProp prop;
       const std::string type = r_.string(p, at, "type");
-      const auto it = std::find(kMissionPropTypeNames.begin(), kMissionPropTypeNames.end(), type);
-      if (it == kMissionPropTypeNames.end())
+      const auto it = std::find(core::kMissionPropTypeNames.begin(), core::kMissionPropTypeNames.end(), type);
+      if (it == core::kMissionPropTypeNames.end())
         r_.fail(at + "/type", "unknown mission prop type '" + type + "' (door, gate, terminal, fuel, supplies)");
-      prop.type = static_cast<MissionPropType>(it - kMissionPropTypeNames.begin());
+      prop.type = static_cast<core::MissionPropType>(it - core::kMissionPropTypeNames.begin());
       prop.name = r_.string(p, at, "name");
       if (!names.insert(prop.name).second) r_.fail(at + "/name", "a second mission prop named '" + prop.name + "'");
       prop.position = r_.position(p, at, "position");
       prop.yaw = r_.yaw(p, at);
-      const bool leaves = prop.type == MissionPropType::Door || prop.type == MissionPropType::Gate;
+      const bool leaves = prop.type == core::MissionPropType::Door || prop.type == core::MissionPropType::Gate;
       if (!leaves && r_.find(p, "width")) r_.fail(at + "/width", "only doors and gates have a width");
-      prop.width = r_.number_or(p, at, "width", 0.8f, 12.0f, prop.type == MissionPropType::Gate ? 4.0f : 1.2f);
+      prop.width = r_.number_or(p, at, "width", 0.8f, 12.0f, prop.type == core::MissionPropType::Gate ? 4.0f : 1.2f);
       if (r_.find(p, "locked")) {
-        if (prop.type != MissionPropType::Door) r_.fail(at + "/locked", "only doors are locked");
+        if (prop.type != core::MissionPropType::Door) r_.fail(at + "/locked", "only doors are locked");
         prop.locked = r_.boolean(p, at, "locked");
       }
-      if (prop.type == MissionPropType::Terminal) prop.door = r_.string(p, at, "door");
+      if (prop.type == core::MissionPropType::Terminal) prop.door = r_.string(p, at, "door");
       else if (r_.find(p, "door")) r_.fail(at + "/door", "only terminals release doors");
       placements_.push_back({prop.position, at + "/position"});
       layout_.mission_props.push_back(std::move(prop));
     }
     // Every terminal releases a locked door of this level, and every locked door has a terminal.
     for (std::size_t i = 0; i < layout_.mission_props.size(); ++i) {
-      const LevelMissionProp& t = layout_.mission_props[i];
-      if (t.type != MissionPropType::Terminal) continue;
+      const core::LevelMissionProp& t = layout_.mission_props[i];
+      if (t.type != core::MissionPropType::Terminal) continue;
       const auto door = std::find_if(layout_.mission_props.begin(), layout_.mission_props.end(), [&](const auto& d) {
-        return d.type == MissionPropType::Door && d.locked && d.name == t.door;
+        return d.type == core::MissionPropType::Door && d.locked && d.name == t.door;
       });
       if (door == layout_.mission_props.end())
         r_.fail(Reader::child(ptr, i) + "/door", "no locked door named '" + t.door + "'");
     }
     for (std::size_t i = 0; i < layout_.mission_props.size(); ++i) {
-      const LevelMissionProp& d = layout_.mission_props[i];
-      if (d.type != MissionPropType::Door || !d.locked) continue;
+      const core::LevelMissionProp& d = layout_.mission_props[i];
+      if (d.type != core::MissionPropType::Door || !d.locked) continue;
       if (std::none_of(layout_.mission_props.begin(), layout_.mission_props.end(),
-                       [&](const auto& t) { return t.type == MissionPropType::Terminal && t.door == d.name; }))
+                       [&](const auto& t) { return t.type == core::MissionPropType::Terminal && t.door == d.name; }))
         r_.fail(Reader::child(ptr, i) + "/locked", "no terminal releases the locked door '" + d.name + "'");
     }
   }
@@ -399,11 +399,11 @@ class LevelParser {
       const std::string at = Reader::child(ptr, i);
       const json& s = j[i];
       r_.object(s, at, {"slot", "player", "difficulty", "soldiers", "waves"});
-      SlotSpawns slot;
-      slot.slot = r_.integer(s, at, "slot", 0, kCampaignSlotCount - 1);
-      const CampaignSlot& row = *campaign_slot(slot.slot);
+      core::SlotSpawns slot;
+      slot.slot = r_.integer(s, at, "slot", 0, core::kCampaignSlotCount - 1);
+      const core::CampaignSlot& row = *core::campaign_slot(slot.slot);
       if (!seen.insert(slot.slot).second) r_.fail(at + "/slot", "slot " + std::to_string(slot.slot) + " appears twice");
-      if (is_campaign_environment(layout_.name) && row.environment != layout_.name)
+      if (core::is_campaign_environment(layout_.name) && row.environment != layout_.name)
         r_.fail(at + "/slot", "slot " + std::to_string(slot.slot) + " plays in " + std::string(row.environment) +
                                   ", not in " + layout_.name);
 
@@ -429,7 +429,7 @@ class LevelParser {
           const std::string wave_at = Reader::child(waves_at, w);
           const json& wave_json = (*waves)[w];
           r_.object(wave_json, wave_at, {"after_kills", "soldiers"});
-          EnemyWave wave;
+          core::EnemyWave wave;
           // A wave after the last needed kill would never be fought.
           wave.after_kills = r_.integer(wave_json, wave_at, "after_kills", 1, std::max(1, row.kill_target - 1));
           wave.soldiers = read_soldiers(r_.required(wave_json, wave_at, "soldiers"), wave_at + "/soldiers");
@@ -439,17 +439,17 @@ class LevelParser {
       }
       layout_.slots.push_back(std::move(slot));
     }
-    if (is_campaign_environment(layout_.name))
-      for (const auto& row : kCampaignSlots)
+    if (core::is_campaign_environment(layout_.name))
+      for (const auto& row : core::kCampaignSlots)
         if (row.environment == layout_.name && !seen.count(row.slot))
           r_.fail(ptr, "slot " + std::to_string(row.slot) + " of " + layout_.name + " is missing");
     std::sort(layout_.slots.begin(), layout_.slots.end(),
-              [](const SlotSpawns& a, const SlotSpawns& b) { return a.slot < b.slot; });
+              [](const core::SlotSpawns& a, const core::SlotSpawns& b) { return a.slot < b.slot; });
   }
 
   void read_arena(const json& j, const std::string& ptr) {
     r_.object(j, ptr, {"Delta", "Recon"});
-    auto read_team = [&](const char* team, std::vector<PlayerStart>& out) {
+    auto read_team = [&](const char* team, std::vector<core::PlayerStart>& out) {
       const std::string at = Reader::child(ptr, team);
       const json& points = r_.array(r_.required(j, ptr, team), at);
       if (points.size() < kMinTeamSpawns || points.size() > kMaxTeamSpawns)
@@ -458,7 +458,7 @@ class LevelParser {
       for (std::size_t i = 0; i < points.size(); ++i) {
         const std::string point_at = Reader::child(at, i);
         r_.object(points[i], point_at, {"position", "yaw"});
-        PlayerStart start;
+        core::PlayerStart start;
         start.position = r_.position(points[i], point_at, "position");
         start.yaw = r_.yaw(points[i], point_at);
         placements_.push_back({start.position, point_at + "/position"});
@@ -469,7 +469,7 @@ class LevelParser {
     read_team("Recon", layout_.arena.recon);
   }
 
-  void read_difficulty(const json& j, const std::string& ptr, SlotDifficulty& d) {
+  void read_difficulty(const json& j, const std::string& ptr, core::SlotDifficulty& d) {
     r_.object(j, ptr,
               {"reaction_time", "spread", "sight_range", "cover_use", "flank_chance", "round_damage", "warning_chance",
                "settled_share", "falloff_start", "falloff_end", "falloff_floor", "burst_max", "hearing", "search_after", "searchers"});
@@ -492,14 +492,14 @@ class LevelParser {
     if (r_.find(j, "searchers")) d.searchers = r_.integer(j, ptr, "searchers", 1, 100);
   }
 
-  std::vector<SoldierSpawn> read_soldiers(const json& j, const std::string& ptr) {
+  std::vector<core::SoldierSpawn> read_soldiers(const json& j, const std::string& ptr) {
     r_.array(j, ptr);
-    std::vector<SoldierSpawn> out;
+    std::vector<core::SoldierSpawn> out;
     for (std::size_t i = 0; i < j.size(); ++i) {
       const std::string at = Reader::child(ptr, i);
       const json& s = j[i];
       r_.object(s, at, {"position", "yaw", "patrol", "guard"});
-      SoldierSpawn soldier;
+      core::SoldierSpawn soldier;
       soldier.position = r_.position(s, at, "position");
       soldier.yaw = r_.yaw(s, at);
       placements_.push_back({soldier.position, at + "/position"});
@@ -537,7 +537,7 @@ class LevelParser {
 
   std::string file_;
   Reader r_;
-  LevelLayout layout_;
+  core::LevelLayout layout_;
   std::vector<Placement> placements_;
 };
 
@@ -551,11 +551,11 @@ std::filesystem::path content_root() {
 LevelError::LevelError(std::string file, std::string pointer, const std::string& problem)
     : std::runtime_error(file + ": " + pointer + ": " + problem), file_(std::move(file)), pointer_(std::move(pointer)) {}
 
-LevelLayout parse_level_layout(std::string_view json_text, std::string_view file_name) {
+core::LevelLayout parse_level_layout(std::string_view json_text, std::string_view file_name) {
   return LevelParser(std::string(file_name)).parse(json_text);
 }
 
-LevelLayout load_level_layout(const std::filesystem::path& file) {
+core::LevelLayout load_level_layout(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
@@ -568,7 +568,7 @@ LevelLayout load_level_layout(const std::filesystem::path& file) {
   return parse_level_layout(text.str(), name);
 }
 
-std::optional<LevelLayout> try_load_level_layout(const std::filesystem::path& file) {
+std::optional<core::LevelLayout> try_load_level_layout(const std::filesystem::path& file) {
   try {
     return load_level_layout(file);
   } catch (const LevelError& e) {

@@ -27,13 +27,13 @@ class LevelError : public std::runtime_error {
 };
 
 /// Parses and checks `json_text`; `file_name` only names the file in messages. Throws LevelError.
-LevelLayout parse_level_layout(std::string_view json_text, std::string_view file_name);
+core::LevelLayout parse_level_layout(std::string_view json_text, std::string_view file_name);
 
 /// Reads and checks a level file. Throws LevelError (also for a file that cannot be read).
-LevelLayout load_level_layout(const std::filesystem::path& file);
+core::LevelLayout load_level_layout(const std::filesystem::path& file);
 
 /// The same, logging the error and answering nothing instead of throwing.
-std::optional<LevelLayout> try_load_level_layout(const std::filesystem::path& file);
+std::optional<core::LevelLayout> try_load_level_layout(const std::filesystem::path& file);
 
 /// The folder of the shipped level files: content/levels of this build, or of the folder named by
 /// the environment variable GRAYLOCK_CONTENT_DIR.

@@ -87,7 +87,7 @@ class Canvas {
   std::vector<int> id_;
 };
 
-void draw_solids(Canvas& canvas, const LevelLayout& layout, const std::vector<LevelSolid>& solids,
+void draw_solids(Canvas& canvas, const core::LevelLayout& layout, const std::vector<LevelSolid>& solids,
                  const LevelMapOptions& options) {
   float low = 0.0f, high = 1.0f;
   for (const auto& s : solids) {
@@ -99,7 +99,7 @@ void draw_solids(Canvas& canvas, const LevelLayout& layout, const std::vector<Le
     const LevelSolid& s = solids[i];
     if (s.source == SolidSource::Boundary) continue;
     if (options.cut_height && s.bottom() >= *options.cut_height) continue;
-    const LevelMaterial* material = layout.find_material(s.material);
+    const core::LevelMaterial* material = layout.find_material(s.material);
     const glm::vec3 base = material ? material->color : glm::vec3(0.5f);
     const float radius = 0.5f * std::hypot(s.size.x, s.size.z);
     const glm::vec2 a = canvas.to_pixel(s.center.x - radius, s.center.z + radius);
@@ -174,7 +174,7 @@ void draw_navigation(Canvas& canvas, const std::vector<LevelSolid>& solids, cons
 
 glm::vec2 facing(float yaw) { return {std::sin(glm::radians(yaw)), -std::cos(glm::radians(yaw))}; }
 
-void draw_soldier(Canvas& canvas, const SoldierSpawn& s, const glm::vec3& colour) {
+void draw_soldier(Canvas& canvas, const core::SoldierSpawn& s, const glm::vec3& colour) {
   const glm::vec2 p = canvas.to_pixel(s.position.x, s.position.z);
   if (s.patrols()) {
     for (std::size_t k = 0; k + 1 < s.patrol_route.size(); ++k)
@@ -189,7 +189,7 @@ void draw_soldier(Canvas& canvas, const SoldierSpawn& s, const glm::vec3& colour
 
 }  // namespace
 
-LevelMapImage render_level_map(const LevelLayout& layout, const LevelMapOptions& options,
+LevelMapImage render_level_map(const core::LevelLayout& layout, const LevelMapOptions& options,
                                const engine::NavMesh* navigation) {
   const auto& b = layout.boundary;
   glm::vec4 area = options.area.value_or(glm::vec4(b.min.x - 4.0f, b.min.y - 4.0f, b.max.x + 4.0f, b.max.y + 4.0f));
@@ -208,7 +208,7 @@ LevelMapImage render_level_map(const LevelLayout& layout, const LevelMapOptions&
   for (int i = 0; i < 4; ++i) canvas.line(corners[i], corners[(i + 1) % 4], glm::vec3(0.9f), 0.6f);
 
   if (options.slot)
-    if (const SlotSpawns* slot = layout.find_slot(*options.slot)) {
+    if (const core::SlotSpawns* slot = layout.find_slot(*options.slot)) {
       for (const auto& s : slot->soldiers) draw_soldier(canvas, s, glm::vec3(0.95f, 0.12f, 0.1f));
       for (const auto& wave : slot->waves)
         for (const auto& s : wave.soldiers) draw_soldier(canvas, s, glm::vec3(0.95f, 0.2f, 0.9f));

@@ -30,7 +30,7 @@ struct LevelMapImage {
   std::vector<std::uint8_t> rgb;
 };
 
-LevelMapImage render_level_map(const LevelLayout& layout, const LevelMapOptions& options,
+LevelMapImage render_level_map(const core::LevelLayout& layout, const LevelMapOptions& options,
                                const engine::NavMesh* navigation = nullptr);
 
 }  // namespace scenes

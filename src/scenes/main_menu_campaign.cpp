@@ -17,7 +17,7 @@ namespace {
 namespace names = main_menu_names;
 using frontend::MainMenuManager;
 
-constexpr int kLevelButtonCount = kCampaignSlotCount;
+constexpr int kLevelButtonCount = core::kCampaignSlotCount;
 constexpr float kLevelSpacing = 220.0f;
 constexpr glm::vec2 kLevelCardSize{150.0f, 176.0f};
 constexpr glm::vec2 kBriefingSize{600.0f, 600.0f};
@@ -45,7 +45,7 @@ void build_level_card(Menu& m, Entity& content, int slot) {
   }
   m.label(card, "Text", {{0.5f, 0.5f}, {0.0f, 10.0f}, {kLevelCardSize.x, 56.0f}}, name, 48, TextAnchor::MiddleCenter,
           style::kText, engine::FontStyle::Bold);
-  const CampaignSlot* row = campaign_slot(slot);
+  const core::CampaignSlot* row = core::campaign_slot(slot);
   const bool harbour = !row || row->environment == "env1";
   m.label(card, "Theatre", {{0.5f, 0.0f}, {0.0f, 42.0f}, {kLevelCardSize.x, 20.0f}, {0.5f, 0.0f}},
           harbour ? "HARBOUR" : "DESERT", style::kSmallSize - 4, TextAnchor::MiddleCenter, style::kTextMuted,

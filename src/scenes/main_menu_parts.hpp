@@ -19,8 +19,8 @@
 
 namespace scenes::menu_parts {
 
-namespace style = frontend::style;
-namespace w = frontend::widgets;
+namespace style = kit::style;
+namespace w = kit::widgets;
 using engine::Entity;
 using engine::TextAnchor;
 using Placement = engine::UiAspectSwitch::Placement;
@@ -65,7 +65,7 @@ struct Menu {
 };
 
 /// A popup behaviour that unfolds a panel vertically and folds it away when the panel switch closes it.
-frontend::Popup& add_popup(Entity& panel);
+kit::Popup& add_popup(Entity& panel);
 
 struct CampaignPanel {
   Entity* panel;
@@ -79,5 +79,16 @@ Entity& build_home(Menu& m);
 Entity& build_multiplayer_panel(Menu& m);
 /// The campaign entry (panel 5): the level list with the briefing beside (or below) it.
 CampaignPanel build_campaign(Menu& m, Entity& home, Entity& loading_panel);
+/// The callsign dialog (name_entry_panel.cpp).
+Entity& build_name_entry(Menu& m);
+/// The welcome offer's two pages (welcome_offer_panel.cpp); the manager keeps the dialog.
+void build_welcome_offer(Menu& m);
+/// The question before quitting (quit_panel.cpp).
+Entity& build_quit(Menu& m);
+/// The banner of a player removed from the multiplayer room (multiplayer_warning_panel.cpp).
+Entity& build_warning(Menu& m);
+/// The mission loading panel (menu_loading_panel.cpp): its own root canvas, so it can outlive the
+/// menu while the mission loads.
+Entity& build_loading_panel(engine::Engine& engine);
 
 }  // namespace scenes::menu_parts

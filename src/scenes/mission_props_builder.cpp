@@ -57,7 +57,7 @@ Entity& leaf(engine::Engine& e, const char* name, Entity& parent, float x, float
 
 }  // namespace
 
-Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLayout& layout,
+Entity& build_mission_props(engine::Engine& e, Entity& level_root, const core::LevelLayout& layout,
                             campaign::DialogueController* dialogue) {
   Entity& root = e.create_entity(kMissionPropsName, &level_root);
   auto& locking = root.add<mission::DoorLocking>();
@@ -68,12 +68,12 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
   const auto crate_paint = paint("mission_supplies", {0.3f, 0.45f, 0.25f});
   std::map<std::string, mission::DoorManager*> locks;
 
-  for (const LevelMissionProp& p : layout.mission_props) {
+  for (const core::LevelMissionProp& p : layout.mission_props) {
     Entity& o = e.create_entity(p.name, &root);
     o.transform().set_position(p.position);
     o.transform().set_rotation(glm::angleAxis(glm::radians(p.yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
     switch (p.type) {
-      case MissionPropType::Door: {
+      case core::MissionPropType::Door: {
         const float half = p.width / 2.0f;
         Entity& left = leaf(e, "Leaf 1", o, -half / 2.0f, half, kDoorHeight, door_paint);
         Entity& right = leaf(e, "Leaf 2", o, half / 2.0f, half, kDoorHeight, door_paint);
@@ -96,7 +96,7 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
         }
         break;
       }
-      case MissionPropType::Gate: {
+      case core::MissionPropType::Gate: {
         const float half = p.width / 2.0f;
         Entity& left = leaf(e, "Left", o, -half / 2.0f, half, kGateHeight, gate_paint);
         Entity& right = leaf(e, "Right", o, half / 2.0f, half, kGateHeight, gate_paint);
@@ -110,7 +110,7 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
         gate.triggerRadius = std::max(4.0f, half + 3.0f);
         break;
       }
-      case MissionPropType::Terminal: {
+      case core::MissionPropType::Terminal: {
         Entity& body = e.create_entity("Console", &o);
         body.tag = "Metal";
         body.transform().local_position = glm::vec3(0.0f, 0.6f, 0.0f);
@@ -120,7 +120,7 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
         locking.Terminals.emplace_back(&o);
         break;
       }
-      case MissionPropType::Fuel: {
+      case core::MissionPropType::Fuel: {
         Entity& can = e.create_entity("Canister", &o);
         can.transform().local_position = glm::vec3(0.0f, 0.3f, 0.0f);
         solid(can, {0.35f, 0.6f, 0.25f}, glm::vec3(0.0f), fuel_paint, false);
@@ -128,7 +128,7 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
         o.add<mission::FuelPick>().dialogue = dialogue;
         break;
       }
-      case MissionPropType::Supplies: {
+      case core::MissionPropType::Supplies: {
         Entity& crate = e.create_entity("Crate", &o);
         crate.transform().local_position = glm::vec3(0.0f, 0.3f, 0.0f);
         solid(crate, {0.8f, 0.6f, 0.6f}, glm::vec3(0.0f), crate_paint, false);
@@ -139,8 +139,8 @@ Entity& build_mission_props(engine::Engine& e, Entity& level_root, const LevelLa
     }
   }
   // A terminal releases its door when the player reaches it.
-  for (const LevelMissionProp& p : layout.mission_props) {
-    if (p.type != MissionPropType::Terminal) continue;
+  for (const core::LevelMissionProp& p : layout.mission_props) {
+    if (p.type != core::MissionPropType::Terminal) continue;
     Entity* terminal = root.find_child(p.name);
     const auto lock = locks.find(p.door);
     if (!terminal || lock == locks.end()) continue;

@@ -17,7 +17,7 @@ namespace scenes {
 inline constexpr const char* kMissionPropsName = "MissionProps";
 
 /// Builds every mission prop of `layout` under `level_root`; answers the new "MissionProps" object.
-engine::Entity& build_mission_props(engine::Engine& engine, engine::Entity& level_root, const LevelLayout& layout,
+engine::Entity& build_mission_props(engine::Engine& engine, engine::Entity& level_root, const core::LevelLayout& layout,
                                     campaign::DialogueController* dialogue);
 
 }  // namespace scenes

@@ -14,8 +14,8 @@
 namespace scenes {
 namespace {
 
-namespace style = frontend::style;
-namespace w = frontend::widgets;
+namespace style = kit::style;
+namespace w = kit::widgets;
 namespace names = mode_selection_names;
 using engine::Entity;
 using engine::TextAnchor;

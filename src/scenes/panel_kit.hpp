@@ -15,8 +15,8 @@
 
 namespace scenes::panel_kit {
 
-namespace style = frontend::style;
-namespace w = frontend::widgets;
+namespace style = kit::style;
+namespace w = kit::widgets;
 using engine::Entity;
 using engine::TextAnchor;
 using w::ButtonStyle;

@@ -164,7 +164,7 @@ StorePanelParts build_store_panel(engine::Engine& engine, frontend::MainMenuMana
   Entity& canvas = w::canvas(engine, names::kCanvas, kCanvasOrder);
   canvas.add<frontend::FitCanvas>();
   Entity& panel = w::fill(engine, canvas, names::kPanel, style::kBackground);
-  auto& popup = panel.add<frontend::Popup>();
+  auto& popup = panel.add<kit::Popup>();
   popup.doScaleY = true;
   popup.dropAnimation = true;
   popup.delay = 0.0f;

@@ -72,7 +72,7 @@ inline constexpr const char* kLevelUpContinueButtonName = "LevelUpContinueButton
 /// The mission HUD's readouts: the health display (its number in "Value"), the gun in hand, the
 /// kill counter, and the count badge on the supply buttons.
 namespace hud_names {
-inline constexpr const char* kHealthDisplay = kit::kPlayerHealthDisplayName;
+inline constexpr const char* kHealthDisplay = mission::kPlayerHealthDisplayName;
 inline constexpr const char* kHealthValue = "Value";
 inline constexpr const char* kAmmoText = "AmmoText";
 inline constexpr const char* kClipsText = "ClipsText";

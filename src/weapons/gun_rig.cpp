@@ -130,7 +130,7 @@ kv_Gun& build_gun(engine::Entity& pivot, const GunProfile& profile) {
 
   auto& source = object.add<engine::SoundSource>();
   source.set_spatial_blend(0.0f);
-  auto& animator = object.add<kit::kv_WeaponAnimator>();
+  auto& animator = object.add<weapons::kv_WeaponAnimator>();
   animator.drawLength = profile.drawLength;
   animator.throwLength = profile.DelayFire + 0.4f;
   animator.releaseTime = profile.DelayFire;
@@ -194,7 +194,7 @@ GunRig build_gun_rig(engine::Entity& player_camera, const GunRigOptions& options
   scene_component<kit::kv_Crosshair>(e, "Crosshair");
   scene_component<kit::kv_PlayerInterface>(e, "PlayerInterface");
   scene_component<kit::kv_LoadoutDisplay>(e, "LoadoutDisplay");
-  scene_component<kit::kv_WeaponSwitcher>(e, "WeaponSwitcher");
+  scene_component<weapons::kv_WeaponSwitcher>(e, "WeaponSwitcher");
   scene_component<kit::kv_TouchControls>(e, "TouchControls");
   scene_component<kit::kv_AutoFire>(e, "AutoFireSensor").PlayerCamera = &player_camera;
   auto& physics = engine::Physics::of(e);

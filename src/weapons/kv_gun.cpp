@@ -102,7 +102,7 @@ void kv_Gun::Initialized() {
   if (auto* cam = entity().find_above<engine::Camera>()) playerCamera_ = &cam->entity();
   touch_ = kit::kv_TouchControls::Find(engine());
   autoFire_ = kit::kv_AutoFire::Find(engine());
-  animator_ = entity().find<kit::kv_WeaponAnimator>();
+  animator_ = entity().find<weapons::kv_WeaponAnimator>();
   manager_ = entity().find_above<kv_GunManager>();
 
   DefaultSpreat = baseSpread;
@@ -184,7 +184,7 @@ engine::Routine kv_Gun::DrawRoutine(float length) {
 
 engine::Routine kv_Gun::PreviewRoutine() {
   co_await engine::wait_seconds(2.0);
-  auto* switcher = kit::kv_WeaponSwitcher::Find(engine());
+  auto* switcher = weapons::kv_WeaponSwitcher::Find(engine());
   auto* manager = Manager();
   if (!switcher || !manager) co_return;
   if (kv_Gun* current = manager->GetCurrentWeapon()) switcher->ShowPreview(current->Info.GunIcon);

@@ -26,7 +26,12 @@ class Entity;
 class ParticleEmitter;
 }  // namespace engine
 
+namespace weapons {
+class kv_WeaponAnimator;
+}  // namespace weapons
+
 namespace kit {
+
 class kv_AutoFire;
 class kv_Crosshair;
 class kv_GunBob;
@@ -36,7 +41,6 @@ class kv_PlayerSync;
 class kv_Recoil;
 class kv_SwaySmoother;
 class kv_TouchControls;
-class kv_WeaponAnimator;
 class kv_WeaponSync;
 class PlayerMotion;
 }  // namespace kit
@@ -235,7 +239,7 @@ class kv_Gun : public kv_GunBase {
   engine::WeakRef<engine::Camera> weaponCamera_;
   engine::WeakRef<kit::kv_TouchControls> touch_;
   engine::WeakRef<kit::kv_AutoFire> autoFire_;
-  engine::WeakRef<kit::kv_WeaponAnimator> animator_;
+  engine::WeakRef<weapons::kv_WeaponAnimator> animator_;
   engine::WeakRef<kit::kv_PlayerSync> playerSync_;
   engine::WeakRef<kv_GunManager> manager_;
 

@@ -276,7 +276,7 @@ void kv_Gun::GrenadeFire(bool fastFire) {
 
 engine::Routine kv_Gun::ThrowRoutine(bool fastFire) {
   nextFireTime = now() + Info.FireRate;
-  kit::kv_WeaponAnimator* a = animator_.get();
+  weapons::kv_WeaponAnimator* a = animator_.get();
   const float t = a ? a->GrenadeThrow(fastFire) : DelayFire;
   co_await engine::wait_seconds(DelayFire + ((fastFire && a) ? a->DrawLength() : 0.0f));
   ThrowRelease(fastFire);
@@ -325,7 +325,7 @@ void kv_Gun::FastGrenadeFire(std::function<void()> callBack) {
 }
 
 engine::Routine kv_Gun::FastGrenadeRoutine(std::function<void()> callBack) {
-  kit::kv_WeaponAnimator* a = animator_.get();
+  weapons::kv_WeaponAnimator* a = animator_.get();
   // The return must not come before the release, or putting the gun away would cancel the throw.
   const float release = DelayFire + (a ? a->DrawLength() : 0.0f);
   const float t = std::max(a ? a->ThrowDrawLength() : 0.0f, release + 0.05f);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace kit {
+namespace weapons {
 
 weapons::kv_Gun* kv_WeaponAnimator::gun() const { return entity().find<weapons::kv_Gun>(); }
 
@@ -104,4 +104,4 @@ void kv_WeaponAnimator::CancelReload() {
 
 void kv_WeaponAnimator::on_disabled() { splitRoutine_ = 0; }
 
-}  // namespace kit
+}  // namespace weapons

@@ -14,7 +14,7 @@ namespace weapons {
 class kv_Gun;
 }
 
-namespace kit {
+namespace weapons {
 
 class kv_WeaponAnimator : public engine::Component {
  public:
@@ -59,4 +59,4 @@ class kv_WeaponAnimator : public engine::Component {
   engine::RoutineId splitRoutine_ = 0;
 };
 
-}  // namespace kit
+}  // namespace weapons

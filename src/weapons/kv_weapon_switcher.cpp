@@ -3,7 +3,7 @@
 #include "engine/engine.hpp"
 #include "weapons/kv_gun_manager.hpp"
 
-namespace kit {
+namespace weapons {
 
 kv_WeaponSwitcher* kv_WeaponSwitcher::Find(engine::Engine& engine) {
   return engine.find_first<kv_WeaponSwitcher>(true);
@@ -24,4 +24,4 @@ void kv_WeaponSwitcher::OnPrevious() {
     manager->SwitchPrevious();
 }
 
-}  // namespace kit
+}  // namespace weapons

@@ -9,7 +9,7 @@ namespace engine {
 class Engine;
 }
 
-namespace kit {
+namespace weapons {
 
 class kv_WeaponSwitcher : public engine::Component {
  public:
@@ -25,4 +25,4 @@ class kv_WeaponSwitcher : public engine::Component {
   void OnPrevious();
 };
 
-}  // namespace kit
+}  // namespace weapons

@@ -46,7 +46,7 @@ class EnemyDeath : public ::testing::Test {
   void SetUp() override {
     controller = &arena.engine.create_entity("GameplayController").add<CountingController>();
     controller->totalEnemies = 10;
-    mission::ensure_health_canvas(arena.engine);
+    kit::ensure_health_canvas(arena.engine);
     agents::SoldierSettings settings;
     settings.health_bar = true;
     soldier = &arena.engine.spawn(agents::soldier_template(settings), glm::vec3(0.0f));
@@ -129,7 +129,7 @@ TEST_F(EnemyDeath, TheLimbsStayJointedToTheTorsoAsTheBodyFalls) {
 
 TEST_F(EnemyDeath, BehaviourStopsTheBarEmptiesAndTheBodyGoesLater) {
   auto* agent = soldier->find<agents::EnemyAgent>();
-  auto* bar = soldier->find<mission::HealthBar>();
+  auto* bar = soldier->find<kit::HealthBar>();
   ASSERT_NE(bar->canvasGroup.get(), nullptr);
   bar->canvasGroup->alpha = 1.0f;
 

@@ -48,8 +48,8 @@ class LevelScene : public ::testing::TestWithParam<LevelCase> {
   void SetUp() override {
     engine.clock().set_physics_step_seconds(0.0334f);
     scenes::LevelBuildHooks hooks;
-    hooks.on_soldier = [](engine::Entity& point, const scenes::SoldierSpawn& soldier,
-                          const scenes::SlotSpawns& slot, const scenes::EnemyWave*) {
+    hooks.on_soldier = [](engine::Entity& point, const core::SoldierSpawn& soldier,
+                          const core::SlotSpawns& slot, const core::EnemyWave*) {
       auto& spawner = point.add<mission::PrefabSpawner>();
       auto settings = agents::SoldierSettings::with_difficulty(slot.difficulty);
       settings.health_bar = false;
@@ -132,7 +132,7 @@ TEST_P(StandingStillInALevel, APlayerInASoldiersSightDiesWithinTwentySeconds) {
       break;
     }
   ASSERT_TRUE(spot) << "no soldier of the slot has an open spot in front of him";
-  engine::Entity& player = kit::build_player(engine, *spot, 0.0f);
+  engine::Entity& player = mission::build_player(engine, *spot, 0.0f);
   auto* damage = player.find<kit::kv_PlayerDamage>();
   ASSERT_NE(damage, nullptr);
 
@@ -192,7 +192,7 @@ TEST_P(CoverInALevel, ASoldierSeesChasesTakesCoverAndKillsAStillPlayer) {
   agents::EnemyAgent& soldier = *found->first;
   soldier.settings.difficulty.cover_use = 1.0f;
   soldier.settings.difficulty.flank_chance = 0.0f;
-  engine::Entity& player = kit::build_player(engine, found->second, 0.0f);
+  engine::Entity& player = mission::build_player(engine, found->second, 0.0f);
   auto* damage = player.find<kit::kv_PlayerDamage>();
   // The player fires now and then (cover is for a player who fights back), hitting nobody.
   long long frames = 0;
@@ -228,7 +228,7 @@ TEST_P(WallsInALevel, ASoldierDoesNotSeeThroughTheLevelsWalls) {
     soldier->SetGuardPoint(soldier->transform().position());
     soldier->settings.difficulty.search_after = 0.0f;
   }
-  engine::Entity& player = kit::build_player(engine, *spot, 0.0f);
+  engine::Entity& player = mission::build_player(engine, *spot, 0.0f);
   runner.run_game_seconds(4.0);
   EXPECT_FALSE(watcher->SeesTarget());
   EXPECT_FALSE(watcher->IsAlerted());

@@ -160,7 +160,7 @@ TEST(NavMeshBuildTest, RefusesGeometryWithoutGround) {
 // --- The shipped levels ---
 
 struct ShippedLevel {
-  scenes::LevelLayout layout;
+  core::LevelLayout layout;
   std::unique_ptr<NavMesh> mesh;
 };
 
@@ -182,7 +182,7 @@ TEST_P(LevelNavigationTest, EverySoldierCanBeWalkedToFromTheStartAndAlongItsRout
   ASSERT_TRUE(level.mesh);
   for (const auto& slot : level.layout.slots) {
     const glm::vec3 start = slot.player.position;
-    auto check = [&](const scenes::SoldierSpawn& s, const char* group) {
+    auto check = [&](const core::SoldierSpawn& s, const char* group) {
       EXPECT_TRUE(level.mesh->find_path(start, s.position))
           << "slot " << slot.slot << " " << group << " soldier at " << s.position.x << "," << s.position.y << ","
           << s.position.z;
@@ -220,7 +220,7 @@ class UnreachableRoofTest : public ::testing::TestWithParam<RoofCase> {};
 TEST_P(UnreachableRoofTest, HasNoPathFromAnyStart) {
   const ShippedLevel& level = shipped(GetParam().level);
   ASSERT_TRUE(level.mesh);
-  const scenes::LevelPiece* roof = nullptr;
+  const core::LevelPiece* roof = nullptr;
   for (const auto& p : level.layout.geometry)
     if (p.name == GetParam().roof) roof = &p;
   ASSERT_NE(roof, nullptr);

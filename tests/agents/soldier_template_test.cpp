@@ -70,7 +70,7 @@ TEST(SoldierTemplate, TheUniformIsTheLevelsSide) {
 TEST(SoldierTemplate, TheMainMeshIsTheSkinnedTorso) {
   agents_test::Arena arena;
   engine::Entity& soldier = arena.add_soldier(glm::vec3(0.0f), 0.0f).entity();
-  const auto* mesh = soldier.find<mission::EnemyMesh>();
+  const auto* mesh = soldier.find<agents::EnemyMesh>();
   ASSERT_NE(mesh, nullptr);
   ASSERT_NE(mesh->MainMesh(), nullptr);
   EXPECT_EQ(mesh->MainMesh()->name, "Torso");
@@ -90,7 +90,7 @@ TEST(SoldierTemplate, TheAnimatorKnowsEveryStateTheSoldierPlays) {
 
 TEST(SoldierTemplate, SettingsReachTheComponents) {
   agents_test::Arena arena;
-  mission::ensure_health_canvas(arena.engine);
+  kit::ensure_health_canvas(arena.engine);
   agents::SoldierSettings settings = agents::SoldierSettings::for_slot(12);
   settings.health = 140.0f;
   settings.head_multiplier = 3.0f;
@@ -104,7 +104,7 @@ TEST(SoldierTemplate, SettingsReachTheComponents) {
                   3.0f);
   EXPECT_FLOAT_EQ(soldier.find<agents::EnemyAgent>()->settings.difficulty.reaction_time,
                   settings.difficulty.reaction_time);
-  const auto* bar = soldier.find<mission::HealthBar>();
+  const auto* bar = soldier.find<kit::HealthBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->IsInert());
   EXPECT_FLOAT_EQ(bar->GetCurrentHealth(), 140.0f);

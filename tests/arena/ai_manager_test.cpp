@@ -159,7 +159,7 @@ TEST_F(RosterFixture, TwoDeathsRespawnInOrderEachAfterItsOwnDelay) {
 TEST_F(RosterFixture, ASecondDeathReportQueuesNothingAndAVanishedBodyStillRespawns) {
   start(match(kit::GameMode::FFA, 3));
   const std::string name = names()[0];
-  kit::kv_AIShooterAgent* dead = body(name);
+  arena::kv_AIShooterAgent* dead = body(name);
   kill(name);
   roster->OnBotDeath(*dead, nullptr);  // the same death again
   EXPECT_EQ(roster->PendingRespawns(), 1u);

@@ -20,7 +20,7 @@ class WeaponFixture : public ::testing::Test {
   engine::Engine engine;
   engine::HeadlessRunner runner{engine, 3, 1.0f / 30.0f};
   kv_AIShooterWeapon* weapon = nullptr;
-  kit::kv_AIShooterAgent* agent = nullptr;
+  arena::kv_AIShooterAgent* agent = nullptr;
 
   void SetUp() override {
     ASSERT_TRUE(kit::kv_Lobby::StartOfflineMatch(engine, kit::MatchSettings{}, "Tester"));
@@ -30,7 +30,7 @@ class WeaponFixture : public ::testing::Test {
     engine::Entity* body = net.spawn("BotTeam1", glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true);
     ASSERT_NE(body, nullptr);
     weapon = body->find<kv_AIShooterWeapon>();
-    agent = body->find<kit::kv_AIShooterAgent>();
+    agent = body->find<arena::kv_AIShooterAgent>();
     agent->AIName = "Cody";
     runner.step(2);  // the gun is chosen and arrives through the network
     ASSERT_NE(weapon->Weapon(), nullptr);
@@ -203,15 +203,15 @@ TEST(WeaponWithoutGunsTest, ABodyWithoutGunsChoosesNoneAndNeverFires) {
   net.register_template("Bare", engine::Template("Bare", [](engine::Entity& root) {
     root.add<engine::net::NetObject>();
     root.add<kv_AIShooterWeapon>();
-    root.add<kit::kv_AIShooterAgent>();
+    root.add<arena::kv_AIShooterAgent>();
   }));
   engine::Entity* body = net.spawn("Bare", glm::vec3(0.0f), glm::quat(1, 0, 0, 0), true);
   runner.step(2);
   auto* w = body->find<kv_AIShooterWeapon>();
   EXPECT_EQ(w->WeaponID, -1);
-  body->find<kit::kv_AIShooterAgent>()->SetAimedTarget({0, 1, 10}, true);
+  body->find<arena::kv_AIShooterAgent>()->SetAimedTarget({0, 1, 10}, true);
   w->Fire(FireReason::Forced);
-  EXPECT_EQ(body->find<kit::kv_AIShooterAgent>()->ShotsFired(), 0);
+  EXPECT_EQ(body->find<arena::kv_AIShooterAgent>()->ShotsFired(), 0);
 }
 
 }  // namespace

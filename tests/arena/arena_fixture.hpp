@@ -96,17 +96,17 @@ class RosterFixture : public ::testing::Test {
     return n;
   }
   /// The live body of a bot, or null.
-  kit::kv_AIShooterAgent* body(const std::string& name) const {
+  arena::kv_AIShooterAgent* body(const std::string& name) const {
     for (const auto& ref : roster->AllBots)
-      if (kit::kv_AIShooterAgent* a = ref.get(); a && a->AIName == name) return a;
+      if (arena::kv_AIShooterAgent* a = ref.get(); a && a->AIName == name) return a;
     return nullptr;
   }
   /// Kills a bot as a bot's round would (`killer` may be empty: no bot killed it).
   void kill(const std::string& name, const std::string& killer = {}) {
-    kit::kv_AIShooterAgent* victim = body(name);
+    arena::kv_AIShooterAgent* victim = body(name);
     ASSERT_NE(victim, nullptr) << name;
-    kit::kv_AIShooterAgent* by = killer.empty() ? nullptr : body(killer);
-    victim->entity().find<kit::kv_AIShooterHealth>()->GetDamage(1000, "Rifle A", glm::vec3(0.0f),
+    arena::kv_AIShooterAgent* by = killer.empty() ? nullptr : body(killer);
+    victim->entity().find<arena::kv_AIShooterHealth>()->GetDamage(1000, "Rifle A", glm::vec3(0.0f),
                                                                 by ? by->ViewID() : 0, by != nullptr,
                                                                 kit::Team::None, false);
   }

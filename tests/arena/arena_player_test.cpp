@@ -79,12 +79,12 @@ TEST_F(PlayerMatchTest, ABotsKillShowsTheKillCamCountsForTheBotAndThePlayerComes
 
 TEST_F(PlayerMatchTest, APlayersKillOfABotIsWrittenByThePlayerAndCountsForTheTeam) {
   const std::string bot = roster().BotsStatistics.back().Name;
-  kit::kv_AIShooterAgent* victim = nullptr;
+  arena::kv_AIShooterAgent* victim = nullptr;
   for (const auto& ref : roster().AllBots)
     if (ref && ref->AIName == bot) victim = ref.get();
   ASSERT_NE(victim, nullptr);
   // A head shot from the player's rifle, as the player's round reports it.
-  victim->entity().find<kit::kv_AIShooterHealth>()->GetDamage(500, "Rifle A", glm::vec3(0.0f),
+  victim->entity().find<arena::kv_AIShooterHealth>()->GetDamage(500, "Rifle A", glm::vec3(0.0f),
                                                               kit::kv_GameSettings::Instance().LocalViewID, false,
                                                               kit::Team::Delta, true);
   runner->step(3);

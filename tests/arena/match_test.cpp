@@ -106,7 +106,7 @@ TEST_F(MatchFixture, AFullRoomOfBotsFightsForMinutesWithoutAStuckBotOrGrowth) {
   for (int second = 1; second <= static_cast<int>(seconds); ++second) {
     runner->run_game_seconds(1.0);
     const double now = engine.clock().game_seconds();
-    for (kit::kv_AIShooterAgent* bot : engine.find_every<kit::kv_AIShooterAgent>()) {
+    for (arena::kv_AIShooterAgent* bot : engine.find_every<arena::kv_AIShooterAgent>()) {
       if (bot->IsDead() || !bot->IsInitialized()) continue;
       ASSERT_LT(now - bot->LastActiveTime(), 20.0) << bot->AIName << " has neither moved nor fired for 20 s at " << now;
     }
@@ -115,7 +115,7 @@ TEST_F(MatchFixture, AFullRoomOfBotsFightsForMinutesWithoutAStuckBotOrGrowth) {
       routines_at_warm = engine.running_routine_count();
     }
   }
-  for (kit::kv_AIShooterAgent* bot : engine.find_every<kit::kv_AIShooterAgent>()) shots_seen += bot->ShotsFired();
+  for (arena::kv_AIShooterAgent* bot : engine.find_every<arena::kv_AIShooterAgent>()) shots_seen += bot->ShotsFired();
   EXPECT_GT(shots_seen, 0);
   EXPECT_EQ(roster().BotsStatistics.size(), 32u) << "nobody lost for good";
   // Flat: after the first half minute the match holds the same number of objects and routines,

@@ -104,10 +104,10 @@ TEST_F(LevelManagerTest, UnlockedLevelsShowTheirPictureNumberAndEarnedStars) {
   EXPECT_FALSE(card(0).find_child("FilledStar")->active());
   for (int slot = 0; slot < 3; ++slot) {
     EXPECT_TRUE(card(slot).find_child("Text")->active()) << slot;
-    EXPECT_EQ(card(slot).find<engine::Image>()->color, frontend::style::kPanelRaised) << slot;
+    EXPECT_EQ(card(slot).find<engine::Image>()->color, kit::style::kPanelRaised) << slot;
   }
   EXPECT_FALSE(card(3).find_child("Text")->active()) << "a locked level shows no number";
-  EXPECT_EQ(card(3).find<engine::Image>()->color, frontend::style::kPanelSunken);
+  EXPECT_EQ(card(3).find<engine::Image>()->color, kit::style::kPanelSunken);
 }
 
 TEST_F(LevelManagerTest, BackAndShopButtonsSwapThePanels) {

@@ -50,7 +50,7 @@ TEST_F(LevelSelectionTest, AFreshInstallOpensSlotZeroOnly) {
   EXPECT_EQ(keys::kTempLevel.read(prefs()), 1);
   EXPECT_FALSE(mark(0, "Locked"));
   EXPECT_FALSE(mark(0, "Unlocked")) << "the next level shows neither mark";
-  for (int slot = 1; slot < scenes::kCampaignSlotCount; ++slot) {
+  for (int slot = 1; slot < core::kCampaignSlotCount; ++slot) {
     EXPECT_TRUE(mark(slot, "Locked")) << slot;
     EXPECT_FALSE(mark(slot, "Unlocked")) << slot;
     EXPECT_EQ(text_of(*card(slot).find_child("Text")), std::to_string(slot + 1));
@@ -91,7 +91,7 @@ TEST_F(LevelSelectionTest, TheNextLevelIsPreselectedEveryTimeTheListOpens) {
 TEST_F(LevelSelectionTest, ButtonsSitAtWholeHeightsAndTheSelectionGlidesBesideTheBriefing) {
   open_list(3, 3);
   std::set<int> heights;
-  for (int slot = 0; slot < scenes::kCampaignSlotCount; ++slot) {
+  for (int slot = 0; slot < core::kCampaignSlotCount; ++slot) {
     const float y = card(slot).transform().local_position.y;
     EXPECT_EQ(y, std::floor(y)) << slot;
     EXPECT_GE(y, campaign::LevelSelection::kHeightMin);

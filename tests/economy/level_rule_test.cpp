@@ -25,24 +25,24 @@ TEST(LevelCurve, ThresholdsAndSpansFollowTheTable) {
                       {8, 13040, 3160}, {9, 16200, 3500}, {10, 19700, 3840}};
   for (const Row& row : rows) {
     SCOPED_TRACE("level " + std::to_string(row.level));
-    EXPECT_EQ(economy::level_threshold(row.level), row.threshold);
-    EXPECT_EQ(economy::level_span(row.level), row.span);
-    EXPECT_EQ(economy::level_threshold(row.level + 1) - economy::level_threshold(row.level), row.span);
+    EXPECT_EQ(core::level_threshold(row.level), row.threshold);
+    EXPECT_EQ(core::level_span(row.level), row.span);
+    EXPECT_EQ(core::level_threshold(row.level + 1) - core::level_threshold(row.level), row.span);
   }
 }
 
 TEST(LevelCurve, MultiPliyerIsTheTriangularNumber) {
   const std::vector<std::pair<int, int>> cases = {{-3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 3}, {4, 6}, {10, 45}};
-  for (const auto& [n, expected] : cases) EXPECT_EQ(economy::MultiPliyer(n), expected) << "n = " << n;
-  for (int n = 3; n < 200; ++n) EXPECT_EQ(economy::MultiPliyer(n), economy::MultiPliyer(n - 1) + (n - 1));
+  for (const auto& [n, expected] : cases) EXPECT_EQ(core::MultiPliyer(n), expected) << "n = " << n;
+  for (int n = 3; n < 200; ++n) EXPECT_EQ(core::MultiPliyer(n), core::MultiPliyer(n - 1) + (n - 1));
 }
 
 TEST(LevelCurve, ALevelNeedsStrictlyMoreThanItsThreshold) {
-  EXPECT_EQ(economy::level_for_experience(0), 0);
-  EXPECT_EQ(economy::level_for_experience(440), 0);
-  EXPECT_EQ(economy::level_for_experience(441), 1);
-  EXPECT_EQ(economy::level_for_experience(1220), 1);
-  EXPECT_EQ(economy::level_for_experience(1221), 2);
+  EXPECT_EQ(core::level_for_experience(0), 0);
+  EXPECT_EQ(core::level_for_experience(440), 0);
+  EXPECT_EQ(core::level_for_experience(441), 1);
+  EXPECT_EQ(core::level_for_experience(1220), 1);
+  EXPECT_EQ(core::level_for_experience(1221), 2);
 }
 
 struct UpdateCase {
@@ -66,7 +66,7 @@ TEST_P(LevelUpdateTest, WritesTheDerivedKeys) {
   if (c.experience) keys::kExperience.write(*prefs, *c.experience);
   if (c.last_level) keys::kLastLevel.write(*prefs, *c.last_level);
 
-  const economy::LevelUpdate update = economy::apply_level_update(*prefs);
+  const core::LevelUpdate update = core::apply_level_update(*prefs);
 
   EXPECT_EQ(update.ran, c.ran);
   if (!c.ran) {
@@ -125,7 +125,7 @@ TEST(LevelUpdate, EveryLevelPassedIsWrittenFromTheStoredOne) {
   CountingPrefs prefs;
   keys::kLastLevel.write(*prefs.inner, 1);
   keys::kExperience.write(prefs, 5000);
-  economy::apply_level_update(prefs);
+  core::apply_level_update(prefs);
   EXPECT_EQ(prefs.written_levels, (std::vector<int>{2, 3, 4}));
 }
 

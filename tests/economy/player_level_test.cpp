@@ -66,7 +66,7 @@ TEST_P(PlayerLevelTest, ShowsTheSavedLevel) {
 
   // It follows the keys: a level update in the same scene shows at once.
   keys::kExperience.write(prefs, 2500);
-  economy::apply_level_update(prefs);
+  core::apply_level_update(prefs);
   engine::HeadlessRunner(engine).step();
   EXPECT_EQ(level.text, "3");
   EXPECT_EQ(experience.text, "160/ 1460");

@@ -37,14 +37,14 @@ TEST_P(AutoplaySlotTest, TheSlotIsCompleted) {
   for (const auto& r : result.reports) tries += " " + r.outcome + "(" + std::to_string(r.kills) + " kills)";
   ASSERT_EQ(last.outcome, "completed") << "slot " << slot << " was not won in " << kTries << " tries:" << tries;
   EXPECT_EQ(last.slot, slot);
-  EXPECT_GE(last.kills, scenes::campaign_slot(slot)->kill_target);
+  EXPECT_GE(last.kills, core::campaign_slot(slot)->kill_target);
   EXPECT_GT(last.score, 0);
   EXPECT_EQ(keys::levelUnlocked(slot + 1).read(game.prefs()), 1);
   EXPECT_EQ(keys::kNextLevel.read(game.prefs()), slot + 2);
   EXPECT_EQ(game.scene(), scenes::kMainMenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySlot, AutoplaySlotTest, ::testing::Range(0, scenes::kCampaignSlotCount),
+INSTANTIATE_TEST_SUITE_P(EverySlot, AutoplaySlotTest, ::testing::Range(0, core::kCampaignSlotCount),
                          [](const ::testing::TestParamInfo<int>& info) { return "Slot" + std::to_string(info.param); });
 
 }  // namespace

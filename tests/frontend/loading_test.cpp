@@ -19,7 +19,7 @@ namespace menu_test {
 namespace {
 
 namespace names = scenes::main_menu_names;
-namespace w = frontend::widgets;
+namespace w = kit::widgets;
 using engine::Entity;
 
 class LoadingTest : public MenuFixture {
@@ -160,7 +160,7 @@ class PopupTest : public MenuFixture {
     Entity& canvas = w::canvas(engine(), "Canvas");
     panel = &w::panel(engine(), canvas, "Panel", {{0.5f, 0.5f}, {0, 0}, {300, 200}}, {1, 1, 1, 1});
     fade = &w::panel(engine(), canvas, "Fade", {{0.5f, 0.5f}, {0, 0}, {1280, 720}}, {0, 0, 0, 1});
-    popup = &panel->add<frontend::Popup>();
+    popup = &panel->add<kit::Popup>();
     popup->doScaleX = true;
     popup->dropAnimation = true;
     popup->fadeImage = fade->find<engine::Image>();
@@ -170,7 +170,7 @@ class PopupTest : public MenuFixture {
   }
   Entity* panel = nullptr;
   Entity* fade = nullptr;
-  frontend::Popup* popup = nullptr;
+  kit::Popup* popup = nullptr;
 };
 
 TEST_F(PopupTest, OpeningCollapsesThePanelThenUnfoldsItAfterTheDelay) {

@@ -107,7 +107,7 @@ TEST_F(MainMenuTest, ATypedNameGetsANumberAndAnEmptyOneIsNoName) {
   ui().type_text("Ghost");
   ASSERT_TRUE(tap(names::kConfirmNameButton));
   EXPECT_TRUE(name_is_numbered(keys::kName.read(prefs()), "Ghost")) << keys::kName.read(prefs());
-  EXPECT_FALSE(panel(MainMenuManager::kNameEntryPanel).find<frontend::Popup>()->enabled());
+  EXPECT_FALSE(panel(MainMenuManager::kNameEntryPanel).find<kit::Popup>()->enabled());
 }
 
 TEST_F(MainMenuTest, TheCallsignFieldTakesTheTypingWithACaretFromTheStart) {
@@ -268,7 +268,7 @@ TEST_F(MainMenuTest, ThePanelSwitchClosesOnlyPanelsWithAPopup) {
   open_panel(MainMenuManager::kSettingsPanel);
   ASSERT_TRUE(panel_open(MainMenuManager::kSettingsPanel));
   menu().EnablePanel(MainMenuManager::kCampaignPanel);
-  EXPECT_FALSE(panel(MainMenuManager::kSettingsPanel).find<frontend::Popup>()->enabled());
+  EXPECT_FALSE(panel(MainMenuManager::kSettingsPanel).find<kit::Popup>()->enabled());
   run_seconds(0.6);
   EXPECT_FALSE(panel_open(MainMenuManager::kSettingsPanel)) << "folded away, then deactivated";
   EXPECT_TRUE(panel_open(MainMenuManager::kCampaignPanel));

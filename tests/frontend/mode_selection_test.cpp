@@ -59,7 +59,7 @@ TEST_F(ModeSelectionTest, OfflinePracticeOpensTheModeSelectionAndItsChoiceStarts
   EXPECT_EQ(settings.BotSkill, 4);
   EXPECT_EQ(settings.BotCount, 4);
   step(3);
-  EXPECT_EQ(engine().find_every<kit::kv_AIShooterAgent>().size(), 4u);
+  EXPECT_EQ(engine().find_every<arena::kv_AIShooterAgent>().size(), 4u);
   EXPECT_NE(engine().find_tagged("Player"), nullptr) << "the player fights";
 }
 

@@ -76,7 +76,7 @@ TEST_F(MultiSettingFixture, WithoutGrenadesTheGrenadeButtonDoesNothing) {
 TEST_F(MultiSettingFixture, TheSettingsHideTheBarsEvenBeforeTheyWereLookedUp) {
   build();
   ms->OnSetting();  // no bars in the scene yet: nothing to hide, nothing to fail
-  engine::Entity& bars = engine.create_entity(mission::HealthBar::kRootName);
+  engine::Entity& bars = engine.create_entity(kit::HealthBar::kRootName);
   ms->OnSetting();
   EXPECT_FALSE(bars.active());
   ms->OnCrossSetting();

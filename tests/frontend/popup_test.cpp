@@ -21,7 +21,7 @@ class PopupPendingTest : public ::testing::Test {
     engine::UiRect::of(*panel_);
     fade_ = &engine_.create_entity("Fade");
     fade_image_ = &fade_->add<engine::Image>();
-    popup_ = &panel_->add<frontend::Popup>();
+    popup_ = &panel_->add<kit::Popup>();
     popup_->doScaleY = true;
     popup_->dropAnimation = true;
     popup_->fadeImage = fade_image_;
@@ -40,7 +40,7 @@ class PopupPendingTest : public ::testing::Test {
   engine::Entity* panel_ = nullptr;
   engine::Entity* fade_ = nullptr;
   engine::Image* fade_image_ = nullptr;
-  frontend::Popup* popup_ = nullptr;
+  kit::Popup* popup_ = nullptr;
 };
 
 TEST_F(PopupPendingTest, TheMotionRunsOnRealTimeWhileTheGameIsPaused) {

@@ -89,7 +89,7 @@ TEST_F(SavedCountsTest, EveryDisplayFollowsItsSavedValue) {
   write_returning_player();
   keys::kGold.write(prefs(), 260);
   keys::kExperience.write(prefs(), 400);  // this mission's payout will cross into level 1
-  economy::apply_level_update(prefs());
+  core::apply_level_update(prefs());
   open_main_menu();
   run_seconds(0.6);
   EXPECT_EQ(expect_displays_agree("on the menu"), 3);

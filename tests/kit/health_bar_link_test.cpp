@@ -10,7 +10,7 @@
 
 namespace {
 
-class Fighter : public engine::Component, public mission::RemoteFieldSource {
+class Fighter : public engine::Component, public kit::RemoteFieldSource {
  public:
   Fighter() {
     expose_field("Health", Health);
@@ -39,8 +39,8 @@ class LinkRead : public ::testing::TestWithParam<ReadCase> {
 
 TEST_P(LinkRead, ReadsTheFieldOrZero) {
   const ReadCase& c = GetParam();
-  EXPECT_FLOAT_EQ(mission::RemoteFloatHealth(&fighter, c.field).Get(), c.as_float);
-  EXPECT_EQ(mission::RemoteIntHealth(&fighter, c.field).Get(), c.as_int);
+  EXPECT_FLOAT_EQ(kit::RemoteFloatHealth(&fighter, c.field).Get(), c.as_float);
+  EXPECT_EQ(kit::RemoteIntHealth(&fighter, c.field).Get(), c.as_int);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, LinkRead,
@@ -54,18 +54,18 @@ INSTANTIATE_TEST_SUITE_P(Fields, LinkRead,
 TEST(HealthBarLink, AMissingOrGoneComponentReadsZeroAndIgnoresWrites) {
   engine::Engine engine;
   auto& crate = engine.create_entity("Crate").add<Crate>();
-  mission::RemoteFloatHealth none;
+  kit::RemoteFloatHealth none;
   EXPECT_FLOAT_EQ(none.Get(), 0.0f);
   none.Set(5.0f);
   EXPECT_FALSE(none.IsLinked());
 
-  mission::RemoteFloatHealth no_fields(&crate, "Health");
+  kit::RemoteFloatHealth no_fields(&crate, "Health");
   EXPECT_FLOAT_EQ(no_fields.Get(), 0.0f);
   no_fields.Set(5.0f);
   EXPECT_FALSE(no_fields.IsLinked());
 
   engine::Entity& object = engine.create_entity("Fighter");
-  mission::RemoteFloatHealth gone(&object.add<Fighter>(), "Health");
+  kit::RemoteFloatHealth gone(&object.add<Fighter>(), "Health");
   EXPECT_TRUE(gone.IsLinked());
   engine.destroy(object);
   engine.step_frame(0.02f);
@@ -76,12 +76,12 @@ TEST(HealthBarLink, AMissingOrGoneComponentReadsZeroAndIgnoresWrites) {
 TEST(HealthBarLink, WritesSetExistingFieldsOnly) {
   engine::Engine engine;
   auto& fighter = engine.create_entity("Fighter").add<Fighter>();
-  mission::RemoteFloatHealth(&fighter, "Health").Set(12.0f);
+  kit::RemoteFloatHealth(&fighter, "Health").Set(12.0f);
   EXPECT_FLOAT_EQ(fighter.Health, 12.0f);
-  mission::RemoteFloatHealth(&fighter, "Armour").Set(7.9f);
+  kit::RemoteFloatHealth(&fighter, "Armour").Set(7.9f);
   EXPECT_EQ(fighter.Armour, 7) << "an integer field truncates";
-  mission::RemoteFloatHealth(&fighter, "Stamina").Set(3.0f);
-  mission::RemoteFloatHealth(&fighter, "Shield").Set(3.0f);  // read-only: refused
+  kit::RemoteFloatHealth(&fighter, "Stamina").Set(3.0f);
+  kit::RemoteFloatHealth(&fighter, "Shield").Set(3.0f);  // read-only: refused
   EXPECT_FLOAT_EQ(fighter.Health, 12.0f);
   EXPECT_EQ(fighter.remote_field_names(), (std::vector<std::string>{"Health", "Armour", "Shield"}));
 }
@@ -89,15 +89,15 @@ TEST(HealthBarLink, WritesSetExistingFieldsOnly) {
 TEST(HealthBarLink, ValuesAnIntegerCannotHoldAreRefusedOrSaturated) {
   engine::Engine engine;
   auto& fighter = engine.create_entity("Fighter").add<Fighter>();
-  mission::RemoteFloatHealth(&fighter, "Armour").Set(std::numeric_limits<float>::quiet_NaN());
+  kit::RemoteFloatHealth(&fighter, "Armour").Set(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(fighter.Armour, 30);
-  mission::RemoteFloatHealth(&fighter, "Armour").Set(1e20f);
+  kit::RemoteFloatHealth(&fighter, "Armour").Set(1e20f);
   EXPECT_EQ(fighter.Armour, std::numeric_limits<int>::max());
 
   fighter.Health = std::numeric_limits<float>::quiet_NaN();
-  EXPECT_EQ(mission::RemoteIntHealth(&fighter, "Health").Get(), 0);
+  EXPECT_EQ(kit::RemoteIntHealth(&fighter, "Health").Get(), 0);
   fighter.Health = -1e30f;
-  EXPECT_EQ(mission::RemoteIntHealth(&fighter, "Health").Get(), std::numeric_limits<int>::lowest());
+  EXPECT_EQ(kit::RemoteIntHealth(&fighter, "Health").Get(), std::numeric_limits<int>::lowest());
 }
 
 }  // namespace

@@ -27,12 +27,12 @@
 
 namespace {
 
-using mission::HealthBar;
+using kit::HealthBar;
 
 constexpr float kStep = 0.02f;  // one physics step per frame
 
 // A character's health as a named field, the way enemies and the player expose it.
-class Vitals : public engine::Component, public mission::RemoteFieldSource {
+class Vitals : public engine::Component, public kit::RemoteFieldSource {
  public:
   explicit Vitals(float health) : Health(health) { expose_field("Health", Health); }
   float Health;
@@ -45,7 +45,7 @@ class HealthBarScene : public ::testing::Test {
     engine::Entity& camera = engine.create_entity("Camera");
     camera.tag = "MainCamera";
     camera.add<engine::Camera>().set_field_of_view(60.0f);
-    canvas = &mission::build_health_canvas(engine);
+    canvas = &kit::build_health_canvas(engine);
   }
 
   // A character at `position` whose bar is configured by `setup` before it wakes.
@@ -56,8 +56,8 @@ class HealthBarScene : public ::testing::Test {
     object.transform().set_position(position);
     auto& vitals = object.add<Vitals>(health);
     auto& bar = object.add<HealthBar>();
-    bar.healthLink = mission::RemoteFloatHealth(&vitals, "Health");
-    bar.HealthbarPrefab = mission::health_bar_template();
+    bar.healthLink = kit::RemoteFloatHealth(&vitals, "Health");
+    bar.HealthbarPrefab = kit::health_bar_template();
     bar.yOffset = 2.0f;
     if (setup) setup(bar);
     engine.end_batch();
@@ -80,7 +80,7 @@ TEST_F(HealthBarScene, StartBuildsTheBarUnderTheRootWithItsParts) {
   ASSERT_FALSE(bar.IsInert());
   engine::Entity* root = canvas->find_child("HealthbarRoot");
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(root->find<mission::HealthbarRoot>(), nullptr);
+  EXPECT_NE(root->find<kit::HealthbarRoot>(), nullptr);
   ASSERT_NE(bar.healthbar.get(), nullptr);
   EXPECT_EQ(bar.healthbar->name, "HealthBar");
   EXPECT_EQ(bar.healthbar->parent(), root);
@@ -90,7 +90,7 @@ TEST_F(HealthBarScene, StartBuildsTheBarUnderTheRootWithItsParts) {
   EXPECT_TRUE(bar.healthInfo->best_fit);
   EXPECT_EQ(bar.healthInfo->min_size, 1);
   EXPECT_EQ(bar.healthInfo->max_size, 500);
-  EXPECT_EQ(bar.healthbarSize, mission::kHealthBarTemplateSize);
+  EXPECT_EQ(bar.healthbarSize, kit::kHealthBarTemplateSize);
   EXPECT_FLOAT_EQ(bar.GetDefaultHealth(), 100.0f);
   EXPECT_TRUE(bar.IsVisible());
 }
@@ -295,7 +295,7 @@ TEST_P(HealthBarSize, BarAndTextFollowTheDivisor) {
   });
   runner.step(2);
   EXPECT_NEAR(bar.camDistance, c.depth, 1e-4f);
-  const glm::vec2 expected = mission::kHealthBarTemplateSize / c.divisor;
+  const glm::vec2 expected = kit::kHealthBarTemplateSize / c.divisor;
   const glm::vec2 size = engine::UiRect::of(*bar.healthbar).size_offset();
   EXPECT_NEAR(size.x, expected.x, 1e-3f);
   EXPECT_NEAR(size.y, expected.y, 1e-3f);
@@ -323,7 +323,7 @@ TEST_F(HealthBarScene, ABarAtTheCameraKeepsItsLastSize) {
 struct TextCase {
   const char* name;
   bool show;
-  mission::HealthInfoAlignment alignment;
+  kit::HealthInfoAlignment alignment;
   std::string text;
   glm::vec2 position;  // for a bar 80 x 9 with a text box 1.5 times as big
 };
@@ -349,16 +349,16 @@ TEST_P(HealthBarText, TextAndItsPlace) {
 // y = bar height + (text height - bar height) / 2 = 9 + (13.5 - 9) / 2 = 11.25; the remembered x is 0.
 INSTANTIATE_TEST_SUITE_P(
     Alignments, HealthBarText,
-    ::testing::Values(TextCase{"Hidden", false, mission::HealthInfoAlignment::center, "", {0, 0}},
-                      TextCase{"Center", true, mission::HealthInfoAlignment::center, "72.5 / 100", {0, 0}},
-                      TextCase{"Top", true, mission::HealthInfoAlignment::top, "72.5 / 100", {0, 11.25f}},
-                      TextCase{"Bottom", true, mission::HealthInfoAlignment::bottom, "72.5 / 100", {0, -11.25f}}),
+    ::testing::Values(TextCase{"Hidden", false, kit::HealthInfoAlignment::center, "", {0, 0}},
+                      TextCase{"Center", true, kit::HealthInfoAlignment::center, "72.5 / 100", {0, 0}},
+                      TextCase{"Top", true, kit::HealthInfoAlignment::top, "72.5 / 100", {0, 11.25f}},
+                      TextCase{"Bottom", true, kit::HealthInfoAlignment::bottom, "72.5 / 100", {0, -11.25f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HealthBarScene, NearerBarsAreDrawnOverFartherOnes) {
   HealthBar& far_bar = character({0, 0, 20});
   HealthBar& near_bar = character({1, 0, 10});
-  runner.run_game_seconds(mission::HealthbarRoot::kCameraDelay + 0.1);
+  runner.run_game_seconds(kit::HealthbarRoot::kCameraDelay + 0.1);
   EXPECT_GT(near_bar.healthbar->sibling_index(), far_bar.healthbar->sibling_index());
 
   // The far one walks up close: the order turns round on the next frame.
@@ -445,7 +445,7 @@ TEST_F(HealthBarScene, TheBarHidesAndGoesWithItsCharacter) {
 // Health events: each frame's health and what the handler announces on that frame.
 TEST_F(HealthBarScene, HealthEventsFollowTheHealth) {
   HealthBar& bar = character({0, 0, 10});
-  auto& handler = bar.entity().add<mission::HealthBarEventHandler>();
+  auto& handler = bar.entity().add<kit::HealthBarEventHandler>();
   std::string heard;
   handler.OnHealthDecrease.add_listener([&] { heard += "decrease "; });
   handler.OnDeath.add_listener([&] { heard += "death "; });
@@ -501,7 +501,7 @@ TEST_F(HealthBarScene, ABarCreatesTheRootWhenTheCanvasHasNone) {
   runner.step();
   engine::Entity* root = canvas->find_child("HealthbarRoot");
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(root->find<mission::HealthbarRoot>(), nullptr);
+  EXPECT_NE(root->find<kit::HealthbarRoot>(), nullptr);
   EXPECT_EQ(bar.healthbar->parent(), root);
 }
 

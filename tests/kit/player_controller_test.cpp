@@ -34,7 +34,7 @@ class ControllerScene : public ::testing::Test {
   }
 
   kv_PlayerController& spawn(glm::vec3 at = {0, 0, 0}, float yaw = 0.0f) {
-    player = &kit::build_player(engine, at, yaw);
+    player = &mission::build_player(engine, at, yaw);
     controller = player->find<kv_PlayerController>();
     runner.step(10);  // settle onto the floor
     return *controller;

@@ -48,7 +48,7 @@ class PlayerDamageScene : public ::testing::Test {
   PlayerDamageScene() {
     engine::Entity& floor = engine.create_entity("Floor");
     floor.add<engine::BoxCollider>(glm::vec3(40, 1, 40), glm::vec3(0, -0.5f, 0));
-    player = &kit::build_player(engine, {0, 0, 0}, 0.0f);
+    player = &mission::build_player(engine, {0, 0, 0}, 0.0f);
     damage = player->find<kv_PlayerDamage>();
   }
 
@@ -67,7 +67,7 @@ TEST_F(PlayerDamageScene, StartsAtFullHealthReadableThroughItsBar) {
   EXPECT_FLOAT_EQ(damage->health, 100.0f);
   EXPECT_FLOAT_EQ(damage->maxHealth, 100.0f);
   EXPECT_FLOAT_EQ(damage->SpawnProtectionTime, 2.0f);
-  auto* bar = player->find<mission::HealthBar>();
+  auto* bar = player->find<kit::HealthBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->healthLink.IsLinked());
   EXPECT_FLOAT_EQ(bar->GetCurrentHealth(), 100.0f);
@@ -125,7 +125,7 @@ TEST_F(PlayerDamageScene, TheLabelFreezesTimeAndDeathFadesTheBar) {
   EXPECT_FLOAT_EQ(engine.clock().speed(), 0.0f);
   damage->OnEnemyDamage(8.0f, {0, 0, 5}, 0);
   EXPECT_TRUE(damage->isDead());
-  auto* bar = player->find<mission::HealthBar>();
+  auto* bar = player->find<kit::HealthBar>();
   EXPECT_FLOAT_EQ(bar->canvasGroup->alpha, bar->alphaSettings.nullAlpha);
   EXPECT_FALSE(player->find<kit::kv_PlayerController>()->isControlable);
 }

@@ -34,7 +34,7 @@ TEST(EnemyHealth, PlaysIdleUntilItsHealthIsGoneThenDeath) {
   EXPECT_TRUE(anim.is_playing("Death"));
   EXPECT_FALSE(anim.is_playing("Idle"));
   // A health bar reads it by name.
-  EXPECT_FLOAT_EQ(mission::RemoteFloatHealth(&health, "Health").Get(), 0.0f);
+  EXPECT_FLOAT_EQ(kit::RemoteFloatHealth(&health, "Health").Get(), 0.0f);
 }
 
 TEST(EnemyHealth, WithoutAnAnimationPlayerItStillTakesHits) {
@@ -51,7 +51,7 @@ TEST(EnemyMesh, NamesTheMainMeshForTheHighlight) {
   engine::Engine engine;
   auto& soldier = engine.create_entity("Soldier");
   auto& torso = engine.create_entity("Torso", &soldier);
-  auto& mesh = soldier.add<mission::EnemyMesh>();
+  auto& mesh = soldier.add<agents::EnemyMesh>();
   mesh.mainMesh = &torso;
   const kit::EnemyMeshSource* source = soldier.find<kit::EnemyMeshSource>();
   ASSERT_NE(source, nullptr);

@@ -63,8 +63,8 @@ class MarkerScene : public ::testing::Test {
     s.tag = "Enemy";
     s.transform().set_position(feet);
     auto& health = s.add<agents::EnemyAgentHealth>(dead ? 0.0f : 100.0f);
-    auto& bar = s.add<mission::HealthBar>();  // no template: it only reads his health
-    bar.healthLink = mission::RemoteFloatHealth(&health, "Health");
+    auto& bar = s.add<kit::HealthBar>();  // no template: it only reads his health
+    bar.healthLink = kit::RemoteFloatHealth(&health, "Health");
     bench.engine.end_batch();
     return s;
   }

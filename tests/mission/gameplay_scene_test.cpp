@@ -81,7 +81,7 @@ class GameplayScene : public MissionScene, public ::testing::WithParamInterface<
 
 TEST_P(GameplayScene, TheSlotsEnvironmentPlayerAndSoldiersAreThere) {
   GameplayController& c = load();
-  const scenes::SlotSpawns* spawns = nullptr;
+  const core::SlotSpawns* spawns = nullptr;
   engine::Entity* shown = std::string(GetParam().environment) == "env1" ? c.env1.get() : c.env2.get();
   engine::Entity* other = std::string(GetParam().environment) == "env1" ? c.env2.get() : c.env1.get();
   ASSERT_NE(shown, nullptr);

@@ -20,7 +20,7 @@ namespace {
 
 TEST(PlayerBuilder, BuildsTheRigAtItsSpawnPoint) {
   engine::Engine engine;
-  engine::Entity& player = kit::build_player(engine, {3, 1, -2}, 90.0f);
+  engine::Entity& player = mission::build_player(engine, {3, 1, -2}, 90.0f);
   EXPECT_EQ(player.name, "Player");
   EXPECT_EQ(player.tag, "Player");
   EXPECT_EQ(player.layer, kit::kPlayerLayer);
@@ -34,8 +34,8 @@ TEST(PlayerBuilder, BuildsTheRigAtItsSpawnPoint) {
   EXPECT_NE(player.find<kit::kv_PlayerController>(), nullptr);
   EXPECT_NE(player.find<kit::kv_PlayerDamage>(), nullptr);
   EXPECT_NE(player.find_below<kit::kv_PlayerSync>(true), nullptr);
-  ASSERT_NE(player.find<mission::HealthBar>(), nullptr);
-  EXPECT_FLOAT_EQ(player.find<mission::HealthBar>()->GetCurrentHealth(), 100.0f);
+  ASSERT_NE(player.find<kit::HealthBar>(), nullptr);
+  EXPECT_FLOAT_EQ(player.find<kit::HealthBar>()->GetCurrentHealth(), 100.0f);
 
   engine::Camera* camera = engine::Camera::main(engine);
   ASSERT_NE(camera, nullptr);
@@ -52,7 +52,7 @@ TEST(PlayerBuilder, BuildsTheRigAtItsSpawnPoint) {
 
 TEST(PlayerBuilder, ThePlayerCarriesTheGunRigUnderItsCamera) {
   engine::Engine engine;
-  engine::Entity& player = kit::build_player(engine, {0, 0, 0}, 0.0f);
+  engine::Entity& player = mission::build_player(engine, {0, 0, 0}, 0.0f);
   engine::HeadlessRunner runner(engine);
   runner.step(2);
   engine::Camera* camera = engine::Camera::main(engine);
@@ -68,18 +68,18 @@ TEST(PlayerBuilder, ThePlayerCarriesTheGunRigUnderItsCamera) {
 TEST(PlayerBuilder, TheMissionIsHandedThePlayer) {
   engine::Engine engine;
   auto& mission = engine.create_entity("GameplayController").add<mission::GameplayController>();
-  engine::Entity& player = kit::build_player(engine, {0, 0, 0}, 0.0f);
+  engine::Entity& player = mission::build_player(engine, {0, 0, 0}, 0.0f);
   EXPECT_EQ(mission.player.get(), &player);
 }
 
 TEST(PlayerBuilder, TheSpawnerTemplateMakesTheSamePlayer) {
   engine::Engine engine;
-  engine::Entity& copy = engine.spawn(kit::player_template(), {1, 0, 1});
+  engine::Entity& copy = engine.spawn(mission::player_template(), {1, 0, 1});
   EXPECT_EQ(copy.tag, "Player");
   EXPECT_NE(copy.find_child("Head/MainCamera"), nullptr);
   engine::HeadlessRunner runner(engine);
   runner.step(3);
-  EXPECT_FALSE(copy.find<mission::HealthBar>()->IsInert());
+  EXPECT_FALSE(copy.find<kit::HealthBar>()->IsInert());
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ Snapshot snapshot(const engine::Input& input) {
 
 /// One game: an engine with the player in it (so that a running mission counts as play).
 struct Game {
-  Game() { kit::build_player(engine, glm::vec3(0.0f), 0.0f); }
+  Game() { mission::build_player(engine, glm::vec3(0.0f), 0.0f); }
   engine::Engine engine;
 };
 

@@ -53,7 +53,7 @@ TEST(ArenaScreenshot, BotsWearTheirTeamsColourInFrontOfThePlayer) {
         const glm::vec3 at = player->transform().position() + player->transform().forward() * 4.0f;
         const glm::vec3 side = player->transform().right() * 0.8f;
         int placed = 0;
-        for (kit::kv_AIShooterAgent* bot : g.engine().find_every<kit::kv_AIShooterAgent>()) {
+        for (arena::kv_AIShooterAgent* bot : g.engine().find_every<arena::kv_AIShooterAgent>()) {
           if (placed == 2 || bot->AITeam != (placed == 0 ? kit::Team::Delta : kit::Team::Recon)) continue;
           bot->transform().set_position(at + (placed == 0 ? -side : side));
           bot->transform().look_at(player->transform().position());

@@ -31,17 +31,17 @@ class LevelBuilderTest : public ::testing::Test {
   }
 
   BuiltLevel build(const char* name, const LevelBuildHooks& hooks = {}) {
-    layout = std::make_shared<const LevelLayout>(load_level_layout(level_file(name)));
+    layout = std::make_shared<const core::LevelLayout>(load_level_layout(level_file(name)));
     return build_level(game, layout, hooks);
   }
 
   engine::Engine game;
   engine::Physics& physics;
   engine::HeadlessRunner runner;
-  std::shared_ptr<const LevelLayout> layout;
+  std::shared_ptr<const core::LevelLayout> layout;
 };
 
-bool is_surface_tag(const std::string& tag) { return surface_tag_from_name(tag).has_value(); }
+bool is_surface_tag(const std::string& tag) { return core::surface_tag_from_name(tag).has_value(); }
 
 TEST_F(LevelBuilderTest, BuildsAnInactiveRootOfTaggedSolids) {
   const BuiltLevel built = build("env1");
@@ -55,23 +55,23 @@ TEST_F(LevelBuilderTest, BuildsAnInactiveRootOfTaggedSolids) {
   ASSERT_NE(geometry, nullptr);
   ASSERT_EQ(geometry->children().size(), layout->geometry.size());
   for (std::size_t i = 0; i < layout->geometry.size(); ++i) {
-    const LevelPiece& piece = layout->geometry[i];
+    const core::LevelPiece& piece = layout->geometry[i];
     engine::Entity* obj = geometry->children()[i];
     EXPECT_EQ(obj->name, piece.name);
-    EXPECT_EQ(obj->tag, surface_tag_name(piece.surface)) << piece.name;
+    EXPECT_EQ(obj->tag, core::surface_tag_name(piece.surface)) << piece.name;
     const auto colliders = obj->find_all_below<engine::Collider>(true);
     const auto renderers = obj->find_all_below<engine::MeshView>(true);
     ASSERT_FALSE(colliders.empty()) << piece.name;
     EXPECT_EQ(renderers.size(), colliders.size()) << piece.name;
     for (auto* c : colliders) EXPECT_TRUE(is_surface_tag(c->entity().tag)) << piece.name;
-    if (piece.shape == PieceShape::Stairs) {
+    if (piece.shape == core::PieceShape::Stairs) {
       EXPECT_GT(obj->children().size(), 1u) << piece.name;
     }
   }
   // Lamps light the dusk: a point light for every lamp, and the sun.
   const auto lights = built.root->find_all_below<engine::Light>(true);
-  const auto lamps = std::count_if(layout->props.begin(), layout->props.end(), [](const LevelProp& p) {
-    return p.type == PropType::Lamp || p.type == PropType::Light;
+  const auto lamps = std::count_if(layout->props.begin(), layout->props.end(), [](const core::LevelProp& p) {
+    return p.type == core::PropType::Lamp || p.type == core::PropType::Light;
   });
   EXPECT_EQ(static_cast<long>(lights.size()), lamps + 1);
 }
@@ -79,16 +79,16 @@ TEST_F(LevelBuilderTest, BuildsAnInactiveRootOfTaggedSolids) {
 TEST_F(LevelBuilderTest, MakesSpawnObjectsForEverySlotOfTheLevel) {
   int starts = 0, soldiers = 0, waves = 0;
   LevelBuildHooks hooks;
-  hooks.on_player_start = [&](engine::Entity&, const SlotSpawns&) { ++starts; };
-  hooks.on_soldier = [&](engine::Entity&, const SoldierSpawn&, const SlotSpawns&, const EnemyWave*) { ++soldiers; };
-  hooks.on_wave = [&](engine::Entity&, const EnemyWave&, const SlotSpawns&) { ++waves; };
+  hooks.on_player_start = [&](engine::Entity&, const core::SlotSpawns&) { ++starts; };
+  hooks.on_soldier = [&](engine::Entity&, const core::SoldierSpawn&, const core::SlotSpawns&, const core::EnemyWave*) { ++soldiers; };
+  hooks.on_wave = [&](engine::Entity&, const core::EnemyWave&, const core::SlotSpawns&) { ++waves; };
   const BuiltLevel built = build("env2", hooks);
   ASSERT_NE(built.root, nullptr);
 
   int expected_soldiers = 0, expected_waves = 0;
-  for (const auto& row : kCampaignSlots) {
+  for (const auto& row : core::kCampaignSlots) {
     const SlotObjects& objects = built.slots[static_cast<std::size_t>(row.slot)];
-    const SlotSpawns* slot = layout->find_slot(row.slot);
+    const core::SlotSpawns* slot = layout->find_slot(row.slot);
     if (!slot) {
       EXPECT_EQ(objects.player_spawn, nullptr) << "slot " << row.slot;
       EXPECT_EQ(objects.enemy_spawn, nullptr) << "slot " << row.slot;
@@ -106,7 +106,7 @@ TEST_F(LevelBuilderTest, MakesSpawnObjectsForEverySlotOfTheLevel) {
     ASSERT_EQ(objects.soldiers.size(), slot->soldiers.size());
     EXPECT_GE(static_cast<int>(objects.soldiers.size()), row.kill_target);
     for (std::size_t k = 0; k < objects.soldiers.size(); ++k) {
-      const SoldierSpawn& s = slot->soldiers[k];
+      const core::SoldierSpawn& s = slot->soldiers[k];
       engine::Entity* o = objects.soldiers[k];
       EXPECT_EQ(o->parent(), objects.enemy_spawn);
       if (s.patrols()) {

@@ -9,8 +9,8 @@
 namespace scenes {
 namespace {
 
-LevelPiece piece(PieceShape shape, glm::vec3 center, glm::vec3 size, float yaw = 0.0f, bool walkable = true) {
-  LevelPiece p;
+core::LevelPiece piece(core::PieceShape shape, glm::vec3 center, glm::vec3 size, float yaw = 0.0f, bool walkable = true) {
+  core::LevelPiece p;
   p.name = "piece";
   p.shape = shape;
   p.center = center;
@@ -30,7 +30,7 @@ class StairsTest : public ::testing::TestWithParam<StairCase> {};
 
 TEST_P(StairsTest, AreCutIntoClimbableStepsThatFillTheFlight) {
   const auto [rise, run, steps] = GetParam();
-  const auto solids = piece_solids(piece(PieceShape::Stairs, {0, rise / 2, 0}, {2, rise, run}, 90.0f), 0);
+  const auto solids = piece_solids(piece(core::PieceShape::Stairs, {0, rise / 2, 0}, {2, rise, run}, 90.0f), 0);
   ASSERT_EQ(static_cast<int>(solids.size()), steps);
   float previous_top = 0.0f;
   for (const auto& step : solids) {
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Flights, StairsTest,
                                            StairCase{0.15f, 0.3f, 1}, StairCase{5.2f, 7.8f, 26}));
 
 TEST(LevelGeometryTest, ARampRisesFromItsFrontToItsBack) {
-  const LevelSolid ramp = piece_solids(piece(PieceShape::Ramp, {0, 1, 0}, {4, 2, 8}), 0).front();
+  const LevelSolid ramp = piece_solids(piece(core::PieceShape::Ramp, {0, 1, 0}, {4, 2, 8}), 0).front();
   EXPECT_NEAR(*top_height_at(ramp, 0, -4), 0.0f, 1e-4f);
   EXPECT_NEAR(*top_height_at(ramp, 1, 0), 1.0f, 1e-4f);
   EXPECT_NEAR(*top_height_at(ramp, -1, 4), 2.0f, 1e-4f);
@@ -60,8 +60,8 @@ TEST(LevelGeometryTest, ARampRisesFromItsFrontToItsBack) {
 }
 
 TEST(LevelGeometryTest, FloorAndBodyTestsSeeTurnedBoxes) {
-  std::vector<LevelSolid> solids = piece_solids(piece(PieceShape::Box, {0, -0.5f, 0}, {20, 1, 20}), 0);
-  auto wall = piece_solids(piece(PieceShape::Box, {0, 1.5f, 0}, {6, 3, 0.4f}, 45.0f, false), 1);
+  std::vector<LevelSolid> solids = piece_solids(piece(core::PieceShape::Box, {0, -0.5f, 0}, {20, 1, 20}), 0);
+  auto wall = piece_solids(piece(core::PieceShape::Box, {0, 1.5f, 0}, {6, 3, 0.4f}, 45.0f, false), 1);
   solids.push_back(wall.front());
   EXPECT_NEAR(*floor_height_under(solids, {5, 0, 5}), 0.0f, 1e-5f);
   EXPECT_FALSE(floor_height_under(solids, {5, 1, 5}));    // in the air
@@ -73,35 +73,35 @@ TEST(LevelGeometryTest, FloorAndBodyTestsSeeTurnedBoxes) {
 }
 
 TEST(LevelGeometryTest, PropsBecomeSolidsAndLampsCarryALight) {
-  LevelProp crane;
+  core::LevelProp crane;
   crane.name = "crane";
-  crane.type = PropType::Crane;
+  crane.type = core::PropType::Crane;
   crane.size = {16, 16, 10};
   crane.material = "steel";
   const auto parts = prop_solids(crane, 0);
   EXPECT_GE(parts.size(), 6u);
   for (const auto& p : parts) {
-    EXPECT_EQ(p.surface, SurfaceTag::Metal);
+    EXPECT_EQ(p.surface, core::SurfaceTag::Metal);
     EXPECT_FALSE(p.walkable);
   }
   // People walk between the legs: the middle of the gantry is clear up to the girders.
   EXPECT_EQ(solid_around(parts, {0, 0, 0}), nullptr);
 
-  LevelProp lamp;
+  core::LevelProp lamp;
   lamp.name = "lamp";
-  lamp.type = PropType::Lamp;
+  lamp.type = core::PropType::Lamp;
   lamp.position = {3, 0, 4};
   lamp.size = {0.2f, 6, 0.2f};
   const auto light = prop_light(lamp);
   ASSERT_TRUE(light);
   EXPECT_NEAR(light->position.y, 5.9f, 1e-4f);
-  LevelProp crate;
-  crate.type = PropType::Crate;
+  core::LevelProp crate;
+  crate.type = core::PropType::Crate;
   EXPECT_FALSE(prop_light(crate));
 }
 
 TEST(LevelGeometryTest, TrianglesFaceOutward) {
-  for (auto shape : {PieceShape::Box, PieceShape::Ramp, PieceShape::Cylinder}) {
+  for (auto shape : {core::PieceShape::Box, core::PieceShape::Ramp, core::PieceShape::Cylinder}) {
     const LevelSolid s = piece_solids(piece(shape, {0, 1, 0}, {2, 2, 2}), 0).front();
     std::vector<glm::vec3> v;
     std::vector<std::uint32_t> idx;

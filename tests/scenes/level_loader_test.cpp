@@ -58,18 +58,18 @@ json yard() {
 }
 
 TEST(LevelLoaderTest, ReadsTheYard) {
-  const LevelLayout layout = parse_level_layout(yard().dump(), "yard.json");
+  const core::LevelLayout layout = parse_level_layout(yard().dump(), "yard.json");
   EXPECT_EQ(layout.name, "yard");
   ASSERT_EQ(layout.geometry.size(), 5u);
-  EXPECT_EQ(layout.geometry[2].shape, PieceShape::Ramp);
-  EXPECT_EQ(layout.geometry[2].surface, SurfaceTag::Wood);
+  EXPECT_EQ(layout.geometry[2].shape, core::PieceShape::Ramp);
+  EXPECT_EQ(layout.geometry[2].surface, core::SurfaceTag::Wood);
   EXPECT_TRUE(layout.geometry[0].walkable);
   ASSERT_EQ(layout.props.size(), 2u);
   EXPECT_EQ(layout.props[0].size, glm::vec3(1.2f, 1.0f, 1.2f));  // the crate's default size
   EXPECT_EQ(layout.props[1].light_range, 10.0f);
   ASSERT_NE(layout.find_material("concrete"), nullptr);
   EXPECT_EQ(layout.find_material("concrete")->pattern, "slabs");
-  const SlotSpawns* slot = layout.find_slot(0);
+  const core::SlotSpawns* slot = layout.find_slot(0);
   ASSERT_NE(slot, nullptr);
   ASSERT_EQ(slot->soldiers.size(), 2u);
   EXPECT_TRUE(slot->soldiers[0].patrols());
@@ -111,7 +111,7 @@ json arena_spawns(int count) {
 TEST(LevelLoaderTest, ReadsTheArenaSpawnsOfEachTeam) {
   json doc = yard();
   doc["arena"] = arena_spawns(4);
-  const LevelLayout layout = parse_level_layout(doc.dump(), "yard.json");
+  const core::LevelLayout layout = parse_level_layout(doc.dump(), "yard.json");
   ASSERT_EQ(layout.arena.delta.size(), 4u);
   ASSERT_EQ(layout.arena.recon.size(), 4u);
   EXPECT_EQ(layout.arena.delta[1].position, glm::vec3(-13, 0, 15));
@@ -121,7 +121,7 @@ TEST(LevelLoaderTest, ReadsTheArenaSpawnsOfEachTeam) {
 
 TEST(LevelLoaderTest, TheSoldiersTeachingWaysAreOptional) {
   // Left out, a slot keeps the soldiers' plain ways.
-  const SlotDifficulty plain = parse_level_layout(yard().dump(), "yard.json").find_slot(0)->difficulty;
+  const core::SlotDifficulty plain = parse_level_layout(yard().dump(), "yard.json").find_slot(0)->difficulty;
   EXPECT_EQ(plain.warning_chance, 0.0f);
   EXPECT_EQ(plain.falloff_floor, 1.0f);
   EXPECT_EQ(plain.settled_share, 0.25f);
@@ -140,7 +140,7 @@ TEST(LevelLoaderTest, TheSoldiersTeachingWaysAreOptional) {
   d["hearing"] = 0.5;
   d["search_after"] = 20;
   d["searchers"] = 2;
-  const SlotDifficulty read = parse_level_layout(doc.dump(), "yard.json").find_slot(0)->difficulty;
+  const core::SlotDifficulty read = parse_level_layout(doc.dump(), "yard.json").find_slot(0)->difficulty;
   EXPECT_FLOAT_EQ(read.warning_chance, 0.8f);
   EXPECT_FLOAT_EQ(read.settled_share, 0.6f);
   EXPECT_FLOAT_EQ(read.falloff_start, 10.0f);
@@ -327,10 +327,10 @@ TEST(LevelLoaderTest, LevelFilesAreFoundByPlainNamesOnly) {
 class ShippedLevelTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedLevelTest, HoldsEverySlotOfTheTableWithEnoughSoldiers) {
-  const LevelLayout layout = load_level_layout(level_file(GetParam()));
+  const core::LevelLayout layout = load_level_layout(level_file(GetParam()));
   EXPECT_EQ(layout.name, GetParam());
-  for (const auto& row : kCampaignSlots) {
-    const SlotSpawns* slot = layout.find_slot(row.slot);
+  for (const auto& row : core::kCampaignSlots) {
+    const core::SlotSpawns* slot = layout.find_slot(row.slot);
     if (row.environment != layout.name) {
       EXPECT_EQ(slot, nullptr) << "slot " << row.slot;
       continue;
@@ -342,7 +342,7 @@ TEST_P(ShippedLevelTest, HoldsEverySlotOfTheTableWithEnoughSoldiers) {
 }
 
 TEST_P(ShippedLevelTest, SlotsStartInDifferentPlacesFacingDifferentWays) {
-  const LevelLayout layout = load_level_layout(level_file(GetParam()));
+  const core::LevelLayout layout = load_level_layout(level_file(GetParam()));
   for (std::size_t i = 0; i < layout.slots.size(); ++i)
     for (std::size_t j = i + 1; j < layout.slots.size(); ++j) {
       const auto& a = layout.slots[i].player;
@@ -359,28 +359,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Values("env1", "en
 
 TEST(ShippedLevelsTest, BothLevelsHostTheArenaWithTheTeamsStartingApart) {
   for (const char* name : {"env1", "env2"}) {
-    const LevelLayout layout = load_level_layout(level_file(name));
+    const core::LevelLayout layout = load_level_layout(level_file(name));
     EXPECT_EQ(layout.arena.delta.size(), 16u) << name;
     EXPECT_EQ(layout.arena.recon.size(), 16u) << name;
     float closest = 1e9f;
-    for (const PlayerStart& d : layout.arena.delta)
-      for (const PlayerStart& r : layout.arena.recon) closest = std::min(closest, glm::distance(d.position, r.position));
+    for (const core::PlayerStart& d : layout.arena.delta)
+      for (const core::PlayerStart& r : layout.arena.recon) closest = std::min(closest, glm::distance(d.position, r.position));
     EXPECT_GT(closest, 40.0f) << name << ": a team must not spawn in the other's sight at close range";
   }
 }
 
 TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
-  std::vector<std::optional<SlotSpawns>> slots(kCampaignSlotCount);
+  std::vector<std::optional<core::SlotSpawns>> slots(core::kCampaignSlotCount);
   for (const char* name : {"env1", "env2"})
     for (const auto& s : load_level_layout(level_file(name)).slots) slots[static_cast<std::size_t>(s.slot)] = s;
-  for (int i = 0; i < kCampaignSlotCount; ++i) ASSERT_TRUE(slots[static_cast<std::size_t>(i)]) << "slot " << i;
+  for (int i = 0; i < core::kCampaignSlotCount; ++i) ASSERT_TRUE(slots[static_cast<std::size_t>(i)]) << "slot " << i;
   const auto& first = slots.front()->difficulty;
   const auto& last = slots.back()->difficulty;
   EXPECT_NEAR(first.reaction_time, 0.9f, 0.01f);
   EXPECT_NEAR(last.reaction_time, 0.45f, 0.01f);
   EXPECT_NEAR(first.round_damage, 7.0f, 0.01f);
   EXPECT_NEAR(last.round_damage, 4.0f, 0.01f);
-  for (int i = 1; i < kCampaignSlotCount; ++i) {
+  for (int i = 1; i < core::kCampaignSlotCount; ++i) {
     const auto& before = slots[static_cast<std::size_t>(i - 1)]->difficulty;
     const auto& now = slots[static_cast<std::size_t>(i)]->difficulty;
     EXPECT_LE(now.reaction_time, before.reaction_time) << "slot " << i;
@@ -391,20 +391,20 @@ TEST(ShippedLevelsTest, DifficultyRisesWithTheSlot) {
   }
   // Early slots are fought without waves; the late ones bring more soldiers after kills.
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
-  for (int i = 16; i < kCampaignSlotCount; ++i) EXPECT_FALSE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
+  for (int i = 16; i < core::kCampaignSlotCount; ++i) EXPECT_FALSE(slots[static_cast<std::size_t>(i)]->waves.empty()) << "slot " << i;
 }
 
 TEST(ShippedLevelsTest, BothLevelsHaveTheirMissionsDoorsGatesAndPickups) {
   for (const char* name : {"env1", "env2"}) {
-    const LevelLayout layout = load_level_layout(level_file(name));
-    auto count = [&](MissionPropType type) {
+    const core::LevelLayout layout = load_level_layout(level_file(name));
+    auto count = [&](core::MissionPropType type) {
       return std::count_if(layout.mission_props.begin(), layout.mission_props.end(),
-                           [&](const LevelMissionProp& p) { return p.type == type; });
+                           [&](const core::LevelMissionProp& p) { return p.type == type; });
     };
-    EXPECT_GE(count(MissionPropType::Door), 1) << name;
-    EXPECT_GE(count(MissionPropType::Gate), 1) << name;
-    EXPECT_GE(count(MissionPropType::Fuel), 1) << name;
-    EXPECT_GE(count(MissionPropType::Supplies), 1) << name;
+    EXPECT_GE(count(core::MissionPropType::Door), 1) << name;
+    EXPECT_GE(count(core::MissionPropType::Gate), 1) << name;
+    EXPECT_GE(count(core::MissionPropType::Fuel), 1) << name;
+    EXPECT_GE(count(core::MissionPropType::Supplies), 1) << name;
   }
 }
 

@@ -23,7 +23,7 @@ void write_png(const std::filesystem::path& file, const LevelMapImage& image) {
 class LevelMapTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LevelMapTest, DrawsTheLevelWithItsMeshAndStarts) {
-  const LevelLayout layout = load_level_layout(level_file(GetParam()));
+  const core::LevelLayout layout = load_level_layout(level_file(GetParam()));
   auto nav = engine::NavMesh::build(navigation_geometry(layout));
   ASSERT_TRUE(nav);
   const std::filesystem::path dir = GRAYLOCK_BUILD_DIR;

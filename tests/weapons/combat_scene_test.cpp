@@ -34,8 +34,8 @@ class LevelRange {
     built = scenes::build_level(engine, level);
     if (!built.root) return;
     built.root->set_active(true);
-    const scenes::SlotSpawns& slot = built.environment->layout().slots.front();
-    player = &kit::build_player(engine, slot.player.position, slot.player.yaw);
+    const core::SlotSpawns& slot = built.environment->layout().slots.front();
+    player = &mission::build_player(engine, slot.player.position, slot.player.yaw);
     controller = player->find<kit::kv_PlayerController>();
     manager = player->find_below<weapons::kv_GunManager>(true);
     runner.step(3);

@@ -211,7 +211,7 @@ TEST(Reload, TwoTapsWithinTheDelayStartOneReload) {
   GunRange range(options);
   range.step();
   auto& gun = range.draw(1);
-  auto* animator = gun.entity().find<kit::kv_WeaponAnimator>();
+  auto* animator = gun.entity().find<weapons::kv_WeaponAnimator>();
   gun.bulletsLeft = 3;
   const int reserve = gun.numberOfClips;
   const int reloads = animator->reloads;

@@ -164,7 +164,7 @@ void HumanFighter::saw_supplies(std::optional<int> injections, std::optional<int
 bool HumanFighter::find_body(engine::Engine& engine) {
   engine::Entity* player = player_.get();
   if (!player || player->is_destroying() || !player->active_in_tree()) {
-    player = engine.find_tagged(kit::kPlayerTag);
+    player = engine.find_tagged(mission::kPlayerTag);
     player_ = player;
   }
   engine::Camera* camera = camera_.get();
