@@ -7,6 +7,7 @@
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
+#include "scenes/stage_screens.hpp"
 
 namespace scenes {
 
@@ -15,6 +16,8 @@ void register_scenes(engine::Engine& engine) {
   engine.add_scene(kMainMenu, build_main_menu);
   engine.add_scene(kGamePlay, build_gameplay);
   engine.add_scene(kArena, build_arena_scene);
+  // The title screen set after the game's own scenes, so their build indices stay as they are.
+  register_stage_screens(engine);
 }
 
 void build_startup(engine::Engine& engine) {
