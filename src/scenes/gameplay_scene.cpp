@@ -14,6 +14,7 @@
 #include "engine/prefs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_root.hpp"
+#include "engine/ui/ui_group.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/ui_aspect_switch.hpp"
 #include "engine/ui/ui_fit_inside.hpp"
@@ -23,6 +24,7 @@
 #include "engine/ui/toggle.hpp"
 #include "engine/ui/radio_group.hpp"
 #include "frontend/main_menu_manager.hpp"
+#include "frontend/pause_popup.hpp"
 #include "kit/kv_auto_fire.hpp"
 #include "kit/kv_crosshair.hpp"
 #include "kit/kv_loadout_display.hpp"
@@ -258,21 +260,34 @@ void build_hud(Scene& s, Entity& kit_hud, Entity& panel) {
 Entity& build_pause(Scene& s) {
   mission::GameplayController& c = s.controller;
   Entity& panel = overlay(s, kPausePanelName, true);
+  // The panel's motion; restart, resume and main menu act once, however often they are pressed.
+  auto& motion = panel.add<frontend::PausePopup>();
+  auto once = [&motion](void (mission::GameplayController::*handler)(), mission::GameplayController& controller) {
+    return [&motion, &controller, handler] { motion.Press([&controller, handler] { (controller.*handler)(); }); };
+  };
   // The buttons on the left; on the right what the mission asks and which controls do what, for
   // a player who paused to find out.
   Entity& box = fitted_card(s, "Card", panel, {940, 470});
-  title(s, box, "PAUSED", 190, ui::kWhite);
-  ui::button(s.engine, kResumeButtonName, box, "RESUME", at({-235, 90}, {340, 62}), ButtonStyle::Primary,
-             [&c] { c._ResumeButton(); });
-  ui::button(s.engine, kSettingsButtonName, box, "SETTINGS", at({-235, 14}, {340, 56}), ButtonStyle::Secondary,
-             [&c] { c._SettingButton(); });
-  ui::button(s.engine, kRestartButtonName, box, "RESTART", at({-235, -58}, {340, 56}), ButtonStyle::Secondary,
-             [&c] { c._RestartButton(); });
-  ui::button(s.engine, kMainMenuButtonName, box, "MAIN MENU", at({-235, -130}, {340, 56}), ButtonStyle::Secondary,
-             [&c] { c._MainMenuButton(); });
+  box.add<engine::UiGroup>();
+  engine::Text& heading = title(s, box, "PAUSED", 190, ui::kWhite);
+  engine::Button& resume = ui::button(s.engine, kResumeButtonName, box, "RESUME", at({-235, 90}, {340, 62}),
+                                      ButtonStyle::Primary, once(&mission::GameplayController::_ResumeButton, c));
+  engine::Button& settings = ui::button(s.engine, kSettingsButtonName, box, "SETTINGS", at({-235, 14}, {340, 56}),
+                                        ButtonStyle::Secondary, [&c] { c._SettingButton(); });
+  engine::Button& restart = ui::button(s.engine, kRestartButtonName, box, "RESTART", at({-235, -58}, {340, 56}),
+                                       ButtonStyle::Secondary, once(&mission::GameplayController::_RestartButton, c));
+  engine::Button& exit = ui::button(s.engine, kMainMenuButtonName, box, "MAIN MENU", at({-235, -130}, {340, 56}),
+                                    ButtonStyle::Secondary, once(&mission::GameplayController::_MainMenuButton, c));
   Entity& rule = ui::rect(s.engine, "Rule", box, at({0, -20}, {2, 330}));
   ui::image(rule, ui::kSlateLine, {}, false);
   build_pause_guidance(s.engine, box, {225, 0}, 420, s.guidance);
+  motion.fadeImage = panel.children().front();
+  motion.imagePause = &box;
+  motion.titleDeco = &heading.entity();
+  motion.buttonResum = &resume.entity();
+  motion.buttonSettings = &settings.entity();
+  motion.buttonRestart = &restart.entity();
+  motion.buttonExit = &exit.entity();
   return panel;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_group.hpp"
 #include "engine/ui/ui_rect.hpp"
+#include "engine/ui/ui_root.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "frontend/defult_popup.hpp"
 #include "frontend/pause_popup.hpp"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -34,9 +37,11 @@ class PopupMotion : public ::testing::Test {
   PopupMotion() {
     engine::UiSystem::of(engine_);
     engine::Tween::of(engine_);
+    canvas_ = &engine_.create_entity("Canvas");
+    canvas_->add<engine::UiRoot>();
   }
   engine::Entity& ui_object(const char* name, engine::Entity* parent = nullptr) {
-    engine::Entity& o = engine_.create_entity(name, parent);
+    engine::Entity& o = engine_.create_entity(name, parent ? parent : canvas_);
     engine::UiRect::of(o);
     return o;
   }
@@ -47,7 +52,7 @@ class PopupMotion : public ::testing::Test {
     fade_ = &ui_object("BackFade", root_);
     fade_->add<engine::Image>();
     card_ = &ui_object("Card", root_);
-    card_->transform().local_position.y = 100.0f;
+    engine::UiRect::of(*card_).set_anchor_offset({0.0f, 100.0f});
     root_->set_active(false);
     auto& popup = root_->add<DefultPopup>();
     popup.backFade = fade_;
@@ -61,6 +66,7 @@ class PopupMotion : public ::testing::Test {
 
   engine::Engine engine_;
   engine::HeadlessRunner runner_{engine_, 2};
+  engine::Entity* canvas_ = nullptr;
   engine::Entity* root_ = nullptr;
   engine::Entity* fade_ = nullptr;
   engine::Entity* card_ = nullptr;
@@ -179,28 +185,30 @@ class PauseMotion : public PopupMotion {
  protected:
   PauseMotion() {
     panel_ = &ui_object("PausePanel");
+    parts_["PausePanel"] = panel_;
     panel_->add<engine::Image>();
     card_ = &ui_object("Card", panel_);
     card_->add<engine::UiGroup>();
-    card_->transform().local_position.y = 20.0f;
     for (const char* name : {"Resume", "Settings", "Restart", "Exit", "Title"}) {
       engine::Entity& b = ui_object(name, card_);
       b.add<engine::Image>();
+      parts_[name] = &b;
     }
-    panel_->set_active(false);
     auto& p = panel_->add<PausePopup>();
     p.fadeImage = panel_;
     p.imagePause = card_;
-    p.buttonResum = engine_.find("Resume");
-    p.buttonSettings = engine_.find("Settings");
-    p.buttonRestart = engine_.find("Restart");
-    p.buttonExit = engine_.find("Exit");
-    p.titleDeco = engine_.find("Title");
+    p.buttonResum = parts_["Resume"];
+    p.buttonSettings = parts_["Settings"];
+    p.buttonRestart = parts_["Restart"];
+    p.buttonExit = parts_["Exit"];
+    p.titleDeco = parts_["Title"];
+    panel_->set_active(false);
     pause_ = &p;
   }
-  float scale(const char* name) { return engine_.find(name)->transform().local_scale.y; }
-  float alpha(const char* name) { return engine_.find(name)->find<engine::Image>()->alpha(); }
+  float scale(const char* name) { return parts_.at(name)->transform().local_scale.y; }
+  float alpha(const char* name) { return parts_.at(name)->find<engine::Image>()->alpha(); }
 
+  std::map<std::string, engine::Entity*> parts_;
   engine::Entity* panel_ = nullptr;
   PausePopup* pause_ = nullptr;
 };
@@ -229,27 +237,25 @@ TEST_F(PauseMotion, OpensOnRealTimeWithTheGamePaused) {
   panel_->set_active(true);
   runner_.step();
   EXPECT_FLOAT_EQ(scale("Restart"), 0.0f);
-  EXPECT_FLOAT_EQ(card_->transform().local_position.y, 20.0f - PausePopup::kPanelDrop);
+  EXPECT_FLOAT_EQ(card_->transform().local_position.y, -PausePopup::kPanelDrop);
   EXPECT_FLOAT_EQ(card_->find<engine::UiGroup>()->alpha, 0.0f);
   // The dimming first; 0.3 s in the title (0.2 s) and, 0.1 s later, the panel rising (0.15 s);
   // the buttons unfold from 0.45 s, 0.05 s apart, over 0.15 s each.
   const Moment moments[] = {
-      {0.27, 0.0f, 0.0f, 0.0f, 0.0f, -30.0f},
+      {0.27, 0.0f, 0.0f, 0.0f, 0.0f, -50.0f},
       {0.42, 0.0f, 0.0f, 0.0f, kMoving, kMoving},
       {0.525, kMoving, kMoving, 0.0f, 1.0f, kMoving},
-      {0.63, 1.0f, kMoving, kMoving, 1.0f, 20.0f},
-      {0.76, 1.0f, 1.0f, 1.0f, 1.0f, 20.0f},
+      {0.615, 1.0f, kMoving, kMoving, 1.0f, 0.0f},
+      {0.76, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f},
   };
-  double now = runner_.frame_time();
   for (const Moment& m : moments) {
-    run(m.at - now);
-    now = m.at;
+    ASSERT_TRUE(runner_.run_until([&] { return engine_.clock().real_seconds() >= m.at; }, 100));
     SCOPED_TRACE(m.at);
     expect_at(scale("Restart"), m.restart, 0.0f, 1.0f, "restart");
     expect_at(scale("Resume"), m.resume, 0.0f, 1.0f, "resume");
     expect_at(scale("Exit"), m.exit, 0.0f, 1.0f, "exit");
     expect_at(alpha("Title"), m.title_alpha, 0.0f, 1.0f, "the title");
-    expect_at(card_->transform().local_position.y, m.card_y, -30.0f, 20.0f, "the panel");
+    expect_at(card_->transform().local_position.y, m.card_y, -50.0f, 0.0f, "the panel");
   }
   EXPECT_FLOAT_EQ(alpha("PausePanel"), 1.0f);
   EXPECT_FLOAT_EQ(alpha("Settings"), 1.0f) << "the settings button shows with the panel";
@@ -271,14 +277,14 @@ TEST_F(PauseMotion, AButtonActsOnceAndTheCloseFoldsEverythingAway) {
   for (const char* b : {"Restart", "Resume", "Exit"}) EXPECT_FLOAT_EQ(scale(b), 0.0f) << b;
   EXPECT_FLOAT_EQ(alpha("Title"), 0.0f);
   EXPECT_FLOAT_EQ(card_->find<engine::UiGroup>()->alpha, 0.0f);
-  EXPECT_FLOAT_EQ(card_->transform().local_position.y, 20.0f - PausePopup::kPanelDrop);
+  EXPECT_FLOAT_EQ(card_->transform().local_position.y, -PausePopup::kPanelDrop);
 
   // Shown again, it opens again and its buttons act again.
   panel_->set_active(false);
   panel_->set_active(true);
   run(1.0);
   EXPECT_FLOAT_EQ(scale("Resume"), 1.0f);
-  EXPECT_FLOAT_EQ(card_->transform().local_position.y, 20.0f);
+  EXPECT_FLOAT_EQ(card_->transform().local_position.y, 0.0f);
   pause_->Press([&] { ++actions; });
   EXPECT_EQ(actions, 2);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/toggle.hpp"
+#include "frontend/defult_popup.hpp"
 #include "frontend/stage.hpp"
 #include "frontend/stage_controller.hpp"
 
@@ -185,7 +186,6 @@ TEST_F(StageMap, OnePopupAtATime) {
 
 struct ShopCase {
   const char* name;
-  void (StageController::*buy)();
   const char* tab;
   const char* shown;
 };
@@ -206,9 +206,9 @@ TEST_P(StageShop, OpensOnItsTab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, StageShop,
-                         ::testing::Values(ShopCase{names::kLifeButton, &StageController::BuyLife, StageController::kLifeTab, "5 lives for 200 coins"},
-                                           ShopCase{names::kCoinButton, &StageController::BuyCoin, StageController::kCoinTab, "1000 coins for 10 gems"},
-                                           ShopCase{names::kGemButton, &StageController::BuyGem, StageController::kGemTab, "25 gems for one video"}),
+                         ::testing::Values(ShopCase{names::kLifeButton, StageController::kLifeTab, "5 lives for 200 coins"},
+                                           ShopCase{names::kCoinButton, StageController::kCoinTab, "1000 coins for 10 gems"},
+                                           ShopCase{names::kGemButton, StageController::kGemTab, "25 gems for one video"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageMap, ThePlayButtonPressedTwiceGoesToTheCompletionScreenOnce) {

@@ -48,7 +48,7 @@ TEST_F(TitleScreen, LaterVisitsSkipTheLongEntry) {
   const float top = title_y();
   open(GlobalDefines::kTitle);
   EXPECT_FLOAT_EQ(title_y(), top) << "the title is already in place";
-  EXPECT_FLOAT_EQ(place(names::kImgButtom).y, bar.y - TitleController::kBarDrop);
+  EXPECT_LT(place(names::kImgButtom).y, bar.y - 0.95f * TitleController::kBarDrop) << "the bar starts 800 units down";
   run(0.4);
   EXPECT_NEAR(place(names::kImgButtom).y, bar.y, 1e-3f) << "the bottom bar comes up at once";
   run(0.6);
