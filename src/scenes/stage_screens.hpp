@@ -71,9 +71,6 @@ void build_stage_map_scene(engine::Engine& engine);
 void build_elements_scene(engine::Engine& engine);
 void build_complete_scene(engine::Engine& engine);
 
-/// Adds the screen set's four scenes to the build list.
-void register_stage_screens(engine::Engine& engine);
-
 namespace stage_parts {
 /// A pop-up template in the screen set's look: a dimming picture over the whole screen and a
 /// card that unfolds (or slides in), with a title, a line of text and a close button, run by a

@@ -50,13 +50,6 @@ Entity& title_text(engine::Engine& engine, Entity& parent, const char* text, flo
 
 std::string stage_names::stage_button(int number) { return "Stage" + std::to_string(number); }
 
-void register_stage_screens(engine::Engine& engine) {
-  engine.add_scene(GlobalDefines::kTitle, build_title_scene);
-  engine.add_scene(GlobalDefines::kStage, build_stage_map_scene);
-  engine.add_scene(GlobalDefines::kElement, build_elements_scene);
-  engine.add_scene(GlobalDefines::kComplete, build_complete_scene);
-}
-
 namespace stage_parts {
 
 void add_play_manager(engine::Engine& engine) { engine.create_entity("PlayManager").add<frontend::PlayManager>(); }
