@@ -43,7 +43,7 @@ constexpr Progress kProgress[names::kStageCount] = {Progress::Cleared, Progress:
 void add_play_button(Entity& card) {
   engine::Engine& e = card.engine();
   auto* popup = card.find_above<frontend::DefultPopup>();
-  engine::Button& play = w::button(e, card, names::kPopupStartButton, centred(0.0f, -56.0f, 260.0f, style::kButtonHeight),
+  engine::Button& play = w::button(e, card, names::kPopupStartButton, centred(0.0f, -38.0f, 260.0f, style::kButtonHeight),
                                    "PLAY", ButtonStyle::Primary);
   const engine::WeakRef<frontend::DefultPopup> ref = popup;
   bound(play, [ref] {
@@ -55,7 +55,7 @@ void add_play_button(Entity& card) {
 void add_shop_tabs(Entity& card) {
   engine::Engine& e = card.engine();
   auto& group = card.add<engine::RadioGroup>();
-  engine::Text& shown = w::label(e, card, names::kShopTabLabel, centred(0.0f, -60.0f, 540.0f, 40.0f), "",
+  engine::Text& shown = w::label(e, card, names::kShopTabLabel, centred(0.0f, -62.0f, 540.0f, 40.0f), "",
                                  style::kBodySize, engine::TextAnchor::MiddleCenter, style::kAccent, engine::FontStyle::Bold);
   struct Tab {
     const char* name;
@@ -67,7 +67,7 @@ void add_shop_tabs(Entity& card) {
                       {frontend::StageController::kGemTab, "GEMS", "25 gems for one video"}};
   float x = -180.0f;
   for (const Tab& tab : tabs) {
-    Entity& object = w::rect(e, card, tab.name, centred(x, 10.0f, 160.0f, 52.0f));
+    Entity& object = w::rect(e, card, tab.name, centred(x, -4.0f, 160.0f, 52.0f));
     engine::Image& back = w::image(object, style::kPanelRaised);
     back.sprite = "pill";
     auto& toggle = object.add<engine::Toggle>();
@@ -120,10 +120,10 @@ void build_stage_map_scene(engine::Engine& engine) {
     const float x = -261.0f + 174.0f * static_cast<float>(i % 4);
     const float y = 87.0f - 174.0f * static_cast<float>(i / 4);
     Entity& object = w::card(engine, grid, names::stage_button(i + 1), centred(x, y, 150.0f, 150.0f),
-                             progress == Progress::Locked ? style::kLocked : style::kPanelRaised);
+                             progress == Progress::Locked ? style::kPanelSunken : style::kPanelRaised);
     object.add<engine::Button>().transition = engine::TintMode::None;
     auto& stage = object.add<frontend::Stage>();
-    stage.defultBg = {"rounded", progress == Progress::Locked ? style::kLocked : style::kPanelRaised};
+    stage.defultBg = {"rounded", progress == Progress::Locked ? style::kPanelSunken : style::kPanelRaised};
     stage.activeBg = {"rounded", style::kAccent};
     stage.myText = &w::label(engine, object, "Number", centred(0.0f, 18.0f, 120.0f, 64.0f), std::to_string(i + 1), 48,
                              engine::TextAnchor::MiddleCenter, frontend::Stage::kNormalNumber, engine::FontStyle::Bold);

@@ -62,17 +62,17 @@ engine::Template popup_template(std::string name, std::string title, std::string
     // Larger than the screen: the copy may sit a little off the centre and must still dim it all.
     Entity& fade = w::stretch(e, root, names::kBackFade, -200.0f);
     w::image(fade, style::kScrim);
-    Entity& card = w::card(e, root, names::kPopupCard, centred(0.0f, 0.0f, 600.0f, 380.0f), style::kPanelOpaque);
-    w::label(e, card, "Title", centred(0.0f, 136.0f, 540.0f, 48.0f), title, style::kHeadingSize,
+    Entity& card = w::card(e, root, names::kPopupCard, centred(0.0f, 0.0f, 600.0f, 330.0f), style::kPanelOpaque);
+    w::label(e, card, "Title", centred(0.0f, 118.0f, 540.0f, 48.0f), title, style::kHeadingSize,
              engine::TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
-    w::label(e, card, "Body", centred(0.0f, 70.0f, 540.0f, 60.0f), body, style::kBodySize,
+    w::label(e, card, "Body", centred(0.0f, 56.0f, 540.0f, 52.0f), body, style::kBodySize,
              engine::TextAnchor::MiddleCenter, style::kTextMuted);
     auto& popup = root.add<frontend::DefultPopup>();
     popup.backFade = &fade;
     popup.popupPanel = &card;
     popup._DropAimation = slide;
     const engine::WeakRef<frontend::DefultPopup> ref = &popup;
-    bound(w::button(e, card, names::kPopupCloseButton, centred(0.0f, -140.0f, 220.0f, style::kButtonHeight), "CLOSE"),
+    bound(w::button(e, card, names::kPopupCloseButton, centred(0.0f, -118.0f, 220.0f, style::kButtonHeight), "CLOSE"),
           [ref] {
             if (auto* p = ref.get()) p->Close();
           });

@@ -149,6 +149,18 @@ TEST_P(GameplayScene, PauseFreezesTimeAndResumeRestoresIt) {
   EXPECT_GT(engine.clock().game_seconds(), frozen);
 }
 
+/// Presses a button several times in its first frame.
+class PressDuringAFrame : public engine::Component {
+ public:
+  engine::WeakRef<engine::Button> button;
+  int presses = 0;
+  int* pressed = nullptr;
+  void on_frame() override {
+    for (; presses > 0; --presses)
+      if (engine::Button* b = button.get(); b && b->press()) ++*pressed;
+  }
+};
+
 struct LeaveCase {
   const char* button;
   const char* loads;
@@ -161,11 +173,17 @@ TEST_P(PauseLeaving, ThePauseButtonsActOnceHoweverOftenPressed) {
   builds.clear();
   ASSERT_TRUE(ui().click(scenes::kPauseButtonName));
   runner.run_real_seconds(0.4);  // mid-opening
-  engine::Button& leave = button(GetParam().button);
-  EXPECT_TRUE(leave.press());
-  leave.press();
+  // Presses arrive during a frame, as the interface routes them; three land in the same frame.
+  auto& presser = engine.create_entity("Presser").add<PressDuringAFrame>();
+  presser.button = &button(GetParam().button);
+  presser.presses = 3;
+  int pressed = 0;
+  presser.pressed = &pressed;
+  const int shown = keys::kOnceShow.read(engine.prefs());
   runner.step();
-  leave.press();
+  EXPECT_GE(pressed, 1);
+  if (std::string(GetParam().button) == scenes::kMainMenuButtonName)
+    EXPECT_EQ(keys::kOnceShow.read(engine.prefs()), shown + 1) << "the way back to the menu is counted once";
   runner.run_real_seconds(1.0);
   EXPECT_EQ(engine.active_scene().name(), GetParam().loads);
   EXPECT_EQ(builds[GetParam().loads], 1) << "loaded once";
