@@ -72,10 +72,9 @@ const char* const kHelp = R"(usage: graylock [options]
 namespace {
 
 // What the player typed, cut short when long, so that an error message stays one readable line.
-std::string shown(std::string_view text) {
-  constexpr std::size_t kShown = 60;
-  if (text.size() <= kShown) return std::string(text);
-  return std::string(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " characters)";
+std::string shown(std::string_view text, std::size_t room = 60) {
+  if (text.size() <= room) return std::string(text);
+  return std::string(text.substr(0, room)) + "... (" + std::to_string(text.size()) + " characters)";
 }
 
 // A path the file system would refuse is an argument error, said in one short line instead of
@@ -335,8 +334,9 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
     } else if (arg == "--scene") {
       auto v = value("a scene");
       if (!v || v->empty()) return ArgumentError{"--scene needs the name of a scene (" + listed_scene_names() + ")"};
+      // The names of the build list take most of the line, so a mistyped name is cut shorter.
       if (!scenes::is_scene_name(*v))
-        return ArgumentError{"--scene: no scene '" + shown(*v) + "' in the build list (" + listed_scene_names() + ")"};
+        return ArgumentError{"--scene: no scene '" + shown(*v, 24) + "' in the build list (" + listed_scene_names() + ")"};
       options.scene = std::string(*v);
     } else if (arg == "--seed") {
       auto v = value("a number");

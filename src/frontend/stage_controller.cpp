@@ -40,16 +40,16 @@ void StageController::on_start() { flyInId_ = start_routine(FlyIn()); }
 
 engine::Routine StageController::FlyIn() {
   if (engine::Entity* bar = topBar.get())
-    track(engine::Tween::move_local(*bar, topBarRest_, 0.25f).set_ease(engine::Ease::InOutCubic));
+    track(engine::Tween::move_local(*bar, topBarRest_, 0.25f).set_ease(engine::Ease::InOutCubic).set_use_real_time());
   for (const auto& picture : allStages) {
-    if (engine::Entity* p = picture.get()) track(engine::Tween::scale_y(*p, 1.0f, 0.2f));
+    if (engine::Entity* p = picture.get()) track(engine::Tween::scale_y(*p, 1.0f, 0.2f).set_use_real_time());
     co_await engine::next_frame();
   }
-  co_await engine::wait_seconds(0.2);
+  co_await engine::wait_real_seconds(0.2);
   for (const auto& icon : naviIcons)
-    if (engine::Entity* i = icon.get()) track(engine::Tween::scale(*i, glm::vec3(1.0f), 0.2f));
-  if (engine::Entity* left = leftArrow.get()) track(engine::Tween::move_local(*left, leftRest_, 0.3f));
-  if (engine::Entity* right = rightArrow.get()) track(engine::Tween::move_local(*right, rightRest_, 0.3f));
+    if (engine::Entity* i = icon.get()) track(engine::Tween::scale(*i, glm::vec3(1.0f), 0.2f).set_use_real_time());
+  if (engine::Entity* left = leftArrow.get()) track(engine::Tween::move_local(*left, leftRest_, 0.3f).set_use_real_time());
+  if (engine::Entity* right = rightArrow.get()) track(engine::Tween::move_local(*right, rightRest_, 0.3f).set_use_real_time());
 }
 
 void StageController::OutAnimations(std::string_view sceneName) {
@@ -72,13 +72,13 @@ engine::Routine StageController::FlyOut() {
   for (engine::TweenHandle& h : flyIn_) h.cancel();
   flyIn_.clear();
   if (engine::Entity* left = leftArrow.get())
-    engine::Tween::move_local(*left, leftRest_ - glm::vec3(kArrowOffset, 0.0f, 0.0f), 0.2f);
+    engine::Tween::move_local(*left, leftRest_ - glm::vec3(kArrowOffset, 0.0f, 0.0f), 0.2f).set_use_real_time();
   if (engine::Entity* right = rightArrow.get())
-    engine::Tween::move_local(*right, rightRest_ + glm::vec3(kArrowOffset, 0.0f, 0.0f), 0.2f);
+    engine::Tween::move_local(*right, rightRest_ + glm::vec3(kArrowOffset, 0.0f, 0.0f), 0.2f).set_use_real_time();
   for (const auto& picture : allStages)
-    if (engine::Entity* p = picture.get()) engine::Tween::scale_y(*p, 0.0f, 0.1f);
+    if (engine::Entity* p = picture.get()) engine::Tween::scale_y(*p, 0.0f, 0.1f).set_use_real_time();
   for (const auto& icon : naviIcons)
-    if (engine::Entity* i = icon.get()) engine::Tween::scale(*i, glm::vec3(0.0f), 0.15f);
+    if (engine::Entity* i = icon.get()) engine::Tween::scale(*i, glm::vec3(0.0f), 0.15f).set_use_real_time();
   const engine::WeakRef<StageController> self = this;
   auto load = [self] {
     if (StageController* c = self.get()) PlayManager::Load(c->engine(), c->leavingFor_);
@@ -86,10 +86,11 @@ engine::Routine StageController::FlyOut() {
   if (engine::Entity* bar = topBar.get()) {
     engine::Tween::move_local(*bar, topBarRest_ + glm::vec3(0.0f, kTopBarOffset, 0.0f), 0.2f)
         .set_ease(engine::Ease::InOutCubic)
+        .set_use_real_time()
         .set_on_complete(load);
   } else {
     // Without a top bar the screen still leaves, after the same time.
-    engine::Tween::delayed_call(entity(), 0.2f, load);
+    engine::Tween::delayed_call(entity(), 0.2f, load).set_use_real_time();
   }
 }
 

@@ -5,6 +5,7 @@
 //
 // Every motion goes to a place remembered when the screen was made, never by an amount from
 // wherever the object is, so a fly-out that interrupts the fly-in still ends where it should.
+// The motions run on real time: a screen opened with the game paused still flies in and out.
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/routine.hpp"

@@ -150,6 +150,8 @@ void build_stage_map_scene(engine::Engine& engine) {
   // The arrows either side of the grid and the page dots below it.
   Entity& left = w::button(engine, screen, names::kLeftArrow, centred(-420.0f, -10.0f, 64.0f, 96.0f), "<").entity();
   Entity& right = w::button(engine, screen, names::kRightArrow, centred(420.0f, -10.0f, 64.0f, 96.0f), ">").entity();
+  // One page of stages so far: the arrows show where more would be, and are not pressable yet.
+  for (Entity* arrow : {&left, &right}) arrow->find<engine::Button>()->interactable = false;
   Entity& dots = w::rect(engine, screen, names::kNaviIcons, centred(0.0f, -250.0f, 200.0f, 40.0f));
   for (int i = 0; i < 3; ++i) {
     Entity& dot = w::icon(engine, dots, "Page" + std::to_string(i + 1), centred(-60.0f + 60.0f * static_cast<float>(i), 0.0f, 28.0f, 28.0f),

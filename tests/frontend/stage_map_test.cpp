@@ -60,6 +60,18 @@ TEST_F(StageMap, FliesInToTheBuiltPlaces) {
   EXPECT_FLOAT_EQ(place(names::kRightArrow).x, right_.x);
 }
 
+TEST_F(StageMap, WithTheGamePausedItStillFliesInAndOut) {
+  engine_.clock().set_speed(0.0f);
+  const double paused_at = engine_.clock().game_seconds();
+  open(GlobalDefines::kStage);
+  run(1.5);
+  EXPECT_FLOAT_EQ(place(names::kLeftArrow).x, left_.x) << "the fly-in runs on real time";
+  controller().BackTtitle();
+  run(0.6);
+  EXPECT_EQ(scene(), GlobalDefines::kTitle);
+  EXPECT_EQ(engine_.clock().game_seconds(), paused_at);
+}
+
 struct LeaveCase {
   const char* name;
   double after;  // seconds of the fly-in before the first call
