@@ -3,6 +3,7 @@
 #include "engine/camera/camera.hpp"
 #include "engine/engine.hpp"
 #include "engine/input/input.hpp"
+#include "engine/log.hpp"
 
 namespace frontend {
 
@@ -23,6 +24,15 @@ void PlayManager::on_frame() {
 
 void PlayManager::SceneLoad(std::string_view sceneName) {
   if (auto operation = engine().load_scene_in_background(sceneName)) operation->may_activate = true;
+}
+
+void PlayManager::Load(engine::Engine& engine, std::string_view sceneName) {
+  if (PlayManager* manager = Instance.get()) {
+    manager->SceneLoad(sceneName);
+    return;
+  }
+  engine::log::warn("PlayManager: none in this scene, loading \"{}\" directly", sceneName);
+  if (auto operation = engine.load_scene_in_background(sceneName)) operation->may_activate = true;
 }
 
 }  // namespace frontend

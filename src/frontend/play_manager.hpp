@@ -6,6 +6,10 @@
 
 #include <string_view>
 
+namespace engine {
+class Engine;
+}
+
 namespace frontend {
 
 class PlayManager : public engine::Component {
@@ -24,6 +28,9 @@ class PlayManager : public engine::Component {
   void on_frame() override;
   /// Loads `sceneName` in the background; it replaces the current scene once loaded.
   void SceneLoad(std::string_view sceneName);
+  /// Loads `sceneName` through the scene's PlayManager, or straight through the engine (with a
+  /// log line) when the scene has none, so a screen without one still leaves.
+  static void Load(engine::Engine& engine, std::string_view sceneName);
   void InIt() {}
 };
 

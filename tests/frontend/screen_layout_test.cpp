@@ -91,7 +91,7 @@ TEST_F(ScreenLayoutTest, TheMissionScreensFitEveryWindow) {
   auto* mission = mission::GameplayController::Instance.get();
   ASSERT_NE(mission, nullptr);
   mission->_PauseButton();
-  step();
+  run_seconds(0.8);  // the panel's opening motion
   expect_fits("the pause panel");
   ASSERT_TRUE(tap(scenes::kSettingsButtonName));
   step();

@@ -19,6 +19,7 @@
 #include "mission/gameplay_controller.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/level_environment.hpp"
+#include "scenes/widget_names.hpp"
 
 #include "support/temp_dir.hpp"
 
@@ -27,6 +28,8 @@
 #include <glm/glm.hpp>
 
 #include <filesystem>
+#include <map>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 
@@ -56,8 +59,14 @@ class MissionScene : public ::testing::Test {
     keys::kOnceRam.write(prefs, 1);
     keys::kMusic.write(prefs, 0.4f);
     keys::kSound.write(prefs, 0.4f);
-    engine.add_scene("MainMenu", [](engine::Engine& e) { e.create_entity("MainMenu"); });
-    engine.add_scene("GamePlay 1", scenes::build_gameplay_scene);
+    engine.add_scene("MainMenu", [this](engine::Engine& e) {
+      ++builds["MainMenu"];
+      e.create_entity("MainMenu");
+    });
+    engine.add_scene("GamePlay 1", [this](engine::Engine& e) {
+      ++builds["GamePlay 1"];
+      scenes::build_gameplay_scene(e);
+    });
     engine.load_scene("GamePlay 1");
     runner.step(3);
     GameplayController* controller = GameplayController::Instance.get();
@@ -66,6 +75,15 @@ class MissionScene : public ::testing::Test {
   }
 
   engine::UiSystem& ui() { return engine::UiSystem::of(engine); }
+  engine::Button& button(const char* name) {
+    for (engine::Entity* o : engine.entities())
+      if (o->name == name && !o->is_destroying())
+        if (auto* b = o->find<engine::Button>()) return *b;
+    throw std::runtime_error(std::string("no button ") + name);
+  }
+
+  /// How often each scene was built.
+  std::map<std::string, int> builds;
 
   /// A folder of this test's own: others running side by side never share it.
   test_support::TempDir temp{"graylock-mission-scene"};
@@ -119,7 +137,7 @@ TEST_P(GameplayScene, PauseFreezesTimeAndResumeRestoresIt) {
   EXPECT_EQ(engine.clock().speed(), 0.0f);
   EXPECT_TRUE(c.levelPausePanel->active());
   const double frozen = engine.clock().game_seconds();
-  runner.step(20);
+  runner.step(45);  // long enough for the panel's opening motion, which runs on real time
   EXPECT_EQ(engine.clock().game_seconds(), frozen);
   // The HUD's buttons are out of reach under the pause panel.
   EXPECT_FALSE(ui().click(scenes::kGrenadeButtonName));
@@ -130,6 +148,52 @@ TEST_P(GameplayScene, PauseFreezesTimeAndResumeRestoresIt) {
   runner.step(5);
   EXPECT_GT(engine.clock().game_seconds(), frozen);
 }
+
+/// Presses a button several times in its first frame.
+class PressDuringAFrame : public engine::Component {
+ public:
+  engine::WeakRef<engine::Button> button;
+  int presses = 0;
+  int* pressed = nullptr;
+  void on_frame() override {
+    for (; presses > 0; --presses)
+      if (engine::Button* b = button.get(); b && b->press()) ++*pressed;
+  }
+};
+
+struct LeaveCase {
+  const char* button;
+  const char* loads;
+};
+
+class PauseLeaving : public MissionScene, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(PauseLeaving, ThePauseButtonsActOnceHoweverOftenPressed) {
+  load(3);
+  builds.clear();
+  ASSERT_TRUE(ui().click(scenes::kPauseButtonName));
+  runner.run_real_seconds(0.4);  // mid-opening
+  // Presses arrive during a frame, as the interface routes them; three land in the same frame.
+  auto& presser = engine.create_entity("Presser").add<PressDuringAFrame>();
+  presser.button = &button(GetParam().button);
+  presser.presses = 3;
+  int pressed = 0;
+  presser.pressed = &pressed;
+  const int shown = keys::kOnceShow.read(engine.prefs());
+  runner.step();
+  EXPECT_GE(pressed, 1);
+  if (std::string(GetParam().button) == scenes::kMainMenuButtonName)
+    EXPECT_EQ(keys::kOnceShow.read(engine.prefs()), shown + 1) << "the way back to the menu is counted once";
+  runner.run_real_seconds(1.0);
+  EXPECT_EQ(engine.active_scene().name(), GetParam().loads);
+  EXPECT_EQ(builds[GetParam().loads], 1) << "loaded once";
+  EXPECT_EQ(engine.clock().speed(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, PauseLeaving,
+                         ::testing::Values(LeaveCase{scenes::kRestartButtonName, "GamePlay 1"},
+                                           LeaveCase{scenes::kMainMenuButtonName, "MainMenu"}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_P(GameplayScene, ALowHitOpensTheFailLabelAndFreezesTime) {
   GameplayController& c = load();

@@ -101,7 +101,10 @@ class GuidanceScene : public ::testing::Test {
   }
   bool banner_shown() { return named(scenes::kObjectiveBannerName, scenes::kGameplayPanelName) != nullptr; }
   bool hint_shown() { return named(scenes::kControlsHintName, scenes::kGameplayPanelName) != nullptr; }
-  void pause() { ASSERT_TRUE(engine::UiSystem::of(engine).click(scenes::kPauseButtonName)); runner.step(); }
+  void pause() {
+    ASSERT_TRUE(engine::UiSystem::of(engine).click(scenes::kPauseButtonName));
+    runner.run_real_seconds(0.8);  // the panel's opening motion
+  }
 
   /// A folder of this test's own: others running side by side never share it.
   test_support::TempDir temp{"graylock-guidance"};

@@ -419,6 +419,7 @@ TEST(DesktopPause, EscapeAndStartPauseAndResumeAndAClickOnThePauseButtonFiresNot
         mouse(false, at.value_or(glm::ivec2(0)));
       }),
       settle(),
+      shot_test::wait_seconds(0.8),  // the pause panel's buttons unfold before they can be clicked
       shot_test::act([&](ShotGame& g) {
         note("a click on the pause button pauses", paused());
         note("a click on the pause button fires nothing",

@@ -3,10 +3,7 @@
 // glyphs (nothing over anything, nothing cut, nothing off the screen), with a pressed button and
 // a disabled one in the picture: each shows its state.
 #include "core/saved_keys.hpp"
-#include "engine/ui/layout_check.hpp"
-#include "render/font_face.hpp"
-#include "render/shot_harness.hpp"
-#include "render/ui_renderer.hpp"
+#include "render/layout_shots.hpp"
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/settings_panel.hpp"
 
@@ -18,43 +15,7 @@ namespace {
 
 namespace settings = scenes::menu_parts::settings_names;
 
-std::optional<engine::Rect> glyph_extent(const engine::UiDrawItem& item) {
-  static const std::unique_ptr<render::FontFace> regular = render::FontFace::load(render::UiRenderer::kRegularFontFile);
-  static const std::unique_ptr<render::FontFace> bold = render::FontFace::load(render::UiRenderer::kBoldFontFile);
-  const bool is_bold = item.font_style == engine::FontStyle::Bold || item.font_style == engine::FontStyle::BoldItalic;
-  const render::FontFace* face = is_bold ? bold.get() : regular.get();
-  if (!face) return std::nullopt;
-  const render::PlacedText placed = render::place_text(*face, item);
-  engine::Rect r = placed.bounds;
-  const float leading = 0.1f * placed.block.pixel_size;
-  if (r.height() > 2.0f * leading) {
-    r.min.y += leading;
-    r.max.y -= leading;
-  }
-  return r;
-}
-
-struct SizeCase {
-  const char* name;
-  glm::ivec2 size;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
-
-class SettingsShots : public ::testing::TestWithParam<SizeCase> {
- protected:
-  Step look_at(const std::string& screen) {
-    return [this, screen](ShotGame& g) {
-      engine::LayoutCheckOptions options;
-      options.text_extent = glyph_extent;
-      for (const auto& p : engine::check_layout(engine::UiSystem::of(g.engine()), options))
-        problems.push_back(screen + ": " + p.describe());
-      return shots.shoot(screen + "_" + GetParam().name)(g);
-    };
-  }
-  FrameShots shots;
-  std::vector<std::string> problems;
-};
+class SettingsShots : public LayoutShots {};
 
 /// Sets an interface object's button (or toggle) to look pressed or disabled for the picture.
 Step show_states() {
@@ -116,9 +77,7 @@ TEST_P(SettingsShots, TheSettingsAndTheControlsAreWholeAndReadable) {
   EXPECT_GT(before.r + before.g + before.b, after.r + after.g + after.b + 0.02f) << "the disabled button looks disabled";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, SettingsShots,
-                         ::testing::Values(SizeCase{"800x600", {800, 600}}, SizeCase{"1280x720", {1280, 720}},
-                                           SizeCase{"1920x1080", {1920, 1080}}),
+INSTANTIATE_TEST_SUITE_P(Windows, SettingsShots, window_sizes(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
