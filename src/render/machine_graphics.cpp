@@ -22,8 +22,8 @@ bool is_software_rasterizer(std::string_view gl_renderer) {
 
 int graphics_quality_level(std::string_view gl_renderer, int raster_threads) {
   if (!is_software_rasterizer(gl_renderer)) return 3;
-  // Measured at 1280x720: two threads draw level 1 at about twice the frame rate of a classic
-  // shooter on the same driver, and level 2 only with six or more.
+  // At 1280x720 two threads hold level 1 at 20 to 30 frames a second and level 2 under 20; the
+  // frame goes with the threads, so level 2 wants about three times as many.
   if (raster_threads <= 1) return 0;
   return raster_threads >= 6 ? 2 : 1;
 }
