@@ -22,9 +22,6 @@ QualityProfile quality_profile(int level) {
       p.shadow_distance = 40.0f;
       p.draw_distance = 220.0f;
       p.max_point_lights = 2;
-      // What a software rasterizer holds: the edge-smoothing pass scales the view up to the
-      // window, instead of multisampling, which shades every sample there.
-      p.edge_smoothing = true;
       break;
     case 2:
       p.min_render_scale = 0.7f;
