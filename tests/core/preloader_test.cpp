@@ -265,8 +265,8 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsInOrderAndNothingElse) {
 
   const float look = kit::kDefaultLookSensitivity;
   const Snapshot expected = {
-      // The fake device's 4096 MB hold the high level ("QualitySetting" 2).
-      {"FirstTime_1", -1}, {"gold", 20}, {"QualitySetting", 2}, {"FireMode", 1}, {"Level", 1},
+      // The fake device's 4096 MB hold the highest level ("QualitySetting" 1).
+      {"FirstTime_1", -1}, {"gold", 20}, {"QualitySetting", 1}, {"FireMode", 1}, {"Level", 1},
       {"currentLevel", 1}, {"nextLevel", 1}, {"XP", 2}, {"MouseSensitivity", 0.6f}, {"Sound", 0.4f},
       {"Music", 0.4f}, {"QuickPlay", 0}, {"MultiCount", 1}, {"vosk.settings.sensitivity", look},
       {"vosk.settings.sensitivity.aim", look * 0.5f - 1.0f}, {"OnceMulti", 1}, {"WeaponPopCount", 0},
