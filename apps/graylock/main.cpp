@@ -22,6 +22,7 @@
 #include "scenes/arena_match_run.hpp"
 #include "scenes/arena_online_run.hpp"
 #include "scenes/scene_list.hpp"
+#include "mission/gameplay_controller.hpp"
 
 #ifdef GRAYLOCK_HAS_CLIENT
 #include "platform_sdl/client.hpp"
@@ -30,6 +31,7 @@
 #include "platform_sdl/sdl_push_hand.hpp"
 #endif
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -258,6 +260,27 @@ int run_online_headless(engine::Engine& engine, const Options& options) {
   return result.report.contains("error") ? kRunError : 0;
 }
 
+#ifdef GRAYLOCK_HAS_CLIENT
+// Why an autoplayed run in the window can never reach (or finish) the play it waits for, or
+// nothing while it can: the player gave up (a locked slot, no progress), or the mission scene is
+// up without the slot's level, which did not load (a damaged or missing level file).
+std::optional<std::string> autoplay_cannot_go_on(engine::Engine& e) {
+  using State = autoplay::AutoplayPlayer::State;
+  if (const auto* p = autoplay::AutoplayPlayer::of(e); p && (p->state() == State::Locked || p->state() == State::Stuck))
+    return p->message();
+  if (const auto* p = autoplay::HumanPlayer::of(e); p && (p->state() == State::Locked || p->state() == State::Stuck))
+    return p->message();
+  if (e.active_scene().name() != scenes::kGamePlay) return std::nullopt;
+  const mission::GameplayController* c = mission::GameplayController::Instance.get();
+  if (!c) return std::nullopt;
+  const auto* row = mission::GameplayController::LevelTableRow(c->currentLevel);
+  if (!row) return std::nullopt;
+  if ((row->environment == 1 ? c->env1 : c->env2).get()) return std::nullopt;
+  return fmt::format("the level of slot {} (env{}) did not load; the mission cannot start", c->currentLevel,
+                     row->environment);
+}
+#endif
+
 // Runs the game in its window when this build has one and there is a display; answers nothing
 // when it cannot (the game then runs headless).
 std::optional<int> run_windowed(engine::Engine& engine, const Options& options) {
@@ -278,18 +301,17 @@ std::optional<int> run_windowed(engine::Engine& engine, const Options& options) 
   // An autoplayed benchmark measures the mission, a few seconds in, not the menus on the way.
   if (options.autoplay && options.bench_frames) window.bench_after_play_seconds = kBenchPlaySeconds;
   window.seed = options.seed;
-  // A player that cannot start the mission (its slot is locked) ends the run with its reason:
-  // a benchmark waiting for play would otherwise wait for ever.
-  const auto locked_out = [](engine::Engine& e) -> const std::string* {
-    using State = autoplay::AutoplayPlayer::State;
-    if (const auto* p = autoplay::AutoplayPlayer::of(e); p && p->state() == State::Locked) return &p->message();
-    if (const auto* p = autoplay::HumanPlayer::of(e); p && p->state() == State::Locked) return &p->message();
-    return nullptr;
-  };
-  if (options.autoplay) window.stop_when = [locked_out](engine::Engine& e) { return locked_out(e) != nullptr; };
+  // A player that cannot start the mission (its slot is locked, its level did not load, it got
+  // stuck) ends the run with its reason: a benchmark waiting for play would otherwise wait for ever.
+  std::string why_stopped;
+  if (options.autoplay)
+    window.stop_when = [&why_stopped](engine::Engine& e) {
+      if (auto why = autoplay_cannot_go_on(e)) why_stopped = std::move(*why);
+      return !why_stopped.empty();
+    };
   const int status = client::run_client(engine, window);
-  if (const std::string* why = options.autoplay ? locked_out(engine) : nullptr) {
-    std::fprintf(stderr, "graylock: the autoplay player stopped: %s\n", why->c_str());
+  if (!why_stopped.empty()) {
+    std::fprintf(stderr, "graylock: the autoplay player stopped: %s\n", why_stopped.c_str());
     return kRunError;
   }
   return status;

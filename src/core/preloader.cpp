@@ -1,11 +1,13 @@
 #include "core/preloader.hpp"
 
+#include "core/first_run_quality.hpp"
 #include "core/game_services.hpp"
 #include "core/save_manager.hpp"
 #include "core/saved_keys.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/quality.hpp"
 #include "core/look_settings.hpp"
 #include "core/weapon_catalogue.hpp"
 
@@ -57,7 +59,11 @@ void Preloader::first_run() {
 void Preloader::write_first_run_defaults() {
   auto& prefs = engine().prefs();
   kGold.write(prefs, 20);
-  kQualitySetting.write(prefs, 1);
+  // The machine's own level, written this once: the player's later choice is never overwritten.
+  engine::Engine& e = engine();
+  const auto* quality = e.subsystem<engine::Quality>();
+  kQualitySetting.write(prefs, first_run_quality_setting(e.device().memory_megabytes(),
+                                                         quality ? quality->graphics_level() : std::nullopt));
   kFireMode.write(prefs, 1);
   kLevel.write(prefs, 1);
   kCurrentLevel.write(prefs, 1);

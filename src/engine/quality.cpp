@@ -21,6 +21,8 @@ void Quality::set_level(int level, bool apply_expensive_changes) {
   ++revision_;
 }
 
+void Quality::set_graphics_level(int level) { graphics_level_ = std::clamp(level, 0, kLevelCount - 1); }
+
 void Quality::set_vsync_count(int count) {
   const int clamped = std::clamp(count, 0, 4);
   if (clamped != count) log::warn("vertical sync count {} is outside 0 to 4; using {}", count, clamped);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -36,6 +37,11 @@ class Quality final : public Subsystem {
   /// Changes with every set_level(), so the client applies each change once.
   std::uint64_t revision() const { return revision_; }
 
+  /// The highest level the machine's graphics hold, as the client found it when its window
+  /// opened (nothing without a window); the first run chooses its level from it.
+  std::optional<int> graphics_level() const { return graphics_level_; }
+  void set_graphics_level(int level);
+
   /// Vertical blanks to wait per frame: 0 (no vertical sync) to 4.
   int vsync_count() const { return vsync_count_; }
   void set_vsync_count(int count);
@@ -49,6 +55,7 @@ class Quality final : public Subsystem {
 
  private:
   int level_ = kDefaultLevel;
+  std::optional<int> graphics_level_;
   bool expensive_changes_ = false;
   std::uint64_t revision_ = 0;
   int vsync_count_ = 1;

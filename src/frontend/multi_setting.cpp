@@ -55,11 +55,9 @@ void MultiSetting::on_start() {
   set_active(env1, true);
   set_active(boundaries, true);
   UpdateQuality(keys::kQualitySetting.read(prefs));
-  if (keys::kOnceRam.read(prefs) != 1) {
-    keys::kOnceRam.write(prefs, 1);
-    const int megabytes = e.device().memory_megabytes();
-    UpdateQuality(megabytes < 2000 ? 4 : (megabytes > 4000 ? 1 : 2));
-  }
+  // The first run chose the quality from what the machine holds; the first match only marks
+  // that it came, and never overwrites what the player has chosen since.
+  if (keys::kOnceRam.read(prefs) != 1) keys::kOnceRam.write(prefs, 1);
   if (engine::Slider* s = soundBar.get()) s->set_value_without_notify(keys::kSound.read(prefs));
   if (engine::Slider* s = musicBar.get()) s->set_value_without_notify(keys::kMusic.read(prefs));
   AudioState();

@@ -117,13 +117,9 @@ void GameplayController::on_start() {
   // The saved control layout and quality.
   SwitchControls(keys::kFireMode.read(prefs));
   UpdateQuality(keys::kQualitySetting.read(prefs));
-  // The first mission on a device picks the quality from its memory.
-  if (!keys::kOnceRam.is_set(prefs)) {
-    keys::kOnceRam.write(prefs, 1);
-    const int megabytes = e.device().memory_megabytes();
-    const int quality = megabytes <= 1999 ? 4 : (megabytes >= 4001 ? 1 : 2);
-    UpdateQuality(quality);
-  }
+  // The first run chose the quality from what the machine holds; the first mission only marks
+  // that it came, and never overwrites what the player has chosen since.
+  if (!keys::kOnceRam.is_set(prefs)) keys::kOnceRam.write(prefs, 1);
   tempLevel = keys::kTempLevel.read(prefs);
   e.analytics().log_event("LevelStart", {{"levelIndex_111", tempLevel}});
 }

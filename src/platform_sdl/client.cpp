@@ -16,6 +16,7 @@
 #include "platform_sdl/input_mapper.hpp"
 #include "platform_sdl/png_file.hpp"
 #include "platform_sdl/sdl_window.hpp"
+#include "render/machine_graphics.hpp"
 #include "render/renderer.hpp"
 
 #include <epoxy/gl.h>
@@ -118,6 +119,8 @@ int run_client(engine::Engine& engine, const ClientOptions& options) {
   engine::Screen& screen = engine::Screen::of(engine);
   engine::FrameCapture::of(engine).set_available(true);
   engine::Quality& quality = engine::Quality::of(engine);
+  // Before the first frame, so that a first run starts at the level this machine holds.
+  quality.set_graphics_level(render::current_graphics_quality_level());
 
   const std::filesystem::path bindings_file = engine.data_directory() / KeyBindings::kFileName;
   std::vector<std::string> problems;

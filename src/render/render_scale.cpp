@@ -19,13 +19,18 @@ void RenderScale::configure(float floor, float budget_ms, float ceiling) {
 void RenderScale::reset() {
   scale_ = ceiling_;
   smoothed_ms_ = 0.0;
-  over_ = under_ = settle_ = 0;
+  over_ = under_ = settle_ = long_frames_ = 0;
 }
 
 void RenderScale::report(double frame_ms) {
   if (budget_ms_ <= 0.0f || !std::isfinite(frame_ms) || frame_ms <= 0.0) return;
-  // A hitch (a scene loading, a window moved) says nothing of what drawing costs.
-  if (frame_ms > budget_ms_ * kHitchFactor) return;
+  // A hitch (a scene loading, a window moved) says nothing of what drawing costs; but long frames
+  // one after another are what drawing costs on a slow machine.
+  if (frame_ms > budget_ms_ * kHitchFactor) {
+    if (++long_frames_ <= kHitchFrames) return;
+  } else {
+    long_frames_ = 0;
+  }
   smoothed_ms_ = smoothed_ms_ <= 0.0 ? frame_ms : smoothed_ms_ * 0.7 + frame_ms * 0.3;
   // After a change the frames measured are still partly the old ones.
   if (settle_ > 0) {

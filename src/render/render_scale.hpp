@@ -13,8 +13,10 @@ class RenderScale {
   /// Frames well under the budget in a row before it goes up a step.
   static constexpr int kFramesUnder = 45;
   static constexpr float kStepUp = 0.05f;
-  /// Frames longer than this many budgets are hitches, not the cost of drawing.
+  /// Frames longer than this many budgets are hitches, not the cost of drawing, unless more than
+  /// kHitchFrames of them come in a row.
   static constexpr double kHitchFactor = 3.0;
+  static constexpr int kHitchFrames = 2;
 
   /// `floor` and `ceiling` 0.25 to 1 (a floor above the ceiling is taken down to it); a budget of
   /// 0 or less keeps the ceiling.
@@ -36,6 +38,7 @@ class RenderScale {
   int over_ = 0;
   int under_ = 0;
   int settle_ = 0;
+  int long_frames_ = 0;
 };
 
 }  // namespace render

@@ -14,6 +14,7 @@
 #include "engine/headless_runner.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
+#include "engine/quality.hpp"
 #include "core/look_settings.hpp"
 #include "scenes/scene_list.hpp"
 #include "support/tool_runner.hpp"
@@ -264,6 +265,7 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsInOrderAndNothingElse) {
 
   const float look = kit::kDefaultLookSensitivity;
   const Snapshot expected = {
+      // The fake device's 4096 MB hold the highest level ("QualitySetting" 1).
       {"FirstTime_1", -1}, {"gold", 20}, {"QualitySetting", 1}, {"FireMode", 1}, {"Level", 1},
       {"currentLevel", 1}, {"nextLevel", 1}, {"XP", 2}, {"MouseSensitivity", 0.6f}, {"Sound", 0.4f},
       {"Music", 0.4f}, {"QuickPlay", 0}, {"MultiCount", 1}, {"vosk.settings.sensitivity", look},
@@ -293,6 +295,51 @@ TEST_F(StartupTest, FirstRunWritesTheDefaultsInOrderAndNothingElse) {
       "vosk.settings.sensitivity", "vosk.settings.sensitivity.aim", "FirstTime_1", "}"};
   EXPECT_EQ(prefs_->writes, order);
   EXPECT_FALSE(fs::exists(weapons_file())) << "no catalogue work without a legacy record";
+}
+
+// The first run starts at what the machine holds: the lower of what its memory and its graphics
+// (when the window found out) hold; "QualitySetting" counts 4 low to 1 ultra.
+TEST_F(StartupTest, FirstRunPicksTheQualityTheMachineHolds) {
+  struct Machine {
+    const char* what;
+    int megabytes;
+    std::optional<int> graphics_level;
+    int setting;
+  };
+  const Machine machines[] = {
+      {"a desktop with a graphics card", 16384, 3, 1},
+      {"a headless run of a large machine", 16384, std::nullopt, 1},
+      {"a software rasterizer on two threads", 16384, 1, 3},
+      {"a software rasterizer on one thread", 16384, 0, 4},
+      {"a software rasterizer on eight threads", 8192, 2, 2},
+      {"a 4 GB phone", 4000, 3, 2},
+      {"just over 4 GB", 4001, 3, 1},
+      {"a 2 GB phone", 2000, std::nullopt, 2},
+      {"a small phone", 1999, 3, 4},
+      {"memory unknown", 0, 3, 4},
+  };
+  for (const Machine& m : machines) {
+    SCOPED_TRACE(m.what);
+    TearDown();
+    SetUp();
+    device_->set_memory_megabytes(m.megabytes);
+    if (m.graphics_level) engine::Quality::of(*engine_).set_graphics_level(*m.graphics_level);
+    start_up();
+    EXPECT_EQ(keys::kQualitySetting.read(*prefs_), m.setting);
+  }
+}
+
+// Only the first run chooses: the player's choice stays through a restart on a machine that now
+// holds less.
+TEST_F(StartupTest, ALaterStartKeepsThePlayersQuality) {
+  const auto open_store = [file = data_dir_ / "prefs.sqlite3"] { return engine::open_sqlite_prefs(file); };
+  new_engine(open_store);
+  start_up();
+  keys::kQualitySetting.write(*prefs_, 1);
+  new_engine(open_store);
+  engine::Quality::of(*engine_).set_graphics_level(0);
+  start_up();
+  EXPECT_EQ(keys::kQualitySetting.read(*prefs_), 1);
 }
 
 TEST_F(StartupTest, MainMenuOpensAfterDelayTimeOfGameTime) {

@@ -84,16 +84,20 @@ TEST_F(MultiSettingFixture, TheSettingsHideTheBarsEvenBeforeTheyWereLookedUp) {
   EXPECT_TRUE(frontend::MainMenuManager::kickedFromMulti.get()) << "left abnormally until the finish says otherwise";
 }
 
-TEST(MultiSettingQualityTest, TheFirstMatchTakesItsQualityFromTheMemory) {
-  for (const auto& [megabytes, quality] : std::vector<std::pair<int, int>>{{1999, 4}, {2000, 2}, {4000, 2}, {4001, 1}}) {
+// The first run chose the quality; the first match only marks that it came, and a player's
+// choice stays whatever the memory.
+TEST(MultiSettingQualityTest, TheFirstMatchKeepsThePlayersQuality) {
+  for (const auto& [megabytes, chosen] : std::vector<std::pair<int, int>>{{1999, 1}, {2000, 4}, {4000, 3}, {4001, 2}}) {
     engine::Engine engine;
     auto device = std::make_unique<engine::FakeDevice>();
     device->set_memory_megabytes(megabytes);
     engine.set_device(std::move(device));
+    keys::kQualitySetting.write(engine.prefs(), chosen);
     engine::HeadlessRunner runner(engine, 1);
     engine.create_entity("MultiSetting").add<frontend::MultiSetting>();
     runner.step();
-    EXPECT_EQ(keys::kQualitySetting.read(engine.prefs()), quality) << megabytes;
+    EXPECT_EQ(keys::kQualitySetting.read(engine.prefs()), chosen) << megabytes;
+    EXPECT_EQ(engine::Quality::of(engine).level(), 4 - chosen) << megabytes;
     EXPECT_EQ(keys::kOnceRam.read(engine.prefs()), 1);
   }
 }

@@ -1,6 +1,7 @@
 // The mission controller's level choice, kill count, slow motion and unlocking of the next slot.
 #include "engine/camera/screen.hpp"
 #include "engine/fake_device.hpp"
+#include "engine/quality.hpp"
 #include "gameplay_bench.hpp"
 
 #include <gtest/gtest.h>
@@ -150,17 +151,21 @@ TEST(MissionHud, CountersShowKillsTheTargetAndTheSupplies) {
   EXPECT_EQ(bench.key(keys::kTempHeadShots), 0);
 }
 
-TEST(MissionStart, TheFirstMissionOnADevicePicksTheQualityFromItsMemory) {
+// The first run chose the quality; the first mission on a device only marks that it came, and a
+// player's choice stays whatever the memory.
+TEST(MissionStart, TheFirstMissionOnADeviceKeepsThePlayersQuality) {
   struct Case {
     int megabytes;
-    int quality;
+    int chosen;
   };
-  for (const Case& p : {Case{1024, 4}, Case{1999, 4}, Case{2000, 2}, Case{4000, 2}, Case{4001, 1}, Case{8192, 1}}) {
+  for (const Case& p : {Case{1024, 1}, Case{1999, 2}, Case{2000, 4}, Case{4001, 3}, Case{8192, 4}}) {
     Bench bench;
     keys::kOnceRam.remove(bench.prefs());
+    keys::kQualitySetting.write(bench.prefs(), p.chosen);
     static_cast<engine::FakeDevice&>(bench.engine.device()).set_memory_megabytes(p.megabytes);
     bench.start(0);
-    EXPECT_EQ(bench.key(keys::kQualitySetting), p.quality) << p.megabytes << " MB";
+    EXPECT_EQ(bench.key(keys::kQualitySetting), p.chosen) << p.megabytes << " MB";
+    EXPECT_EQ(engine::Quality::of(bench.engine).level(), 4 - p.chosen) << p.megabytes << " MB";
     EXPECT_EQ(bench.key(keys::kOnceRam), 1);
   }
 }

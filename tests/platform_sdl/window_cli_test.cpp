@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +152,22 @@ TEST_F(WindowCliTest, AnAutoplayedBenchmarkOfALockedSlotEndsWithTheReason) {
   const auto run = graylock({"--autoplay", "--level", "17", "--bench-frames", "3", "--quality", "0"});
   EXPECT_NE(run.exit_code, 0);
   EXPECT_NE(run.err.find("level slot 17 is locked"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("\"frames\""), std::string::npos) << "no benchmark line without a mission: " << run.out;
+}
+
+// A damaged level file leaves the mission scene without its level: the benchmark ends with the
+// reason and a failing status instead of waiting for play that never comes.
+TEST_F(WindowCliTest, AnAutoplayedBenchmarkWhoseLevelFailsToLoadEndsWithTheReason) {
+  const fs::path content = root_ / "content";
+  fs::copy(GRAYLOCK_CONTENT_DIR, content, fs::copy_options::recursive);
+  {
+    std::ofstream broken(content / "levels" / "env1.json", std::ios::trunc);
+    broken << "{ \"not a level\": ";
+  }
+  ScopedEnv damaged("GRAYLOCK_CONTENT_DIR", content.c_str());
+  const auto run = graylock({"--autoplay", "--level", "0", "--bench-frames", "3", "--quality", "0"});
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_NE(run.err.find("the level of slot 0 (env1) did not load"), std::string::npos) << run.err;
   EXPECT_EQ(run.out.find("\"frames\""), std::string::npos) << "no benchmark line without a mission: " << run.out;
 }
 

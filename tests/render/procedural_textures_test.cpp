@@ -83,7 +83,7 @@ TEST(QualityLevels, EachLevelUpDrawsMoreAndBetter) {
   EXPECT_LE(low.min_render_scale, 0.5f) << "and may drop to the lowest scale";
   EXPECT_NEAR(low.frame_budget_ms, 1000.0f / 60.0f, 0.01f) << "to hold 60 frames a second";
   EXPECT_TRUE(ultra.edge_smoothing && ultra.soft_shadows && ultra.moving_shadows) << "ultra is the full look";
-  EXPECT_EQ(ultra.max_point_lights, 8);
+  EXPECT_EQ(ultra.max_point_lights, 4) << "the four nearest lamps light a surface";
   EXPECT_EQ(quality_profile(-5).min_render_scale, low.min_render_scale);
   EXPECT_EQ(quality_profile(9).edge_smoothing, ultra.edge_smoothing);
 }

@@ -49,6 +49,31 @@ TEST(RenderScaleTest, TheChosenScaleIsTheCeilingAndTheFloorStaysUnderIt) {
   }
 }
 
+// A lone long frame (a scene loading) is a hitch and moves nothing; frames many budgets long one
+// after another are what drawing costs on a slow machine, and take the scale down to the floor.
+TEST(RenderScaleTest, LongFramesInARowAreTheCostNotHitches) {
+  struct Case {
+    const char* name;
+    int long_frames, then_normal;
+    bool lowered;
+  };
+  const Case cases[] = {
+      {"hitches between good frames", 1, 10, false},
+      {"two hitches at once", RenderScale::kHitchFrames, 10, false},
+      {"a slow machine's every frame", 300, 0, true},
+  };
+  for (const Case& c : cases) {
+    RenderScale scale;
+    scale.configure(0.5f, kBudget, 1.0f);
+    for (int round = 0; round < 30; ++round) {
+      run(scale, c.long_frames, kBudget * 8.0);
+      run(scale, c.then_normal, kBudget * 0.9);
+    }
+    if (c.lowered) EXPECT_FLOAT_EQ(scale.scale(), 0.5f) << c.name;
+    else EXPECT_FLOAT_EQ(scale.scale(), 1.0f) << c.name;
+  }
+}
+
 TEST(RenderScaleTest, WithoutABudgetTheChoiceHolds) {
   RenderScale scale;
   scale.configure(0.5f, 0.0f, 0.7f);
