@@ -2,6 +2,7 @@
 
 #include "core/saved_keys.hpp"
 #include "engine/wall_clock.hpp"
+#include "scenes/scene_list.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -63,6 +64,8 @@ const char* const kHelp = R"(usage: graylock [options]
                             PANEL/BUTTON, wait SECONDS, clock +HOURS, expect-text NAME TEXT,
                             expect-key KEY VALUE, screenshot FILE); stops at the first failed
                             expectation with its line number (exit status 5)
+  --scene NAME              open the scene NAME of the build list at start instead of the
+                            main menu (start-up still writes the first-run defaults)
   --help                    print this text and exit
 )";
 
@@ -102,6 +105,13 @@ const char* type_name(engine::PrefType type) {
     case engine::PrefType::String: return "string";
   }
   return "int";
+}
+
+// The build list's names, quoted and separated by commas, for an error message.
+std::string listed_scene_names() {
+  std::string out;
+  for (const char* name : scenes::scene_names()) out += (out.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+  return out;
 }
 
 // The type of a key the game itself reads, or nothing for a key it does not know.
@@ -322,6 +332,12 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
       if (!v || v->empty()) return ArgumentError{"--settings needs a file"};
       if (auto problem = path_problem("--settings", *v)) return *problem;
       options.settings_file = std::filesystem::path(*v);
+    } else if (arg == "--scene") {
+      auto v = value("a scene");
+      if (!v || v->empty()) return ArgumentError{"--scene needs the name of a scene (" + listed_scene_names() + ")"};
+      if (!scenes::is_scene_name(*v))
+        return ArgumentError{"--scene: no scene '" + shown(*v) + "' in the build list (" + listed_scene_names() + ")"};
+      options.scene = std::string(*v);
     } else if (arg == "--seed") {
       auto v = value("a number");
       auto n = v ? parse_number<std::uint64_t>(*v) : std::nullopt;
@@ -400,6 +416,9 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
   if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))
     return ArgumentError{
         "--script plays the game itself, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
+  if (options.scene && (options.autoplay || options.arena || options.print_keys || options.set_key))
+    return ArgumentError{
+        "--scene chooses where the game starts, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
   if (options.headless && (options.screenshot || options.bench_frames))
     return ArgumentError{"--screenshot and --bench-frames draw frames, so they need the window (not --headless)"};
   return options;

@@ -35,6 +35,8 @@ struct Options {
   bool print_keys = false;
   std::optional<SetKey> set_key;
   bool help = false;
+  /// The scene of the build list the game opens at start instead of the main menu.
+  std::optional<std::string> scene;
   // The window's options (used when the game runs with a window).
   std::optional<std::filesystem::path> screenshot;
   bool windowed = false;

@@ -108,11 +108,12 @@ int run_headless(engine::Engine& engine, const Options& options) {
       note_scene_change();
     }
   } else {
-    // Without --seconds, a headless run shows start-up through to the main menu.
+    // Without --seconds, a headless run shows start-up through to the main menu (or the --scene).
     constexpr long long kMaxFrames = 60 * 60;
-    if (!runner.run_until([&] { return note_scene_change() && scene == scenes::kMainMenu; }, kMaxFrames)) {
-      std::fprintf(stderr, "graylock: start-up did not reach the scene \"%s\" within %lld frames\n",
-                   scenes::kMainMenu, kMaxFrames);
+    const std::string target = options.scene && *options.scene != scenes::kStartup ? *options.scene : scenes::kMainMenu;
+    if (!runner.run_until([&] { return note_scene_change() && scene == target; }, kMaxFrames)) {
+      std::fprintf(stderr, "graylock: start-up did not reach the scene \"%s\" within %lld frames\n", target.c_str(),
+                   kMaxFrames);
       return kRunError;
     }
   }
@@ -379,7 +380,7 @@ int run(const Options& options) {
       std::fflush(stdout);
     });
   }
-  if (!options.arena) engine.load_scene(scenes::kStartup);
+  if (!options.arena) scenes::open_at_start(engine, options.scene.value_or(scenes::kStartup));
   const bool human = options.autoplay == autoplay::PlayStyle::Human;
 #ifdef GRAYLOCK_HAS_CLIENT
   // In a window the human-limited player's hands put their events on SDL's queue.

@@ -149,7 +149,7 @@ engine::Routine Preloader::LoadScene() {
   co_await engine::wait_seconds(delayTime);
   // Start-up has done its work: this state is the one a damaged store is restored to.
   engine().prefs().back_up();
-  engine().load_scene(kNextScene);
+  engine().load_scene(nextScene);
 }
 
 }  // namespace core

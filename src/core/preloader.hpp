@@ -24,11 +24,13 @@ class Preloader : public engine::Component {
   /// Devices with this much memory or less are held in landscape-left.
   static constexpr int kSmallDeviceMegabytes = 1999;
   static constexpr const char* kNextScene = "MainMenu";
+  /// The scene start-up opens when its work is done (another one only when asked on the command line).
+  std::string nextScene = kNextScene;
 
   void on_create() override;
   void on_start() override;
 
-  /// Waits `delayTime` seconds of game time, then loads "MainMenu".
+  /// Waits `delayTime` seconds of game time, then loads `nextScene` ("MainMenu").
   engine::Routine LoadScene();
   /// Loads the weapon catalogue into `_weapons`; answers false (logged) when it cannot.
   bool LoadFile();

@@ -8,13 +8,50 @@
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace scenes {
 
+namespace {
+
+struct ListedScene {
+  const char* name;
+  void (*build)(engine::Engine&);
+};
+
+constexpr std::array kBuildList{
+    ListedScene{kStartup, build_startup},
+    ListedScene{kMainMenu, build_main_menu},
+    ListedScene{kGamePlay, build_gameplay},
+    ListedScene{kArena, build_arena_scene},
+};
+
+constexpr auto kNames = [] {
+  std::array<const char*, kBuildList.size()> names{};
+  for (std::size_t i = 0; i < kBuildList.size(); ++i) names[i] = kBuildList[i].name;
+  return names;
+}();
+
+}  // namespace
+
+std::span<const char* const> scene_names() { return kNames; }
+
+bool is_scene_name(std::string_view name) {
+  return std::any_of(kNames.begin(), kNames.end(), [&](const char* listed) { return name == listed; });
+}
+
 void register_scenes(engine::Engine& engine) {
-  engine.add_scene(kStartup, build_startup);
-  engine.add_scene(kMainMenu, build_main_menu);
-  engine.add_scene(kGamePlay, build_gameplay);
-  engine.add_scene(kArena, build_arena_scene);
+  for (const auto& scene : kBuildList) engine.add_scene(scene.name, scene.build);
+}
+
+void open_at_start(engine::Engine& engine, std::string_view name) {
+  engine.load_scene(kStartup);
+  if (name == kStartup) return;
+  if (auto* preloader = engine.find_first<core::Preloader>(true)) {
+    preloader->nextScene = std::string(name);
+    preloader->delayTime = 0.0f;
+  }
 }
 
 void build_startup(engine::Engine& engine) {

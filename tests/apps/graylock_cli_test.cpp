@@ -249,8 +249,53 @@ INSTANTIATE_TEST_SUITE_P(
                           "--settings: the path is too long (100000 characters"},
         ArgumentErrorCase{"DataDirNameTooLong", {"--data-dir", "/tmp/" + std::string(300, 'n') + "/data"},
                           "--data-dir: a name in the path is too long (300 characters"},
-        ArgumentErrorCase{"LongUnknownArgument", {std::string(5000, 'x')}, "unknown argument 'xxxx"}),
+        ArgumentErrorCase{"LongUnknownArgument", {std::string(5000, 'x')}, "unknown argument 'xxxx"},
+        // A scene name not in the build list says which names are.
+        ArgumentErrorCase{"SceneUnknown", {"--scene", "Nowhere"},
+                          "--scene: no scene 'Nowhere' in the build list (\"Startup\", \"MainMenu\", \"GamePlay 1\""},
+        ArgumentErrorCase{"SceneWrongCase", {"--scene", "mainmenu"}, "no scene 'mainmenu' in the build list"},
+        ArgumentErrorCase{"SceneWithoutItsNumber", {"--scene", "GamePlay"}, "no scene 'GamePlay' in the build list"},
+        ArgumentErrorCase{"SceneMissing", {"--scene"}, "--scene needs the name of a scene (\"Startup\""},
+        ArgumentErrorCase{"SceneEmpty", {"--scene", ""}, "--scene needs the name of a scene"},
+        ArgumentErrorCase{"SceneLong", {"--scene", std::string(5000, 'q')}, "(5000 characters)' in the build list"},
+        ArgumentErrorCase{"SceneWithAutoplay", {"--scene", "MainMenu", "--autoplay"}, "--scene chooses where the game starts"},
+        ArgumentErrorCase{"SceneWithPrintKeys", {"--print-keys", "--scene", "MainMenu"},
+                          "--scene chooses where the game starts"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SceneAtStartCase {
+  friend void PrintTo(const SceneAtStartCase& c, std::ostream* os) { *os << c.name; }
+  const char* name;
+  const char* scene;   ///< the --scene argument
+  const char* opened;  ///< the scene the run reaches after start-up
+};
+
+class GraylockSceneAtStartTest : public GraylockCliTest, public ::testing::WithParamInterface<SceneAtStartCase> {};
+
+// The named scene opens straight after start-up's own work, without the main menu's wait, and
+// start-up still writes the first-run defaults the scene reads.
+TEST_P(GraylockSceneAtStartTest, OpensTheNamedSceneAfterStartUp) {
+  const SceneAtStartCase& c = GetParam();
+  const auto run = graylock({"--headless", "--scene", c.scene, "--seconds", "2"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("first run: writing the first-run defaults"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("graylock: scene \"Startup\" at 0.00 s\n"), run.out.find("graylock: scene ")) << run.out;
+  const std::string opened = std::string("graylock: scene \"") + c.opened + "\" at ";
+  const auto at = run.out.find(opened);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const double opened_at = std::strtod(run.out.c_str() + at + opened.size(), nullptr);
+  if (std::string(c.scene) == "Startup") EXPECT_GE(opened_at, 1.5) << "the shipped flow keeps its wait";
+  else EXPECT_LT(opened_at, 0.2) << run.out;
+  if (std::string(c.opened) != "MainMenu")
+    EXPECT_EQ(run.out.find("graylock: scene \"MainMenu\""), std::string::npos) << "the menu was never opened";
+  EXPECT_EQ(print_keys()["gold"]["value"], 20) << "the first-run defaults were written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GraylockSceneAtStartTest,
+                         ::testing::Values(SceneAtStartCase{"Startup", "Startup", "MainMenu"},
+                                           SceneAtStartCase{"MainMenu", "MainMenu", "MainMenu"},
+                                           SceneAtStartCase{"Mission", "GamePlay 1", "GamePlay 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GraylockCliTest, AMissingSettingsFileIsAnArgumentError) {
   const auto run = graylock({"--headless", "--settings", (root_ / "absent.json").string()});
