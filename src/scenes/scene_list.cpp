@@ -7,6 +7,7 @@
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
+#include "scenes/workbench_scene.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,7 @@ namespace {
 struct ListedScene {
   const char* name;
   void (*build)(engine::Engine&);
+  bool developer = false;
 };
 
 constexpr std::array kBuildList{
@@ -25,6 +27,8 @@ constexpr std::array kBuildList{
     ListedScene{kMainMenu, build_main_menu},
     ListedScene{kGamePlay, build_gameplay},
     ListedScene{kArena, build_arena_scene},
+    // Last, so the shipped scenes keep their build indices.
+    ListedScene{kWorkbench, build_workbench_scene, true},
 };
 
 constexpr auto kNames = [] {
@@ -39,6 +43,11 @@ std::span<const char* const> scene_names() { return kNames; }
 
 bool is_scene_name(std::string_view name) {
   return std::any_of(kNames.begin(), kNames.end(), [&](const char* listed) { return name == listed; });
+}
+
+bool is_developer_scene(std::string_view name) {
+  return std::any_of(kBuildList.begin(), kBuildList.end(),
+                     [&](const ListedScene& scene) { return scene.developer && name == scene.name; });
 }
 
 void register_scenes(engine::Engine& engine) {
