@@ -69,6 +69,9 @@ Entity& build_shop(Scene& s);
 Entity& build_rate_us(Scene& s);
 Entity& build_loading(Scene& s);
 void build_reward_overlay(Scene& s);
+/// The settings' column of the view (field of view, render scale, invert look), its top-left
+/// corner at (`left`, `top`) from the card's centre.
+void build_view_settings(Scene& s, Entity& box, float left, float top);
 void build_level_up(Scene& s, Entity& complete_panel, Entity& fail_panel, Entity& health_canvas);
 
 }  // namespace scenes::gameplay_parts
