@@ -72,6 +72,8 @@ void build_reward_overlay(Scene& s);
 /// The settings' column of the view (field of view, render scale, invert look), its top-left
 /// corner at (`left`, `top`) from the card's centre.
 void build_view_settings(Scene& s, Entity& box, float left, float top);
+/// A tap target on `hud` for each terminal of the built levels.
+void build_terminal_taps(engine::Engine& e, Entity& hud);
 void build_level_up(Scene& s, Entity& complete_panel, Entity& fail_panel, Entity& health_canvas);
 
 }  // namespace scenes::gameplay_parts

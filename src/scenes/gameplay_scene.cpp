@@ -486,6 +486,7 @@ void build_gameplay_scene(engine::Engine& engine) {
   build_dialogue_hud(engine, hud, dialogue);
 
   build_levels(engine, controller, dialogue);
+  build_terminal_taps(engine, hud);
 }
 
 }  // namespace scenes
