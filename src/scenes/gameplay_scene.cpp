@@ -331,7 +331,7 @@ Entity& build_settings(Scene& s) {
   c.ultra = &quality_toggle("QualityUltra", "ULTRA", 312);
 
   // The view's settings on the right, as the main menu has them.
-  Entity& rule = ui::rect(e, "Rule", box, at({200, 40}, {2, 340}));
+  Entity& rule = ui::rect(e, "Rule", box, at({200, 20}, {2, 380}));
   ui::image(rule, ui::kSlateLine, {}, false);
   build_view_settings(s, box, 215, 185);
 
@@ -487,6 +487,7 @@ void build_gameplay_scene(engine::Engine& engine) {
 
   build_levels(engine, controller, dialogue);
   build_terminal_taps(engine, hud);
+  build_scenery_options(engine);
 }
 
 }  // namespace scenes

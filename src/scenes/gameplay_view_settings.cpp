@@ -10,6 +10,7 @@
 #include "kit/menu_style.hpp"
 #include "kit/widget_factory.hpp"
 #include "mission/gameplay_controller.hpp"
+#include "frontend/rendering_opt.hpp"
 #include "mission/view_settings.hpp"
 #include "scenes/gameplay_parts.hpp"
 
@@ -67,6 +68,20 @@ engine::Slider& slider(engine::Engine& e, Entity& box, const char* name, glm::ve
   return s;
 }
 
+// A toggle drawn as a raised pill; an amber bar under its caption shows while it is on.
+engine::Toggle& toggle(engine::Engine& e, Entity& box, const char* name, const char* caption, glm::vec2 top_left) {
+  Entity& object = w::rect(e, box, name, {{0.5f, 0.5f}, top_left, {kWidth, 44.0f}, {0.0f, 1.0f}});
+  w::image(object, style::kPanelRaised);
+  Entity& check = e.create_entity("Checkmark", &object);
+  engine::UiRect::of(check).set_layout({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 5.0f});
+  engine::Image& mark = w::image(check, style::kAccent, false);
+  w::label(e, object, "Label", {{0.5f, 0.5f}, {0.0f, 2.0f}, {kWidth - 12.0f, 36.0f}}, caption, style::kSmallSize,
+           TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
+  auto& t = object.add<engine::Toggle>();
+  t.set_checkmark(&mark);
+  return t;
+}
+
 std::string percent(float share) { return fmt::format("{}%", static_cast<int>(std::lround(share * 100.0f))); }
 
 }  // namespace
@@ -101,19 +116,26 @@ void build_view_settings(Scene& s, Entity& box, float left, float top) {
   caption(e, box, "InvertLookRow", "Invert look", {left, third}, [](const engine::Prefs& p) {
     return std::string(keys::kInvertLook.is_set(p) ? "ON" : "OFF");
   });
-  Entity& object = w::rect(e, box, "InvertLookToggle", {{0.5f, 0.5f}, {left, third - kCaptionHeight - 4.0f}, {kWidth, 44.0f}, {0.0f, 1.0f}});
-  w::image(object, style::kPanelRaised);
-  Entity& check = e.create_entity("Checkmark", &object);
-  engine::UiRect::of(check).set_layout({0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 5.0f});
-  engine::Image& mark = w::image(check, style::kAccent, false);
-  w::label(e, object, "Label", {{0.5f, 0.5f}, {0.0f, 2.0f}, {kWidth - 12.0f, 36.0f}}, "UP IS DOWN", style::kSmallSize,
-           TextAnchor::MiddleCenter, style::kText, engine::FontStyle::Bold);
-  auto& invert = object.add<engine::Toggle>();
-  invert.set_checkmark(&mark);
+  engine::Toggle& invert = toggle(e, box, "InvertLookToggle", "UP IS DOWN", {left, third - kCaptionHeight - 4.0f});
   invert.on_value_changed.add_listener([ref](bool on) {
     if (auto* v_ = ref.get()) v_->_InvertLookToggle(on);
   });
   view.invertLook = &invert;
+
+  // The level's lamps, a scenery switch: off, only the sun lights the level (less to draw).
+  const float fourth = third - 96.0f;
+  caption(e, box, "LampsRow", "Lamps", {left, fourth},
+          [](const engine::Prefs& p) { return std::string(keys::kLampsOff.is_set(p) ? "OFF" : "ON"); });
+  engine::Toggle& lamps = toggle(e, box, "LampsToggle", "SHOW LAMPS", {left, fourth - kCaptionHeight - 4.0f});
+  lamps.set_is_on_without_notify(!keys::kLampsOff.is_set(e.prefs()));
+  frontend::RenderingOpt& scenery = scenery_switches(e);
+  engine::WeakRef<frontend::RenderingOpt> scenery_ref(&scenery);
+  engine::Engine* engine = &e;
+  lamps.on_value_changed.add_listener([engine, ref, scenery_ref](bool on) {
+    if (auto* v_ = ref.get(); v_ && v_->audioPlay && v_->otherClip) v_->audioPlay->play_once(v_->otherClip);
+    keys::kLampsOff.write(engine->prefs(), on ? 0 : 1);
+    if (auto* s = scenery_ref.get()) set_lamps(*s, on);
+  });
 }
 
 }  // namespace scenes::gameplay_parts
