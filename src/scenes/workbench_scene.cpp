@@ -153,13 +153,12 @@ Entity& dialog(Bench& b, const char* name, glm::vec2 size, const char* title, co
 Entity& build_main(Bench& b) {
   MainMenuUI& ui = b.ui;
   Entity& main = w::stretch(b.engine, *b.canvas, names::kMainMenu);
-  b.label(main, "Title", top_left(40.0f, 36.0f, 520.0f, 56.0f), "WORKBENCH", style::kTitleSize, TextAnchor::MiddleLeft,
+  b.label(main, "Title", top_left(40.0f, 36.0f, 400.0f, 56.0f), "WORKBENCH", style::kTitleSize, TextAnchor::MiddleLeft,
           style::kText, engine::FontStyle::Bold);
-  b.label(main, "Note", top_left(40.0f, 96.0f, 520.0f, 48.0f),
-          "A developer's menu: its purse and supplies are test values.", style::kSmallSize, TextAnchor::UpperLeft,
-          style::kTextMuted);
+  b.label(main, "Note", top_left(40.0f, 96.0f, 420.0f, 48.0f), "A developer's menu with test gold and supplies.",
+          style::kSmallSize, TextAnchor::UpperLeft, style::kTextMuted);
   // The purse, top right, left of the settings button.
-  Entity& purse = w::rect(b.engine, main, "Purse", {{1.0f, 1.0f}, {-120.0f, -32.0f}, {300.0f, 64.0f}, {1.0f, 1.0f}});
+  Entity& purse = w::rect(b.engine, main, "Purse", {{1.0f, 1.0f}, {-186.0f, -32.0f}, {300.0f, 64.0f}, {1.0f, 1.0f}});
   b.label(purse, "CashCaption", top_left(0.0f, 0.0f, 140.0f, 22.0f), "CASH", style::kSmallSize, TextAnchor::MiddleLeft,
           style::kTextMuted, engine::FontStyle::Bold);
   ui.cashText = &b.label(purse, "CashText", top_left(0.0f, 24.0f, 140.0f, 36.0f), "0", style::kHeadingSize,
@@ -168,7 +167,7 @@ Entity& build_main(Bench& b) {
           TextAnchor::MiddleLeft, style::kTextMuted, engine::FontStyle::Bold);
   ui.goldText = &b.label(purse, "GoldText", top_left(156.0f, 24.0f, 144.0f, 36.0f), "0", style::kHeadingSize,
                          TextAnchor::MiddleLeft, style::kAccent, engine::FontStyle::Bold);
-  b.button(main, names::kSettingButton, {{1.0f, 1.0f}, {-32.0f, -32.0f}, {72.0f, 64.0f}, {1.0f, 1.0f}}, "SET",
+  b.button(main, names::kSettingButton, {{1.0f, 1.0f}, {-32.0f, -32.0f}, {136.0f, 64.0f}, {1.0f, 1.0f}}, "SETTINGS",
            ButtonStyle::Secondary, [&ui] { ui.OnSetting(); }, style::kSmallSize);
 
   const std::pair<const char*, std::pair<const char*, std::function<void()>>> actions[] = {
@@ -210,8 +209,14 @@ Entity& build_drawer(Bench& b) {
   // The drawer's two states, switched by its boolean; the motion shows which one it is in.
   auto graph = std::make_shared<engine::AnimationGraph>();
   graph->add_state("Closed", 0.3f).add_state("Open", 0.3f).add_bool(MainMenuUI::kDrawerState);
-  graph->add_transition({"Closed", "Open", {engine::AnimationCondition::is_true(MainMenuUI::kDrawerState)}});
-  graph->add_transition({"Open", "Closed", {engine::AnimationCondition::is_false(MainMenuUI::kDrawerState)}});
+  for (const bool opening : {true, false}) {
+    engine::AnimationTransition t;
+    t.from = opening ? "Closed" : "Open";
+    t.to = opening ? "Open" : "Closed";
+    t.conditions = {opening ? engine::AnimationCondition::is_true(MainMenuUI::kDrawerState)
+                            : engine::AnimationCondition::is_false(MainMenuUI::kDrawerState)};
+    graph->add_transition(std::move(t));
+  }
   auto& animator = drawer.add<engine::Animator>();
   animator.set_controller(std::move(graph));
   auto& motion = drawer.add<frontend::DrawerMotion>();
@@ -298,7 +303,7 @@ void build_workbench_scene(engine::Engine& engine) {
   ui.quit = &quit;
 
   Entity& large = dialog(b, names::kSettingPanelLarge, {640.0f, 360.0f}, "ALL SETTINGS",
-                         "Sound, look sensitivity, fire mode and quality are in the drawer (SET, top right).");
+                         "Sound, look sensitivity, fire mode and quality are in the drawer (SETTINGS, top right).");
   b.button(w::modal_card(large), "CrossSettingPanelButton",
            {{1.0f, 0.0f}, {-36.0f, 28.0f}, {200.0f, 56.0f}, {1.0f, 0.0f}}, "DONE", ButtonStyle::Primary,
            [&ui] { ui.OnCrossSettingPanel(); });

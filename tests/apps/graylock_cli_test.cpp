@@ -285,10 +285,14 @@ TEST_P(GraylockSceneAtStartTest, OpensTheNamedSceneAfterStartUp) {
   const auto at = run.out.find(opened);
   ASSERT_NE(at, std::string::npos) << run.out;
   const double opened_at = std::strtod(run.out.c_str() + at + opened.size(), nullptr);
-  if (std::string(c.scene) == "Startup") EXPECT_GE(opened_at, 1.5) << "the shipped flow keeps its wait";
-  else EXPECT_LT(opened_at, 0.2) << run.out;
-  if (std::string(c.opened) != "MainMenu")
+  if (std::string(c.scene) == "Startup") {
+    EXPECT_GE(opened_at, 1.5) << "the shipped flow keeps its wait";
+  } else {
+    EXPECT_LT(opened_at, 0.2) << run.out;
+  }
+  if (std::string(c.opened) != "MainMenu") {
     EXPECT_EQ(run.out.find("graylock: scene \"MainMenu\""), std::string::npos) << "the menu was never opened";
+  }
   EXPECT_EQ(print_keys()["gold"]["value"], c.gold);
 }
 

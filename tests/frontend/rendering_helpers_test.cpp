@@ -110,9 +110,12 @@ TEST_F(MissionScenery, OnlyTheLowestQualityTakesThePlainerSurfaces) {
         if (m->has_property("_Pattern")) ++patterned;
         if (m->get_float("_Roughness") == 1.0f && m->get_float("_Metallic") == 0.0f) ++plain_surfaces;
       }
-    if (plain) EXPECT_EQ(patterned, 0) << "no level surface keeps its pattern";
-    else EXPECT_GT(patterned, 0);
-    if (plain) EXPECT_GT(plain_surfaces, 0);
+    if (plain) {
+      EXPECT_EQ(patterned, 0) << "no level surface keeps its pattern";
+      EXPECT_GT(plain_surfaces, 0);
+    } else {
+      EXPECT_GT(patterned, 0);
+    }
   }
 }
 

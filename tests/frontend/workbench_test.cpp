@@ -217,7 +217,9 @@ TEST_P(WorkbenchNavigation, EachButtonOpensItsPanelAndComesBack) {
   ASSERT_TRUE(tap(c.button));
   step();
   EXPECT_TRUE(active(c.shows));
-  if (c.hides) EXPECT_FALSE(active(c.hides));
+  if (c.hides) {
+    EXPECT_FALSE(active(c.hides));
+  }
   ASSERT_TRUE(tap(c.undo));
   step();
   EXPECT_FALSE(active(c.shows));
@@ -246,5 +248,35 @@ TEST_F(WorkbenchTest, YesQuitsAndTheLinksOpenTheirPages) {
   for (const char* link : {"PrivacyButton", "RateUsButton", "MoreGamesButton"}) ASSERT_TRUE(tap(link)) << link;
   EXPECT_EQ(device().opened_urls().size(), before + 3);
 }
+
+}  // namespace
+
+namespace {
+
+struct SwitchCase {
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.toggle; }
+  const char* toggle;
+  int quality;    ///< "QualitySetting" afterwards
+  int fire_mode;  ///< "FireMode" afterwards
+};
+
+class WorkbenchSwitches : public WorkbenchTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+// The drawer's toggles, tapped: each writes its key and the engine's quality follows (4 - setting).
+TEST_P(WorkbenchSwitches, ATapOnAToggleAppliesItsSetting) {
+  const SwitchCase& c = GetParam();
+  open_workbench();
+  ASSERT_TRUE(tap(names::kSettingButton));
+  run_seconds(0.5);
+  ASSERT_TRUE(tap(c.toggle));
+  EXPECT_EQ(keys::kQualitySetting.read(prefs()), c.quality);
+  EXPECT_EQ(keys::kFireMode.read(prefs()), c.fire_mode);
+  EXPECT_EQ(engine::Quality::of(engine()).level(), 4 - c.quality);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, WorkbenchSwitches,
+                         ::testing::Values(SwitchCase{"QualityLow", 4, 1}, SwitchCase{"QualityMedium", 3, 1},
+                                           SwitchCase{"QualityHigh", 2, 1}, SwitchCase{"AutoShootOff", 1, 2}),
+                         [](const auto& info) { return std::string(info.param.toggle); });
 
 }  // namespace
