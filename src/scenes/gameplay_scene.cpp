@@ -284,7 +284,7 @@ Entity& build_settings(Scene& s) {
   title(s, box, "SETTINGS", 240, ui::kWhite);
 
   auto row_label = [&](const char* text, float y) {
-    ui::label(e, std::string(text) + "Label", box, text, anchored({0.5f, 0.5f}, {0, 0.5f}, {-440, y}, {200, 40}),
+    ui::label(e, std::string(text) + "Label", box, text, anchored({0.5f, 0.5f}, {0, 0.5f}, {-440, y}, {185, 40}),
               ui::kBodySize, engine::TextAnchor::MiddleLeft, ui::kMuted, engine::FontStyle::Bold);
   };
   auto row_slider = [&](const char* name, float y, float min, float max) -> engine::Slider& {

@@ -12,7 +12,10 @@
 #include "kit/kv_kill_cam_ui.hpp"
 #include "kit/kv_lobby.hpp"
 #include "kit/kv_player_controller.hpp"
+#include "mission/door_manager.hpp"
+#include "mission/door_press.hpp"
 #include "mission/gameplay_controller.hpp"
+#include "mission/terminal_tap.hpp"
 #include "render/font_face.hpp"
 #include "render/shot_harness.hpp"
 #include "render/ui_renderer.hpp"
@@ -247,6 +250,74 @@ TEST_P(MoreScreenSizes, AGateInTheMissionAndTheKillCameraAreWhole) {
   const ShotResult result =
       take_shot(game, std::string("mission_road_") + GetParam().name, script, 2, false, GetParam().size, &shots);
   check(result, game, 2);
+}
+
+// A player taps a terminal in a real window: the mouse's click over it, as SDL reports it, goes
+// through the client's input mapping and the interface's routing to the terminal, which releases
+// its door. The player first stands three metres from the depot office's terminal, facing it.
+TEST(TerminalTapScreenshot, AClickOnTheTerminalInViewUsesIt) {
+  ShotGame game;
+  auto presses_before = std::make_shared<int>(-1);
+  const std::vector<Step> script = {
+      returning_player_start(),
+      wait_for_scene(scenes::kMainMenu),
+      act([](ShotGame& g) {
+        core::keys::kCurrentLevel.write(g.engine().prefs(), 0);
+        core::keys::kTempLevel.write(g.engine().prefs(), 1);
+        g.engine().load_scene(scenes::kGamePlay);
+      }),
+      wait_for_scene(scenes::kGamePlay),
+      wait_seconds(2.5),
+      [](ShotGame& g) {
+        // Around the terminal, the first place from which it can be tapped with the crosshair on it.
+        static int attempt = 0;
+        engine::Entity* player = g.engine().find_tagged("Player");
+        auto* tap = g.engine().find_first<mission::TerminalTap>();
+        if (!player || !tap || !tap->terminal) {
+          g.failures.push_back("no player or no terminal");
+          return true;
+        }
+        const glm::vec2 centre = engine::UiSystem::of(g.engine()).screen_size() * 0.5f;
+        if (tap->shown() && engine::UiRect::of(tap->entity()).screen_rect().contains(centre)) return true;
+        if (attempt >= 16) {
+          g.failures.push_back("no place found from which the terminal can be tapped");
+          return true;
+        }
+        const float around = glm::radians(45.0f * static_cast<float>(attempt / 2));
+        const glm::vec3 terminal = tap->terminal->transform().position();
+        const glm::vec3 at = terminal + 3.0f * glm::vec3(std::sin(around), 0.0f, std::cos(around));
+        const glm::vec3 to = terminal - at;
+        player->transform().set_position(at + glm::vec3(0.0f, 0.1f, 0.0f));
+        if (auto* look = player->find<kit::kv_PlayerController>())
+          look->SetLook(glm::degrees(std::atan2(to.x, to.z)), attempt % 2 == 0 ? 11.0f : -11.0f);
+        ++attempt;
+        return false;
+      },
+      act([presses_before](ShotGame& g) { *presses_before = g.engine().find_first<mission::TerminalTap>()->terminal->presses(); }),
+      act([](ShotGame& g) {
+        const glm::vec2 size = engine::UiSystem::of(g.engine()).screen_size();
+        for (const bool down : {true, false}) {
+          SDL_Event e{};
+          e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+          e.button.button = SDL_BUTTON_LEFT;
+          e.button.x = static_cast<int>(size.x / 2.0f);
+          e.button.y = static_cast<int>(size.y / 2.0f);
+          SDL_PushEvent(&e);
+        }
+      }),
+      wait_seconds(0.3),
+      act([presses_before](ShotGame& g) {
+        auto* tap = g.engine().find_first<mission::TerminalTap>();
+        if (tap->terminal->presses() != *presses_before + 1) g.failures.push_back("the click did not use the terminal");
+        bool released = false;
+        for (auto* door : g.engine().find_every<mission::DoorManager>()) released = released || door->unlocked();
+        if (!released) g.failures.push_back("no door was released");
+      }),
+  };
+  const ShotResult result = take_shot(game, "terminal_tap", script, 2, false, {1280, 720});
+  for (const auto& f : game.failures) ADD_FAILURE() << f;
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_GE(*presses_before, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MoreScreenSizes,
