@@ -65,7 +65,9 @@ const char* const kHelp = R"(usage: graylock [options]
                             expect-key KEY VALUE, screenshot FILE); stops at the first failed
                             expectation with its line number (exit status 5)
   --scene NAME              open the scene NAME of the build list at start instead of the
-                            main menu (start-up still writes the first-run defaults)
+                            main menu (start-up still writes the first-run defaults);
+                            "Workbench", the developer's menu, writes test gold, supplies and
+                            settings, so it needs its own --data-dir
   --help                    print this text and exit
 )";
 
@@ -416,6 +418,10 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
   if (options.script && (options.autoplay || options.arena || options.print_keys || options.set_key))
     return ArgumentError{
         "--script plays the game itself, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};
+  // A developer's scene writes test values over the saved keys: never into the player's own folder.
+  if (options.scene && scenes::is_developer_scene(*options.scene) && !options.data_dir)
+    return ArgumentError{"--scene " + *options.scene +
+                         " overwrites the saved gold, supplies and settings, so it needs its own --data-dir"};
   if (options.scene && (options.autoplay || options.arena || options.print_keys || options.set_key))
     return ArgumentError{
         "--scene chooses where the game starts, so it cannot be combined with --autoplay, --arena, --print-keys or --set-key"};

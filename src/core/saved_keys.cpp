@@ -22,7 +22,7 @@ constexpr std::array kAllKeys{
 
     info(kMusic), info(kSound), info(kMouseSensitivity), info(kVoskSettingsSensitivity),
     info(kVoskSettingsSensitivityAim), info(kFireMode), info(kQualitySetting), info(kInvertLook),
-    info(kFieldOfView), info(kRenderScale), info(kOnceRam), info(kName),
+    info(kFieldOfView), info(kRenderScale), info(kLampsOff), info(kOnceRam), info(kName),
     info(kPlayerClass),
 
     info(kDailyBonus), info(kLastClaim), info(kLastReward), info(kFirstReward), info(kLastTime),

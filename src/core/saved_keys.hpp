@@ -159,6 +159,8 @@ inline constexpr IntKey kInvertLook{"InvertLook"};
 inline constexpr FloatKey kFieldOfView{"FieldOfView"};
 /// Share of the window's pixels the 3-D view is drawn at (0.5 to 1).
 inline constexpr FloatKey kRenderScale{"RenderScale"};
+/// Flag: the mission's lamps are switched off (the scenery setting; the sun still lights the level).
+inline constexpr IntKey kLampsOff{"LampsOff"};
 inline constexpr IntKey kOnceRam{"OnceRam"};
 inline constexpr StringKey kName{"Name"};
 /// The kit's "{0}.playerclass" formatted with `kProductName`; read it through `read_player_class`.

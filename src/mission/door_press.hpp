@@ -1,6 +1,6 @@
 #pragma once
-// A terminal that is pressed: a tap on its collider (or the use button while the player stands at
-// it) fires `onDoorPress`, in the order the handlers were added.
+// A terminal that is pressed: a tap on it in view (mission::TerminalTap) or the player walking up
+// to it fires `onDoorPress`, in the order the handlers were added.
 #include "engine/component.hpp"
 
 #include <functional>
@@ -11,7 +11,7 @@ namespace mission {
 class DoorPress : public engine::Component {
  public:
   std::vector<std::function<void()>> onDoorPress;
-  /// The player walking up to the terminal presses it (a level's terminals have no screen tap).
+  /// The player walking up to the terminal presses it.
   bool pressOnPlayerTouch = true;
 
   /// Fires every handler; answers how many ran.

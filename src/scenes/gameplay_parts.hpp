@@ -16,6 +16,9 @@ class Engine;
 class Text;
 }  // namespace engine
 
+namespace frontend {
+class RenderingOpt;
+}
 namespace mission {
 class GameplayController;
 class GameplayShop;
@@ -79,6 +82,18 @@ Entity& build_shop(Scene& s);
 Entity& build_rate_us(Scene& s);
 Entity& build_loading(Scene& s);
 void build_reward_overlay(Scene& s);
+/// The settings' column of the view (field of view, render scale, invert look), its top-left
+/// corner at (`left`, `top`) from the card's centre.
+void build_view_settings(Scene& s, Entity& box, float left, float top);
+/// The scenery switches of the mission (made on first use; build_scenery_options fills them).
+frontend::RenderingOpt& scenery_switches(engine::Engine& e);
+/// Shows or hides every lamp group of the switches.
+void set_lamps(frontend::RenderingOpt& scenery, bool on);
+/// After the levels: their lamps as the switches' elements (off when "LampsOff" says so) and, at
+/// the lowest quality, plainer materials for their surfaces.
+void build_scenery_options(engine::Engine& e);
+/// A tap target on `hud` for each terminal of the built levels.
+void build_terminal_taps(engine::Engine& e, Entity& hud);
 void build_level_up(Scene& s, Entity& complete_panel, Entity& fail_panel, Entity& health_canvas);
 
 }  // namespace scenes::gameplay_parts

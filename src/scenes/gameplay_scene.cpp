@@ -219,6 +219,8 @@ void build_gameplay_scene(engine::Engine& engine) {
   build_dialogue_hud(engine, hud, dialogue);
 
   build_levels(engine, controller, dialogue);
+  build_terminal_taps(engine, hud);
+  build_scenery_options(engine);
 }
 
 }  // namespace scenes

@@ -159,6 +159,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const core::Level
 
   Entity& props = b.object("Props", &root);
   Entity& lights = b.object("Lights", &root);
+  Entity& lamps = b.object("Lamps", &lights);
   {
     Entity& sun = b.object("Sun", &lights);
     sun.transform().set_euler_angles({L.look.sun_pitch, L.look.sun_yaw, 0.0f});
@@ -175,7 +176,7 @@ BuiltLevel build_level(engine::Engine& engine, std::shared_ptr<const core::Level
       const core::SurfaceTag surface = solids.front().surface;
       b.solids_object(prop.name, solids, prop.position, prop.yaw, surface, props);
     }
-    if (auto lamp = prop_light(prop)) b.light_object(*lamp, lights);
+    if (auto lamp = prop_light(prop)) b.light_object(*lamp, lamps);
   }
 
   Entity& boundary = b.object("Boundary", &root);

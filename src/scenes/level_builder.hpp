@@ -5,7 +5,8 @@
 //     Geometry/<piece>        collider + mesh view, tag = surface ("Concrete"...); stairs
 //                             and cranes have one child per step or part
 //     Props/<prop>            crates, barrels, cranes, lamps (with their lights)
-//     Lights/Sun, Lights/...  the sun (directional) and the lamps' point lights
+//     Lights/Sun              the sun (directional)
+//     Lights/Lamps/...        the lamps' point lights (a scenery switch can turn them off)
 //     Boundary/<side>         invisible walls on the ignore-ray cast layer (bullets pass)
 //     Spawns/PlayerSpawn <n>  the player start of slot n (inactive)
 //     Spawns/EnemySpawn <n>   the enemy group of slot n (inactive), holding

@@ -8,6 +8,7 @@
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
 #include "scenes/stage_screens.hpp"
+#include "scenes/workbench_scene.hpp"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@ namespace {
 struct ListedScene {
   const char* name;
   void (*build)(engine::Engine&);
+  bool developer = false;
 };
 
 constexpr std::array kBuildList{
@@ -31,6 +33,8 @@ constexpr std::array kBuildList{
     ListedScene{frontend::GlobalDefines::kStage, build_stage_map_scene},
     ListedScene{frontend::GlobalDefines::kElement, build_elements_scene},
     ListedScene{frontend::GlobalDefines::kComplete, build_complete_scene},
+    // Last, so the shipped scenes keep their build indices.
+    ListedScene{kWorkbench, build_workbench_scene, true},
 };
 
 constexpr auto kNames = [] {
@@ -45,6 +49,11 @@ std::span<const char* const> scene_names() { return kNames; }
 
 bool is_scene_name(std::string_view name) {
   return std::any_of(kNames.begin(), kNames.end(), [&](const char* listed) { return name == listed; });
+}
+
+bool is_developer_scene(std::string_view name) {
+  return std::any_of(kBuildList.begin(), kBuildList.end(),
+                     [&](const ListedScene& scene) { return scene.developer && name == scene.name; });
 }
 
 void register_scenes(engine::Engine& engine) {

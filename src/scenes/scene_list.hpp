@@ -17,6 +17,9 @@ inline constexpr const char* kGamePlay = "GamePlay 1";
 std::span<const char* const> scene_names();
 /// Whether `name` is a scene of the build list.
 bool is_scene_name(std::string_view name);
+/// Whether `name` is a developer's scene: never opened by the game itself, only by `--scene`, and
+/// free to overwrite the saved keys (so it is kept away from a player's own data folder).
+bool is_developer_scene(std::string_view name);
 
 /// Starts the game on `name` instead of the main menu: start-up still does its work (first-run
 /// defaults, the legacy import, the key store's backup), then opens `name` at once.

@@ -5,6 +5,7 @@
 #include "economy/store_positions.hpp"
 #include "economy/weapon_timer.hpp"
 #include "frontend/featured_carousel.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "frontend/main_menu_manager.hpp"
 #include "scenes/store_panel_parts.hpp"
 
@@ -79,10 +80,12 @@ void weapon_tile(Context& c, Entity& list, int position, int slot) {
   c.timer.timeTexts[slot_of] = &k.bold(tile, "Time", top_left(12.0f, 82.0f, 186.0f, 18.0f), "", style::kSmallSize - 4,
                                        TextAnchor::MiddleLeft, style::kAccent);
   frontend::MainMenuManager& menu = c.menu;
-  Entity& badge = k.button(tile, numbered("DailyRewardButton", position), top_left(140.0f, 8.0f, 58.0f, 22.0f),
+  Entity& badge = k.button(tile, numbered("DailyRewardButton", position), top_left(132.0f, 6.0f, 66.0f, 26.0f),
                            rental == 0 ? "DAY 3" : "DAY 7", ButtonStyle::Secondary, [&menu] { menu._DailyRewardButton(); },
                            style::kSmallSize - 5)
                       .entity();
+  // A badge is small: its caption takes all of it but a hair, or the letters spill over the edge.
+  if (engine::Text* caption = w::caption_of(badge)) engine::UiRect::of(caption->entity()).set_size_offset({-4.0f, -2.0f});
   badge.set_active(false);
   c.timer.dailyRewardButtons[slot_of] = &badge;
 }

@@ -268,6 +268,7 @@ struct SceneAtStartCase {
   const char* name;
   const char* scene;   ///< the --scene argument
   const char* opened;  ///< the scene the run reaches after start-up
+  int gold;            ///< the saved gold afterwards
 };
 
 class GraylockSceneAtStartTest : public GraylockCliTest, public ::testing::WithParamInterface<SceneAtStartCase> {};
@@ -284,18 +285,35 @@ TEST_P(GraylockSceneAtStartTest, OpensTheNamedSceneAfterStartUp) {
   const auto at = run.out.find(opened);
   ASSERT_NE(at, std::string::npos) << run.out;
   const double opened_at = std::strtod(run.out.c_str() + at + opened.size(), nullptr);
-  if (std::string(c.scene) == "Startup") EXPECT_GE(opened_at, 1.5) << "the shipped flow keeps its wait";
-  else EXPECT_LT(opened_at, 0.2) << run.out;
-  if (std::string(c.opened) != "MainMenu")
+  if (std::string(c.scene) == "Startup") {
+    EXPECT_GE(opened_at, 1.5) << "the shipped flow keeps its wait";
+  } else {
+    EXPECT_LT(opened_at, 0.2) << run.out;
+  }
+  if (std::string(c.opened) != "MainMenu") {
     EXPECT_EQ(run.out.find("graylock: scene \"MainMenu\""), std::string::npos) << "the menu was never opened";
-  EXPECT_EQ(print_keys()["gold"]["value"], 20) << "the first-run defaults were written";
+  }
+  EXPECT_EQ(print_keys()["gold"]["value"], c.gold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GraylockSceneAtStartTest,
-                         ::testing::Values(SceneAtStartCase{"Startup", "Startup", "MainMenu"},
-                                           SceneAtStartCase{"MainMenu", "MainMenu", "MainMenu"},
-                                           SceneAtStartCase{"Mission", "GamePlay 1", "GamePlay 1"}),
+                         ::testing::Values(SceneAtStartCase{"Startup", "Startup", "MainMenu", 20},
+                                           SceneAtStartCase{"MainMenu", "MainMenu", "MainMenu", 20},
+                                           SceneAtStartCase{"Mission", "GamePlay 1", "GamePlay 1", 20},
+                                           // The developer's menu fills the purse for trying things.
+                                           SceneAtStartCase{"Workbench", "Workbench", "Workbench", 200000}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The workbench overwrites gold, supplies and settings: the game refuses to open it on the
+// default data folder, where a player's progress is.
+TEST_F(GraylockCliTest, TheWorkbenchNeedsItsOwnDataFolder) {
+  const auto run = test_support::run_tool({GRAYLOCK_BINARY, "--headless", "--scene", "Workbench"});
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  EXPECT_NE(run.err.find("--scene Workbench overwrites the saved gold, supplies and settings, so it needs its own --data-dir"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
 
 TEST_F(GraylockCliTest, AMissingSettingsFileIsAnArgumentError) {
   const auto run = graylock({"--headless", "--settings", (root_ / "absent.json").string()});

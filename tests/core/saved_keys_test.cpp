@@ -26,7 +26,7 @@ const std::vector<keys::KeyInfo> kExpectedKeys = {
     {"Music", PrefType::Float}, {"Sound", PrefType::Float}, {"MouseSensitivity", PrefType::Float},
     {"vosk.settings.sensitivity", PrefType::Float}, {"vosk.settings.sensitivity.aim", PrefType::Float},
     {"FireMode", PrefType::Int}, {"QualitySetting", PrefType::Int}, {"InvertLook", PrefType::Int},
-    {"FieldOfView", PrefType::Float}, {"RenderScale", PrefType::Float}, {"OnceRam", PrefType::Int},
+    {"FieldOfView", PrefType::Float}, {"RenderScale", PrefType::Float}, {"LampsOff", PrefType::Int}, {"OnceRam", PrefType::Int},
     {"Name", PrefType::String}, {"Graylock Operative.playerclass", PrefType::Int},
     {"DailyBonus", PrefType::Int}, {"LastClaim", PrefType::Int}, {"LastReward", PrefType::Int},
     {"FirstReward", PrefType::Int}, {"LastTime", PrefType::String}, {"NextTime", PrefType::String},
