@@ -111,7 +111,11 @@ const char* type_name(engine::PrefType type) {
 // The build list's names, quoted and separated by commas, for an error message.
 std::string listed_scene_names() {
   std::string out;
-  for (const char* name : scenes::scene_names()) out += (out.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+  // Quoted only where a name holds a space, which keeps the error on one short line.
+  for (const char* name : scenes::scene_names()) {
+    const std::string n(name);
+    out += (out.empty() ? "" : ", ") + (n.find(' ') == std::string::npos ? n : "\"" + n + "\"");
+  }
   return out;
 }
 
@@ -338,7 +342,7 @@ std::variant<Options, ArgumentError> parse_arguments(int argc, const char* const
       if (!v || v->empty()) return ArgumentError{"--scene needs the name of a scene (" + listed_scene_names() + ")"};
       // The names of the build list take most of the line, so a mistyped name is cut shorter.
       if (!scenes::is_scene_name(*v))
-        return ArgumentError{"--scene: no scene '" + shown(*v, 24) + "' in the build list (" + listed_scene_names() + ")"};
+        return ArgumentError{"--scene: no scene '" + shown(*v, 24) + "' (scenes: " + listed_scene_names() + ")"};
       options.scene = std::string(*v);
     } else if (arg == "--seed") {
       auto v = value("a number");
