@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <mutex>
 
+FMT_BEGIN_NAMESPACE
+namespace detail {
+template void vformat_to<char>(buffer<char>&, basic_string_view<char>,
+                               basic_format_args<FMT_BUFFER_CONTEXT(char)>, locale_ref);
+}  // namespace detail
+FMT_END_NAMESPACE
+
 namespace engine::log {
 
 spdlog::logger& logger() {

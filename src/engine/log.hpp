@@ -2,6 +2,15 @@
 // The game's log. Messages that the game prints as fixed texts are passed through unchanged.
 #include <spdlog/spdlog.h>
 
+// Every log call formats through fmt's vformat_to<char>, a template of some 100 kB of code that
+// each file would otherwise compile again; log.cpp instantiates it once for the whole game.
+FMT_BEGIN_NAMESPACE
+namespace detail {
+extern template void vformat_to<char>(buffer<char>&, basic_string_view<char>,
+                                      basic_format_args<FMT_BUFFER_CONTEXT(char)>, locale_ref);
+}  // namespace detail
+FMT_END_NAMESPACE
+
 #include <string>
 #include <vector>
 
