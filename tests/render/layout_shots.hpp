@@ -15,7 +15,9 @@
 
 namespace shot_test {
 
-/// Where a text's glyphs fall on the screen, laid out with the client's own fonts.
+/// Where a text's glyphs fall on the screen, laid out with the client's own fonts. The block's line
+/// height carries the font's leading above the capitals and below the descenders; a tenth of an em
+/// of it on each side may hang over the rectangle without any glyph doing so.
 inline std::optional<engine::Rect> glyph_extent(const engine::UiDrawItem& item) {
   static const std::unique_ptr<render::FontFace> regular = render::FontFace::load(render::UiRenderer::kRegularFontFile);
   static const std::unique_ptr<render::FontFace> bold = render::FontFace::load(render::UiRenderer::kBoldFontFile);

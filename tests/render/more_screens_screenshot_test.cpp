@@ -16,9 +16,8 @@
 #include "mission/door_press.hpp"
 #include "mission/gameplay_controller.hpp"
 #include "mission/terminal_tap.hpp"
-#include "render/font_face.hpp"
+#include "render/layout_shots.hpp"
 #include "render/shot_harness.hpp"
-#include "render/ui_renderer.hpp"
 #include "scenes/arena_scene.hpp"
 #include "scenes/main_menu_scene.hpp"
 
@@ -32,46 +31,13 @@ namespace {
 
 namespace names = scenes::main_menu_names;
 
-std::optional<engine::Rect> glyph_extent(const engine::UiDrawItem& item) {
-  static const std::unique_ptr<render::FontFace> regular = render::FontFace::load(render::UiRenderer::kRegularFontFile);
-  static const std::unique_ptr<render::FontFace> bold = render::FontFace::load(render::UiRenderer::kBoldFontFile);
-  const bool is_bold = item.font_style == engine::FontStyle::Bold || item.font_style == engine::FontStyle::BoldItalic;
-  const render::FontFace* face = is_bold ? bold.get() : regular.get();
-  if (!face) return std::nullopt;
-  const render::PlacedText placed = render::place_text(*face, item);
-  engine::Rect r = placed.bounds;
-  const float leading = 0.1f * placed.block.pixel_size;
-  if (r.height() > 2.0f * leading) {
-    r.min.y += leading;
-    r.max.y -= leading;
-  }
-  return r;
-}
-
-struct SizeCase {
-  const char* name;
-  glm::ivec2 size;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
-
-class MoreScreenSizes : public ::testing::TestWithParam<SizeCase> {
+class MoreScreenSizes : public LayoutShots {
  protected:
-  Step look_at(const std::string& screen) {
-    return [this, screen](ShotGame& g) {
-      engine::LayoutCheckOptions options;
-      options.text_extent = glyph_extent;
-      for (const auto& p : engine::check_layout(engine::UiSystem::of(g.engine()), options))
-        problems.push_back(screen + ": " + p.describe());
-      return shots.shoot(screen + "_" + GetParam().name)(g);
-    };
-  }
   void check(const ShotResult& result, ShotGame& game, std::size_t pictures) {
     for (const auto& f : game.failures) ADD_FAILURE() << f;
     ASSERT_EQ(result.exit_code, 0);
-    std::ostringstream list;
-    for (const auto& p : problems) list << "\n  " << p;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems at " << GetParam().name << ":" << list.str();
+    EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems at " << GetParam().name << ":"
+                                  << problem_list();
     ASSERT_EQ(shots.saved->size(), pictures);
     for (const fs::path& file : *shots.saved) {
       const Image image = load_png(file);
@@ -81,8 +47,6 @@ class MoreScreenSizes : public ::testing::TestWithParam<SizeCase> {
       EXPECT_GT(variety(image).brightness_spread, 0.02f) << file << " is blank";
     }
   }
-  FrameShots shots;
-  std::vector<std::string> problems;
 };
 
 // The share of the screen a widget covers, as a box of mean_colour (left, top, right, bottom, 0..1
@@ -320,9 +284,7 @@ TEST(TerminalTapScreenshot, AClickOnTheTerminalInViewUsesIt) {
   EXPECT_GE(*presses_before, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MoreScreenSizes,
-                         ::testing::Values(SizeCase{"800x600", {800, 600}}, SizeCase{"1280x720", {1280, 720}},
-                                           SizeCase{"1920x1080", {1920, 1080}}),
+INSTANTIATE_TEST_SUITE_P(Windows, MoreScreenSizes, window_sizes(),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,9 +10,8 @@
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_rect.hpp"
 #include "mission/gameplay_controller.hpp"
-#include "render/font_face.hpp"
+#include "render/layout_shots.hpp"
 #include "render/shot_harness.hpp"
-#include "render/ui_renderer.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 #include <SDL2/SDL.h>
@@ -24,32 +23,6 @@ namespace shot_test {
 namespace {
 
 namespace names = scenes::main_menu_names;
-
-/// Where a text's glyphs land, as the renderer draws them. The block's line height carries the
-/// font's leading above the capitals and below the descenders; a tenth of an em of it on each
-/// side may hang over the rectangle without any glyph doing so.
-std::optional<engine::Rect> glyph_extent(const engine::UiDrawItem& item) {
-  static const std::unique_ptr<render::FontFace> regular = render::FontFace::load(render::UiRenderer::kRegularFontFile);
-  static const std::unique_ptr<render::FontFace> bold = render::FontFace::load(render::UiRenderer::kBoldFontFile);
-  const bool is_bold = item.font_style == engine::FontStyle::Bold || item.font_style == engine::FontStyle::BoldItalic;
-  const render::FontFace* face = is_bold ? bold.get() : regular.get();
-  if (!face) return std::nullopt;
-  const render::PlacedText placed = render::place_text(*face, item);
-  engine::Rect r = placed.bounds;
-  const float leading = 0.1f * placed.block.pixel_size;
-  if (r.height() > 2.0f * leading) {
-    r.min.y += leading;
-    r.max.y -= leading;
-  }
-  return r;
-}
-
-struct SizeCase {
-  const char* name;
-  glm::ivec2 size;
-};
-
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenSizes : public ::testing::TestWithParam<SizeCase> {
  protected:
