@@ -7,11 +7,12 @@
 #include "scenes/main_menu_scene.hpp"
 #include "scenes/arena_scene.hpp"
 #include "scenes/gameplay_scene.hpp"
+#include "scenes/scene_names.hpp"
 #include "scenes/stage_screens.hpp"
 #include "scenes/workbench_scene.hpp"
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace scenes {
 
@@ -20,41 +21,30 @@ namespace {
 struct ListedScene {
   const char* name;
   void (*build)(engine::Engine&);
-  bool developer = false;
 };
 
+// The builders, in the order of the names' list.
 constexpr std::array kBuildList{
     ListedScene{kStartup, build_startup},
     ListedScene{kMainMenu, build_main_menu},
     ListedScene{kGamePlay, build_gameplay},
     ListedScene{kArena, build_arena_scene},
-    // The title screen set after the game's own scenes, so their build indices stay as they are.
     ListedScene{frontend::GlobalDefines::kTitle, build_title_scene},
     ListedScene{frontend::GlobalDefines::kStage, build_stage_map_scene},
     ListedScene{frontend::GlobalDefines::kElement, build_elements_scene},
     ListedScene{frontend::GlobalDefines::kComplete, build_complete_scene},
-    // Last, so the shipped scenes keep their build indices.
-    ListedScene{kWorkbench, build_workbench_scene, true},
+    ListedScene{kWorkbench, build_workbench_scene},
 };
 
-constexpr auto kNames = [] {
-  std::array<const char*, kBuildList.size()> names{};
-  for (std::size_t i = 0; i < kBuildList.size(); ++i) names[i] = kBuildList[i].name;
-  return names;
-}();
+constexpr bool builders_follow_the_names() {
+  if (kBuildList.size() != kSceneNames.size()) return false;
+  for (std::size_t i = 0; i < kBuildList.size(); ++i)
+    if (std::string_view(kBuildList[i].name) != kSceneNames[i].name) return false;
+  return true;
+}
+static_assert(builders_follow_the_names(), "every listed scene has its builder, in the same order");
 
 }  // namespace
-
-std::span<const char* const> scene_names() { return kNames; }
-
-bool is_scene_name(std::string_view name) {
-  return std::any_of(kNames.begin(), kNames.end(), [&](const char* listed) { return name == listed; });
-}
-
-bool is_developer_scene(std::string_view name) {
-  return std::any_of(kBuildList.begin(), kBuildList.end(),
-                     [&](const ListedScene& scene) { return scene.developer && name == scene.name; });
-}
 
 void register_scenes(engine::Engine& engine) {
   for (const auto& scene : kBuildList) engine.add_scene(scene.name, scene.build);
