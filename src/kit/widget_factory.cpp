@@ -262,11 +262,13 @@ engine::Slider& slider(engine::Engine& engine, engine::Entity& parent, std::stri
   image(fill, style::kHudAccent, false);
   engine::Entity& handle_area = part(engine, object, "HandleArea", {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f});
   engine::Entity& handle = part(engine, handle_area, "Handle", {0.0f, 0.0f}, {0.0f, 1.0f}, {24.0f, 0.0f});
-  sprite_image(handle, style::kHudText, "round", false);
+  engine::Image& knob = sprite_image(handle, style::kHudText, "round", false);
 
   auto& s = object.add<engine::Slider>();
   s.fill_rect = &engine::UiRect::of(fill);
   s.handle_rect = &engine::UiRect::of(handle);
+  // The knob shows the state: dimmed while pressed, greyed when the slider is off.
+  s.tinted_visual = &knob;
   s.set_min_value(min);
   s.set_max_value(max);
   return s;

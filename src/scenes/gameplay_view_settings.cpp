@@ -43,27 +43,9 @@ void caption(engine::Engine& e, Entity& box, const char* name, const char* text,
   core::SavedValueText::bind(shown, std::move(value));
 }
 
+// The kit's slider, so both columns of the panel look alike; whole numbers (degrees, per cent).
 engine::Slider& slider(engine::Engine& e, Entity& box, const char* name, glm::vec2 top_left, float min, float max) {
-  Entity& object = w::rect(e, box, name, {{0.5f, 0.5f}, top_left, {kWidth, kControlHeight}, {0.0f, 1.0f}});
-  // The whole rectangle takes presses; the track is a thin bar through its middle.
-  w::image(object, glm::vec4(0.0f, 0.0f, 0.0f, 0.001f));
-  Entity& track = e.create_entity("Track", &object);
-  engine::UiRect::of(track).set_layout({0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 8.0f});
-  w::image(track, style::kLine, false);
-  Entity& fill = e.create_entity("Fill", &track);
-  engine::UiRect::of(fill).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-  w::image(fill, style::kAccent, false);
-  Entity& area = e.create_entity("HandleArea", &object);
-  engine::UiRect::of(area).set_layout({0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-24.0f, 0.0f});
-  Entity& handle = e.create_entity("Handle", &area);
-  engine::UiRect::of(handle).set_layout({0.0f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {24.0f, -6.0f});
-  engine::Image& knob = w::image(handle, style::kText, false);
-  auto& s = object.add<engine::Slider>();
-  s.fill_rect = &engine::UiRect::of(fill);
-  s.handle_rect = &engine::UiRect::of(handle);
-  s.tinted_visual = &knob;
-  s.set_min_value(min);
-  s.set_max_value(max);
+  engine::Slider& s = w::slider(e, box, name, {{0.5f, 0.5f}, top_left, {kWidth, kControlHeight}, {0.0f, 1.0f}}, min, max);
   s.set_whole_numbers(true);
   return s;
 }
